@@ -1,0 +1,36 @@
+#include "engine/core/Component.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Error.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
+    if (enabled && !enableCalled_) {
+        enableCalled_ = true;
+        OnEnable();
+    } else if (!enabled && enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+void Component::Configure(const nlohmann::ordered_json& settings) {
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        throw EngineError("unknown setting '" + it.key() + "'");
+}
+
+void Component::StartRoutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
+
+void Component::StopAllRoutines() {
+    if (owner_) world().StopRoutines(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class TriggerArea;
+
+// Game logic lives in components. Hooks follow the frame order of World::Step.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    World& world() const { return owner_->world(); }
+    template <class T>
+    T* GetComponent() const { return owner_->GetComponent<T>(); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+    uint64_t creationIndex() const { return creationIndex_; }
+
+    // Per-component settings of a template ("components": [{"type": ..., ...}]).
+    // Unknown keys are an error the implementation reports with the key's name.
+    virtual void Configure(const nlohmann::ordered_json& settings);
+
+    // Starts a routine owned by this component: it stops when the object is
+    // deactivated or destroyed, and is resumed after Update in the frame order.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Trigger reports of the areas on this object, after the physics step.
+    virtual void OnTriggerEnter2D(TriggerArea& /*other*/) {}
+    virtual void OnTriggerStay2D(TriggerArea& /*other*/) {}
+    virtual void OnTriggerExit2D(TriggerArea& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    uint64_t creationIndex_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/Error.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace Layers {
+namespace {
+struct Named { int layer; const char* name; };
+constexpr Named kNames[] = {
+    {Default, "Default"}, {UI, "UI"}, {CharacterPrepare, "CharacterPrepare"}, {BeyondBattle, "BeyondBattle"}};
+}  // namespace
+int FromName(const std::string& name) {
+    for (const auto& n : kNames)
+        if (name == n.name) return n.layer;
+    throw EngineError("unknown layer '" + name + "'");
+}
+const char* Name(int layer) {
+    for (const auto& n : kNames)
+        if (layer == n.layer) return n.name;
+    return "?";
+}
+}  // namespace Layers
+
+// ---- Transform: each frame maps local to parent by x' = a*x + tx, y' = b*y + ty. ----
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+namespace {
+bool Mirrored(float rotationY) {
+    float r = std::fmod(std::fabs(rotationY), 360.0f);
+    return std::fabs(r - 180.0f) < 90.0f;
+}
+}  // namespace
+
+float Transform::WorldXFactor() const {
+    float own = localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f);
+    const Transform* p = parent();
+    return p ? p->WorldXFactor() * own : own;
+}
+float Transform::WorldYFactor() const {
+    const Transform* p = parent();
+    return p ? p->WorldYFactor() * localScale_.y : localScale_.y;
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const {
+    return position() + Vec2{local.x * WorldXFactor(), local.y * WorldYFactor()};
+}
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+    const Vec2 d = world - position();
+    const float a = WorldXFactor(), b = WorldYFactor();
+    return {a != 0 ? d.x / a : 0.0f, b != 0 ? d.y / b : 0.0f};
+}
+
+Vec2 Transform::position() const {
+    const Transform* p = parent();
+    if (!p) return localPosition_;
+    return p->position() + Vec2{localPosition_.x * p->WorldXFactor(), localPosition_.y * p->WorldYFactor()};
+}
+
+void Transform::SetPosition(Vec2 world) {
+    const Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotationY() const {
+    float r = localRotationY_;
+    for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotationY_;
+    r = std::fmod(r, 360.0f);
+    return r < 0 ? r + 360.0f : r;
+}
+
+void Transform::SetRotationY(float worldDegrees) {
+    const Transform* p = parent();
+    SetLocalRotationY(worldDegrees - (p ? p->rotationY() : 0.0f));
+}
+
+Vec2 Transform::lossyScale() const {
+    const Transform* p = parent();
+    if (!p) return localScale_;
+    const Vec2 ps = p->lossyScale();
+    return {ps.x * localScale_.x, ps.y * localScale_.y};
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(World& world, std::string name_) : name(std::move(name_)), world_(world) {}
+
+GameObject::~GameObject() {
+    // Children first, then our components, newest first.
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (!g->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActive(was);
+}
+
+void GameObject::PropagateActive(bool wasActive) {
+    const bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    if (now) {
+        world_.Awaken(*this);
+    } else {
+        // Deactivation: OnDisable and routines stop, deepest objects last.
+        std::vector<Component*> all;
+        GetComponentsInChildren<Component>(all);
+        for (Component* c : all) {
+            c->StopAllRoutines();
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent_) return;
+    for (GameObject* g = newParent; g; g = g->parent_)
+        if (g == this) throw EngineError("SetParent: '" + name + "' cannot become its own descendant");
+    const Vec2 worldPos = transform_.position();
+    const bool was = activeInHierarchy();
+    auto& from = parent_ ? parent_->children_ : world_.roots_;
+    auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    parent_ = newParent;
+    (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
+    if (keepWorldPosition) transform_.SetPosition(worldPos);
+    PropagateActive(was);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_.roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : world_.roots_;
+    const int from = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto self = std::move(list[static_cast<size_t>(from)]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, std::move(self));
+}
+
+GameObject* GameObject::Find(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (auto& ch : children_) {
+        if (ch->name != head) continue;
+        if (slash == std::string::npos) return ch.get();
+        if (GameObject* found = ch->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::root() {
+    GameObject* g = this;
+    while (g->parent_) g = g->parent_;
+    return g;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    world_.Register(c);
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class World;
+
+// Layers by number; the names are the game's. "BeyondBattle" perceives and is
+// perceived by nothing (see PhysicsSystem).
+namespace Layers {
+constexpr int Default = 0;
+constexpr int UI = 5;
+constexpr int CharacterPrepare = 8;
+constexpr int BeyondBattle = 9;
+int FromName(const std::string& name);  // throws EngineError for an unknown name
+const char* Name(int layer);
+}  // namespace Layers
+
+// Position, mirroring rotation about the vertical axis and scale, relative to the parent.
+// A rotation of 180 degrees about y mirrors x; so does a negative x scale.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    Vec2 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    Vec2 localScale() const { return localScale_; }
+    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    // Rotation about the vertical axis in degrees (0 or 180 in this game).
+    float localRotationY() const { return localRotationY_; }
+    void SetLocalRotationY(float degrees) { localRotationY_ = degrees; }
+
+    Vec2 position() const;
+    void SetPosition(Vec2 world);
+    float rotationY() const;  // world rotation, in [0, 360)
+    void SetRotationY(float worldDegrees);
+    Vec2 lossyScale() const;  // world scale including mirroring by negative scale only
+
+    // Maps a point between this transform's local frame and the world.
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    // The x factor of the local-to-world map: negative when the frame is mirrored.
+    float WorldXFactor() const;
+    float WorldYFactor() const;
+
+private:
+    GameObject& owner_;
+    Vec2 localPosition_;
+    Vec2 localScale_{1, 1};
+    float localRotationY_ = 0;
+};
+
+class GameObject final : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    int layer = Layers::Default;
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroying() const { return destroying_; }
+
+    GameObject* parent() const { return parent_; }
+    // Re-parents keeping the local position (null: becomes a root).
+    void SetParent(GameObject* newParent, bool keepWorldPosition = false);
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Direct child by name, or a path "a/b/c" of children; null when absent.
+    GameObject* Find(const std::string& path) const;
+    GameObject* root();
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        Attach(std::move(owned));
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; inactive children included.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parent_)
+            if (auto* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    Component& Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool wasActive);
+
+    World& world_;
+    Transform transform_{*this};
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool dontDestroyOnLoad_ = false;
+};
+
+}  // namespace engine

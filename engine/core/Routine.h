@@ -1,0 +1,73 @@
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+// A routine is a C++20 coroutine run by the frame loop:
+//   Routine Blink(Ref<Unit> u) { co_await Wait(0.5f); if (u) ...; }
+// Take parameters by value (handles, not references): a routine can outlive the
+// caller's stack frame, and it must test its handles after every wait.
+class Routine {
+public:
+    struct promise_type {
+        float waitSeconds = 0;   // scaled seconds still to wait
+        bool waitUnscaled = false;
+        bool waitFrame = false;  // resume on the next frame
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, {}); }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+
+    bool Done() const { return !handle_ || handle_.done(); }
+    // Advances by one frame: counts down the wait, resumes when it is over.
+    // Returns false once the routine has finished. Rethrows what the routine threw.
+    bool Tick(float scaledDelta, float unscaledDelta);
+    // Runs the body up to its first wait (StartRoutine does this at once).
+    bool Begin();
+
+private:
+    void Reset() { if (handle_) { handle_.destroy(); handle_ = {}; } }
+    Handle handle_;
+};
+
+// co_await Wait(s): resume after s seconds of scaled game time (checked once per frame).
+struct Wait {
+    float seconds;
+    bool unscaled = false;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().waitSeconds = seconds;
+        h.promise().waitUnscaled = unscaled;
+        h.promise().waitFrame = false;
+    }
+    void await_resume() const noexcept {}
+};
+inline Wait WaitUnscaled(float seconds) { return Wait{seconds, true}; }
+
+// co_await NextFrame(): resume on the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().waitSeconds = 0;
+        h.promise().waitFrame = true;
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

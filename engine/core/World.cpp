@@ -1,0 +1,392 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Error.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/services/Files.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World(uint64_t seed) : random_(seed) {
+    if (gCurrent) throw EngineError("a World already exists; only one runs at a time");
+    gCurrent = this;
+    physics_ = std::make_unique<PhysicsSystem>(*this);
+    animation_ = std::make_unique<AnimationSystem>(*this);
+    tweens_ = std::make_unique<TweenSystem>(*this);
+    ui_ = std::make_unique<UISystem>(*this);
+}
+
+World::~World() {
+    // Tear down the scene with the usual hooks so components can unhook themselves.
+    for (auto& root : roots_) Destroy(*root);
+    FlushDestroyed();
+    routines_.clear();
+    ui_.reset();
+    tweens_.reset();
+    animation_.reset();
+    physics_.reset();
+    gCurrent = nullptr;
+}
+
+World& World::Current() {
+    if (!gCurrent) throw EngineError("no World is running");
+    return *gCurrent;
+}
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *obj;
+    ref.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    return ref;
+}
+
+void World::Register(Component& c) {
+    c.creationIndex_ = nextCreationIndex_++;
+    components_.push_back(&c);
+    unstarted_.push_back(&c);
+    if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.enabled_ && !c.enableCalled_ && c.owner_->activeInHierarchy()) {
+            c.enableCalled_ = true;
+            c.OnEnable();
+        }
+    }
+}
+
+void World::Awaken(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    // Copy first: hooks may add components or children.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.components_) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+        Component* c = ref.get();
+        if (!c || !object.activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enableCalled_ && object.activeInHierarchy()) {
+            c->enableCalled_ = true;
+            c->OnEnable();
+        }
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (auto& ch : object.children_) kids.emplace_back(ch.get());
+    for (auto& k : kids)
+        if (k) Awaken(*k);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    pendingObjects_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) { pendingComponents_.emplace_back(&component); }
+
+void World::DontDestroyOnLoad(GameObject& object) { object.root()->dontDestroyOnLoad_ = true; }
+
+GameObject* World::FindObject(const std::string& name) const {
+    struct Search {
+        static GameObject* In(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& n) {
+            for (auto& g : list) {
+                if (g->name == n) return g.get();
+                if (GameObject* f = In(g->children(), n)) return f;
+            }
+            return nullptr;
+        }
+    };
+    return Search::In(roots_, name);
+}
+
+// ---- routines ----
+
+void World::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.gameObject().activeInHierarchy()) return;  // as on an inactive object: never runs
+    routines_.push_back({Ref<Component>(&owner), std::move(routine), time_.frameCount, false});
+    // Begin and Tick resume through a copy of the handle, so the vector may grow
+    // while the body runs; the index stays valid because nothing is erased meanwhile.
+    const size_t index = routines_.size() - 1;
+    const bool running = routines_[index].routine.Begin();
+    if (!running) routines_[index].stopped = true;
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner.address() == &owner) r.stopped = true;
+}
+
+void World::RunRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped || !routines_[i].owner) continue;
+        if (routines_[i].startFrame == time_.frameCount) continue;
+        bool running = false;
+        try {
+            running = routines_[i].routine.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+        } catch (...) {
+            routines_[i].stopped = true;
+            throw;
+        }
+        if (!running) routines_[i].stopped = true;
+    }
+    std::erase_if(routines_, [](const OwnedRoutine& r) { return r.stopped || !r.owner; });
+}
+
+// ---- frame ----
+
+void World::RunStarts() {
+    std::vector<Component*> pending;
+    pending.swap(unstarted_);
+    for (Component* c : pending) {
+        if (!c) continue;
+        if (c->started_) continue;
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            unstarted_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::Step() {
+    time_.unscaledDeltaTime = Time::kFrame;
+    time_.deltaTime = Time::kFrame * time_.timeScale;
+    ++time_.frameCount;
+
+    ui_->RoutePointer();
+    physics_->Step(time_.deltaTime);
+    RunStarts();
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    RunRoutines();
+    animation_->Tick(time_.deltaTime);
+    tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
+    const size_t lateCount = components_.size();
+    for (size_t i = 0; i < lateCount; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    FlushDestroyed();
+    ApplySceneChange();
+
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += time_.unscaledDeltaTime;
+}
+
+void World::DestroyNow(GameObject& object) {
+    std::vector<Component*> all;
+    object.GetComponentsInChildren<Component>(all);
+    for (Component* c : all) {
+        c->StopAllRoutines();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (Component* c : all)
+        if (c->awoken_) c->OnDestroy();
+    for (Component* c : all) {
+        std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+        std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
+    }
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+    if (it != list.end()) {
+        std::unique_ptr<GameObject> doomed = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void World::FlushDestroyed() {
+    // Destruction hooks may destroy more; run until nothing is left.
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c || c->owner_->destroying_) continue;
+            c->StopAllRoutines();
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
+            auto& owned = c->owner_->components_;
+            std::erase_if(owned, [c](auto& p) { return p.get() == c; });
+        }
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (auto& ref : objs)
+            if (GameObject* g = ref.get()) DestroyNow(*g);
+    }
+    std::erase(components_, nullptr);
+    std::erase(unstarted_, nullptr);
+    std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
+}
+
+// ---- scenes ----
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw EngineError("LoadScene: unknown scene '" + name + "'");
+    pendingScene_ = name;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    LoadScene(name);
+    ApplySceneChange();
+}
+
+void World::ApplySceneChange() {
+    if (pendingScene_.empty()) return;
+    const std::string name = std::exchange(pendingScene_, {});
+    for (auto& root : roots_)
+        if (!root->dontDestroyOnLoad_) Destroy(*root);
+    FlushDestroyed();
+    activeScene_ = name;
+    scenes_.at(name)(*this);
+}
+
+// ---- templates ----
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::map<std::string, std::shared_ptr<const Json>>& TemplateCache() {
+    static std::map<std::string, std::shared_ptr<const Json>> cache;
+    return cache;
+}
+
+std::shared_ptr<const Json> LoadTemplate(const std::string& path) {
+    const std::string file = Files::DataPath(path + ".json");
+    auto key = file;
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto text = Files::TryReadText(file);
+    if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
+    Json parsed;
+    try {
+        parsed = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        throw EngineError(file + ": malformed template: " + e.what());
+    }
+    if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
+    auto shared = std::make_shared<const Json>(std::move(parsed));
+    cache[key] = shared;
+    return shared;
+}
+
+Vec2 ReadVec2(const Json& v, const std::string& file, const std::string& key) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        throw EngineError(file + ": " + key + ": expected [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+}  // namespace
+
+GameObject& World::Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent) {
+    if (!node.is_object()) throw EngineError(file + ": " + where + ": expected an object");
+    auto name = node.find("name");
+    if (name == node.end() || !name->is_string()) throw EngineError(file + ": " + where + ".name: missing or not a string");
+    GameObject& obj = CreateObject(name->get<std::string>(), parent);
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const std::string at = where + "." + key;
+        const Json& v = it.value();
+        if (key == "name") continue;
+        if (key == "active") {
+            if (!v.is_boolean()) throw EngineError(file + ": " + at + ": expected true or false");
+            obj.activeSelf_ = v.get<bool>();
+        } else if (key == "layer") {
+            if (!v.is_string()) throw EngineError(file + ": " + at + ": expected a layer name");
+            try {
+                obj.layer = Layers::FromName(v.get<std::string>());
+            } catch (const EngineError& e) {
+                throw EngineError(file + ": " + at + ": " + e.what());
+            }
+        } else if (key == "position") {
+            obj.transform().SetLocalPosition(ReadVec2(v, file, at));
+        } else if (key == "scale") {
+            obj.transform().SetLocalScale(ReadVec2(v, file, at));
+        } else if (key == "rotationY") {
+            if (!v.is_number()) throw EngineError(file + ": " + at + ": expected a number");
+            obj.transform().SetLocalRotationY(v.get<float>());
+        } else if (key == "components") {
+            if (!v.is_array()) throw EngineError(file + ": " + at + ": expected an array");
+            for (size_t i = 0; i < v.size(); ++i) {
+                const std::string cat = at + "[" + std::to_string(i) + "]";
+                const Json& spec = v[i];
+                auto type = spec.is_object() ? spec.find("type") : spec.end();
+                if (!spec.is_object() || type == spec.end() || !type->is_string())
+                    throw EngineError(file + ": " + cat + ".type: missing component type");
+                auto component = ComponentRegistry::Create(type->get<std::string>());
+                if (!component)
+                    throw EngineError(file + ": " + cat + ".type: unknown component type '" + type->get<std::string>() + "'");
+                Json settings = spec;
+                settings.erase("type");
+                Component& c = obj.AddComponent(std::move(component));
+                try {
+                    c.Configure(settings);
+                } catch (const EngineError& e) {
+                    throw EngineError(file + ": " + cat + " (" + type->get<std::string>() + "): " + e.what());
+                } catch (const nlohmann::json::exception& e) {
+                    throw EngineError(file + ": " + cat + " (" + type->get<std::string>() + "): " + e.what());
+                }
+            }
+        } else if (key == "children") {
+            if (!v.is_array()) throw EngineError(file + ": " + at + ": expected an array");
+            for (size_t i = 0; i < v.size(); ++i) Build(v[i], file, at + "[" + std::to_string(i) + "]", &obj);
+        } else {
+            throw EngineError(file + ": " + at + ": unknown key '" + key + "'");
+        }
+    }
+    return obj;
+}
+
+GameObject& World::Instantiate(const std::string& path, GameObject* parent) {
+    auto tmpl = LoadTemplate(path);
+    const std::string file = Files::DataPath(path + ".json");
+    ++buildDepth_;
+    GameObject* built = nullptr;
+    try {
+        built = &Build(*tmpl, file, "root", parent);
+    } catch (...) {
+        --buildDepth_;
+        // Leave nothing half-built behind.
+        auto& list = parent ? parent->children_ : roots_;
+        if (!list.empty() && list.back()->name == (*tmpl)["name"].get<std::string>()) {
+            GameObject& partial = *list.back();
+            partial.destroying_ = true;
+            DestroyNow(partial);
+        }
+        throw;
+    }
+    --buildDepth_;
+    built->name += "(Clone)";
+    if (buildDepth_ == 0) Awaken(*built);
+    return *built;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/services/Random.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class AnimationSystem;
+class TweenSystem;
+class UISystem;
+
+using SceneBuilder = std::function<void(World&)>;
+
+// The world owns every object, runs the fixed frame and changes scenes.
+//
+// One frame (Step), in this order:
+//   1. pointer input routed to the widgets         (UISystem::RoutePointer)
+//   2. physics step: bodies move by their velocity (PhysicsSystem::Step)
+//   3. trigger reports: enter / stay / exit        (PhysicsSystem::Step, after the step)
+//   4. Start of components that have not started
+//   5. Update of every active component, in creation order
+//   6. routines whose wait is over
+//   7. animators; their events fire here          (AnimationSystem::Tick)
+//   8. tweens                                      (TweenSystem::Tick)
+//   9. LateUpdate of every active component, in creation order
+//  10. destruction of what was destroyed this frame
+//  11. a pending scene change
+// Drawing (12) is the backend's, after Step.
+class World {
+public:
+    explicit World(uint64_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world being run; there is one at a time (tests make their own).
+    static World& Current();
+    static bool HasCurrent();
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Deferred: the object (or component) is removed at the end of this frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // First object with this name, searching roots and their children depth first.
+    GameObject* FindObject(const std::string& name) const;
+
+    // Templates under the asset root, by resource path without ".json"
+    // ("Prefab/Character/Troop/001000001/001000001"). The copy's name gets "(Clone)".
+    GameObject& Instantiate(const std::string& path, GameObject* parent = nullptr);
+
+    // Scenes by name. LoadScene takes effect at the end of the frame; an unknown
+    // name is an error at once.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    void LoadScene(const std::string& name);
+    void LoadSceneNow(const std::string& name);  // for start-up and tests
+    const std::string& activeScene() const { return activeScene_; }
+
+    // The frame.
+    void Step();
+    void StepFrames(int frames) { for (int i = 0; i < frames; ++i) Step(); }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    Random& random() { return random_; }
+    PhysicsSystem& physics() { return *physics_; }
+    AnimationSystem& animation() { return *animation_; }
+    TweenSystem& tweens() { return *tweens_; }
+    UISystem& ui() { return *ui_; }
+
+    // Visits every component of type T whose object is active and which is enabled,
+    // in creation order.
+    template <class T, class F>
+    void ForEachActive(F&& visit) {
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+    }
+
+    // Routines (Component::StartRoutine is the way in).
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+
+    // Application services.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    struct ScreenSize { int width = 1920, height = 1080; };
+    ScreenSize screen;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component& c);
+    void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
+    void RunStarts();
+    void RunRoutines();
+    void FlushDestroyed();
+    void ApplySceneChange();
+    void DestroyNow(GameObject& object);
+    GameObject& Build(const nlohmann::ordered_json& node, const std::string& path, const std::string& where,
+                      GameObject* parent);
+
+    struct OwnedRoutine {
+        Ref<Component> owner;
+        Routine routine;
+        uint64_t startFrame = 0;  // a routine's waits count from the frame after it began
+        bool stopped = false;
+    };
+
+    Time time_;
+    Random random_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<UISystem> ui_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; null once destroyed
+    std::vector<Component*> unstarted_;
+    std::vector<OwnedRoutine> routines_;
+    std::vector<Ref<GameObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+    uint64_t nextCreationIndex_ = 1;
+    int buildDepth_ = 0;  // > 0 while a template is being built: Awake waits for the whole tree
+
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+};
+
+// Shorthands for game code: the current world's time and random source.
+inline float DeltaTime() { return World::Current().time().deltaTime; }
+inline Random& Rand() { return World::Current().random(); }
+
+}  // namespace engine

@@ -1,0 +1,2 @@
+#include "engine/core/ComponentRegistry.h"
+namespace engine { void RegisterPhysicsComponents() {} }

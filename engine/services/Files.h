@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Where shipped content is read from and where the player's files are written.
+//
+// The data root holds "GameData/", "Prefab/", images and tables (the source tree's
+// assets/ or the copy next to the executable; --data overrides). The writable folder
+// is $XDG_DATA_HOME/lanebattle (or ~/.local/share/lanebattle; --save-dir overrides).
+namespace Files {
+
+void SetDataRoot(const std::string& folder);
+const std::string& DataRoot();
+void SetWritableFolder(const std::string& folder);
+const std::string& WritableFolder();
+
+// Joins a path below the data root.
+std::string DataPath(const std::string& relative);
+
+// Whole-file access. ReadText throws EngineError naming the file when it cannot be read.
+bool Exists(const std::string& path);
+std::string ReadText(const std::string& path);
+std::optional<std::string> TryReadText(const std::string& path);
+void CreateFolders(const std::string& folder);
+// Writes the whole file atomically: a temporary file in the same folder, flushed,
+// then renamed over the old one. Throws EngineError naming the file on failure.
+void WriteTextAtomic(const std::string& path, const std::string& text);
+
+}  // namespace Files
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Error.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the hooks it sees into a shared log.
+struct Probe : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    Probe(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void Awake() override { log->push_back(tag + ":Awake"); }
+    void OnEnable() override { log->push_back(tag + ":OnEnable"); }
+    void Start() override { log->push_back(tag + ":Start"); }
+    void Update() override { log->push_back(tag + ":Update"); }
+    void LateUpdate() override { log->push_back(tag + ":LateUpdate"); }
+    void OnDisable() override { log->push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { log->push_back(tag + ":OnDestroy"); }
+};
+
+Routine CountFrames(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await NextFrame();
+    }
+}
+
+Routine SetAfter(float seconds, bool* flag) {
+    co_await Wait(seconds);
+    *flag = true;
+}
+
+}  // namespace
+
+TEST(Core, HooksRunInFrameOrderAndCreationOrder) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World world;
+    auto& a = world.CreateObject("a");
+    a.AddComponent<Probe>(&log, "A");
+    auto& b = world.CreateObject("b");
+    b.AddComponent<Probe>(&log, "B");
+    EXPECT_EQ(log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate",
+                                             "B:LateUpdate"}));
+}
+
+TEST(Core, InactiveObjectStartsOnFirstActiveFrame) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World world;
+    auto& a = world.CreateObject("a");
+    a.SetActive(false);
+    a.AddComponent<Probe>(&log, "A");
+    world.Step();
+    EXPECT_TRUE(log.empty());
+    a.SetActive(true);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));
+}
+
+TEST(Core, RefTurnsFalseAtEndOfFrameOfDestruction) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World world;
+    auto& parent = world.CreateObject("parent");
+    auto& child = world.CreateObject("child", &parent);
+    Ref<Probe> probe = &child.AddComponent<Probe>(&log, "C");
+    Ref<GameObject> childRef = &child;
+    world.Destroy(parent);
+    EXPECT_TRUE(probe);  // destruction is deferred
+    world.Step();
+    EXPECT_FALSE(probe);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(probe.get(), nullptr);
+    EXPECT_NE(std::find(log.begin(), log.end(), "C:OnDestroy"), log.end());
+    EXPECT_TRUE(world.roots().empty());
+}
+
+TEST(Core, RoutinesStopWithOwnerDeactivationAndDestruction) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World world;
+    auto& obj = world.CreateObject("owner");
+    auto& probe = obj.AddComponent<Probe>(&log, "P");
+    int frames = 0;
+    probe.StartRoutine(CountFrames(&frames));
+    EXPECT_EQ(frames, 1);  // runs to its first wait at once
+    world.StepFrames(3);
+    EXPECT_EQ(frames, 4);
+    obj.SetActive(false);
+    world.StepFrames(3);
+    obj.SetActive(true);
+    world.StepFrames(3);
+    EXPECT_EQ(frames, 4);
+
+    probe.StartRoutine(CountFrames(&frames));
+    world.Destroy(obj);
+    world.StepFrames(3);
+    EXPECT_EQ(frames, 6);  // started (5), one more frame before the end-of-frame destruction (6)
+}
+
+TEST(Core, WaitUsesScaledTime) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
+    World world;
+    auto& probe = world.CreateObject("owner").AddComponent<Probe>(&log, "P");
+    bool done = false;
+    world.time().timeScale = 0.5f;
+    probe.StartRoutine(SetAfter(1.0f, &done));
+    world.StepFrames(119);
+    EXPECT_FALSE(done);
+    world.StepFrames(2);
+    EXPECT_TRUE(done);
+}
+
+TEST(Core, TransformsComposeMirroringAndScale) {
+    World world;
+    auto& container = world.CreateObject("container");
+    container.transform().SetLocalScale({1.0f / 108, 1.0f / 108});
+    auto& unit = world.CreateObject("unit", &container);
+    unit.transform().SetLocalPosition({-540, 108});
+    EXPECT_NEAR(unit.transform().position().x, -5.0f, 1e-5f);
+    EXPECT_NEAR(unit.transform().position().y, 1.0f, 1e-5f);
+    auto& area = world.CreateObject("area", &unit);
+    area.transform().SetLocalPosition({108, 0});
+    unit.transform().SetLocalRotationY(180);
+    EXPECT_NEAR(area.transform().position().x, -6.0f, 1e-5f);  // mirrored: in front is now left
+    area.transform().SetPosition({0, 0});
+    EXPECT_NEAR(area.transform().position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(area.transform().position().y, 0.0f, 1e-4f);
+}
+
+TEST(Core, ScenesReplaceObjectsButKeepSurvivors) {
+    World world;
+    int built = 0;
+    world.RegisterScene("A", [&](World& w) { ++built; w.CreateObject("inA"); });
+    world.RegisterScene("B", [&](World& w) { ++built; w.CreateObject("inB"); });
+    world.LoadSceneNow("A");
+    auto& keeper = world.CreateObject("keeper");
+    world.DontDestroyOnLoad(keeper);
+    world.LoadScene("B");
+    EXPECT_EQ(world.activeScene(), "A");  // takes effect at the end of the frame
+    world.Step();
+    EXPECT_EQ(world.activeScene(), "B");
+    EXPECT_EQ(world.FindObject("inA"), nullptr);
+    EXPECT_NE(world.FindObject("inB"), nullptr);
+    EXPECT_NE(world.FindObject("keeper"), nullptr);
+    EXPECT_EQ(built, 2);
+    EXPECT_THROW(world.LoadScene("H-NoSuchScence"), EngineError);
+}
+
+TEST(Core, RandomRangesStayInBounds) {
+    World world(42);
+    bool sawLow = false;
+    for (int i = 0; i < 10000; ++i) {
+        int v = world.random().Range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        sawLow |= v == 3;
+        float f = world.random().Range(-1.5f, 2.5f);
+        ASSERT_GE(f, -1.5f);
+        ASSERT_LE(f, 2.5f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(world.random().Range(5, 5), 5);
+    Random a(7), b(7);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.NextU32(), b.NextU32());
+}
