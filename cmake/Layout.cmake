@@ -16,7 +16,10 @@ list(FILTER engine_sources EXCLUDE REGEX "/engine/sdl/")
 add_library(lb_engine STATIC ${engine_sources})
 target_include_directories(lb_engine PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(lb_engine PUBLIC nlohmann_json::nlohmann_json)
-target_compile_definitions(lb_engine PUBLIC LANEBATTLE_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+# Shipped content is read from the source tree (or a copy next to the executable);
+# art rendered at build time lands in the build tree's assets/.
+target_compile_definitions(lb_engine PUBLIC LANEBATTLE_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+  LANEBATTLE_GENERATED_ASSETS="${PROJECT_BINARY_DIR}/assets")
 
 file(GLOB_RECURSE sdl_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/sdl/*.cpp)
 if(NOT sdl_sources)

@@ -42,7 +42,29 @@ std::string& WritableStorage() {
     return folder;
 }
 
+std::string& GeneratedStorage() {
+#ifdef LANEBATTLE_GENERATED_ASSETS
+    static std::string root = LANEBATTLE_GENERATED_ASSETS;
+#else
+    static std::string root;
+#endif
+    return root;
+}
+
 }  // namespace
+
+void SetGeneratedRoot(const std::string& folder) { GeneratedStorage() = folder; }
+const std::string& GeneratedRoot() { return GeneratedStorage(); }
+
+std::string FindAsset(const std::string& relative) {
+    std::error_code ec;
+    for (const std::string* root : {&DataRootStorage(), &GeneratedStorage()}) {
+        if (root->empty()) continue;
+        const fs::path candidate = fs::path(*root) / relative;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return {};
+}
 
 void SetDataRoot(const std::string& folder) { DataRootStorage() = folder; }
 const std::string& DataRoot() { return DataRootStorage(); }

@@ -18,6 +18,11 @@ const std::string& WritableFolder();
 
 // Joins a path below the data root.
 std::string DataPath(const std::string& relative);
+// Finds a shipped asset by relative path: the data root first, then the folder of
+// assets generated at build time (art rendered from its sources). Empty when absent.
+std::string FindAsset(const std::string& relative);
+void SetGeneratedRoot(const std::string& folder);
+const std::string& GeneratedRoot();
 
 // Whole-file access. ReadText throws EngineError naming the file when it cannot be read.
 bool Exists(const std::string& path);
