@@ -1,2 +1,13 @@
 #include "engine/core/ComponentRegistry.h"
-namespace engine { void RegisterRenderComponents() {} }
+#include "engine/render/Renderers.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<TextMesh>("TextMesh");
+    ComponentRegistry::Register<WorldBar>("WorldBar");
+}
+
+}  // namespace engine

@@ -13,9 +13,13 @@ struct PointerEvent {
 };
 
 // The backend pushes events; the world routes them to widgets at the start of the next frame.
+// Game code, tests and bots inject input the same way: push, then World::Step.
 struct PointerQueue {
     std::vector<PointerEvent> events;
     void Push(PointerEvent e) { events.push_back(e); }
+    void Move(Vec2 p) { Push({PointerEvent::Kind::Move, p}); }
+    void Down(Vec2 p) { Push({PointerEvent::Kind::Down, p}); }
+    void Up(Vec2 p) { Push({PointerEvent::Kind::Up, p}); }
 };
 
 }  // namespace engine

@@ -1,2 +1,16 @@
 #include "engine/core/ComponentRegistry.h"
-namespace engine { void RegisterUIComponents() {} }
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+void RegisterUIComponents() {
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<UIImage>("UIImage");
+    ComponentRegistry::Register<UIText>("UIText");
+    ComponentRegistry::Register<UIBar>("UIBar");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Slider>("Slider");
+    ComponentRegistry::Register<ScrollList>("ScrollList");
+}
+
+}  // namespace engine

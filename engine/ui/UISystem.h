@@ -1,12 +1,70 @@
 #pragma once
-// Placeholder until the widgets land: pointer routing.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Widgets.h"
+
 namespace engine {
+
 class World;
+
+// Pointer routing, the first step of every frame: the events the backend (or a
+// test, or a bot) pushed into pointer() since the last frame are delivered in order
+// to the widgets' handlers (see PointerHandlers.h). Then the widget under the pointer
+// is looked up again, so widgets moving under a still pointer get enter and exit.
 class UISystem {
 public:
+    // A press turns into a drag once the pointer has moved this far (reference pixels).
+    static constexpr float kDragThreshold = 10;
+
     explicit UISystem(World& world) : world_(world) {}
-    void RoutePointer() {}
+
+    PointerQueue& pointer() { return queue_; }
+    void RoutePointer();
+
+    // As of the last routing.
+    Widget* WidgetUnderPointer() const { return hovered_.get(); }
+    GameObject* ObjectUnderPointer() const;
+    Vec2 pointerPosition() const { return position_; }
+    bool pointerKnown() const { return known_; }
+    bool pointerDown() const { return down_; }
+    bool dragging() const { return dragging_; }
+
+    // The topmost raycast-target widget at a screen position, now.
+    Widget* WidgetAt(Vec2 screen);
+
+    // Every drawn widget of the active canvases, back to front, with its clipping.
+    struct PlacedWidget {
+        Widget* widget = nullptr;
+        WidgetPlacement where;
+        bool clipped = false;
+        ScreenRect clip;
+    };
+    std::vector<PlacedWidget> LayoutWidgets();
+    // Appends the canvases' draw commands (the UI part of BuildDrawList).
+    void AppendCanvases(DrawList& out);
+
 private:
+    void Handle(const PointerEvent& e);
+    void Hover(GameObject* target);
+    void MaybeBeginDrag();
+    PointerEventData EventData() const;
+
     World& world_;
+    PointerQueue queue_;
+    bool known_ = false;
+    Vec2 position_;
+    Vec2 delta_;
+    Ref<Widget> hovered_;
+    std::vector<Ref<GameObject>> hoverChain_;  // the hovered object and its parents
+    bool down_ = false;
+    bool dragging_ = false;
+    Vec2 pressPosition_;
+    Ref<GameObject> pressTarget_;
+    Ref<GameObject> clickTarget_;
+    Ref<GameObject> dragTarget_;
 };
+
 }  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+// The enabled components of an active object that implement I.
+template <class I>
+std::vector<Ref<Component>> HandlersOn(const GameObject& g) {
+    std::vector<Ref<Component>> out;
+    if (!g.activeInHierarchy()) return out;
+    for (const auto& c : g.components())
+        if (c->enabled() && dynamic_cast<I*>(c.get())) out.emplace_back(c.get());
+    return out;
+}
+
+template <class I>
+GameObject* NearestWith(GameObject* from) {
+    for (GameObject* g = from; g; g = g->parent())
+        if (!HandlersOn<I>(*g).empty()) return g;
+    return nullptr;
+}
+
+GameObject* NearestDragTarget(GameObject* from) {
+    for (GameObject* g = from; g; g = g->parent())
+        if (!HandlersOn<IBeginDragHandler>(*g).empty() || !HandlersOn<IDragHandler>(*g).empty() ||
+            !HandlersOn<IEndDragHandler>(*g).empty())
+            return g;
+    return nullptr;
+}
+
+// Delivers to every handler of I on the target; each is checked again right before
+// its call, since an earlier handler may have switched it off or destroyed it.
+template <class I, class Call>
+void Send(const Ref<GameObject>& target, Call call) {
+    if (!target) return;
+    for (const Ref<Component>& ref : HandlersOn<I>(*target)) {
+        Component* c = ref.get();
+        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+    }
+}
+
+// The sibling indexes from the root down: the hierarchy order of an object.
+std::vector<int> HierarchyPath(const GameObject& g) {
+    std::vector<int> path;
+    for (const GameObject* p = &g; p; p = p->parent()) path.push_back(p->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool HasCanvasAbove(const GameObject& g) {
+    for (const GameObject* p = g.parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+void Collect(const GameObject& g, bool clipped, ScreenRect clip, std::vector<UISystem::PlacedWidget>& out) {
+    if (!g.activeSelf()) return;
+    for (const auto& c : g.components()) {
+        auto* w = dynamic_cast<Widget*>(c.get());
+        if (!w || !w->enabled()) continue;
+        auto where = w->Placement();
+        if (!where) continue;
+        if (clipped && clip.Intersect(where->rect).w <= 0) continue;  // scrolled out of view
+        out.push_back({w, *where, clipped, clip});
+    }
+    if (const auto* list = g.GetComponent<ScrollList>(); list && list->enabled()) {
+        if (auto where = list->Placement()) {
+            clip = clipped ? clip.Intersect(where->rect) : where->rect;
+            clipped = true;
+        }
+    }
+    for (const auto& child : g.children()) Collect(*child, clipped, clip, out);
+}
+
+}  // namespace
+
+std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
+    struct Root {
+        const Canvas* canvas;
+        std::vector<int> path;
+    };
+    std::vector<Root> roots;
+    world_.ForEachActive<Canvas>([&](const Canvas& c) {
+        if (!HasCanvasAbove(c.gameObject())) roots.push_back({&c, HierarchyPath(c.gameObject())});
+    });
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.path < b.path;
+    });
+    std::vector<PlacedWidget> out;
+    for (const Root& r : roots) Collect(r.canvas->gameObject(), false, {}, out);
+    return out;
+}
+
+void UISystem::AppendCanvases(DrawList& out) {
+    for (const PlacedWidget& p : LayoutWidgets()) {
+        const size_t first = out.commands.size();
+        p.widget->Draw(p.where, out);
+        if (!p.clipped) continue;
+        for (size_t i = first; i < out.commands.size(); ++i) {
+            DrawCommand& cmd = out.commands[i];
+            cmd.clipRect = cmd.clip ? cmd.clipRect.Intersect(p.clip) : p.clip;
+            cmd.clip = true;
+        }
+    }
+}
+
+Widget* UISystem::WidgetAt(Vec2 screen) {
+    const auto placed = LayoutWidgets();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        if (!it->widget->raycastTarget) continue;
+        if (!it->where.rect.Contains(screen)) continue;
+        if (it->clipped && !it->clip.Contains(screen)) continue;
+        return it->widget;
+    }
+    return nullptr;
+}
+
+GameObject* UISystem::ObjectUnderPointer() const {
+    Widget* w = hovered_.get();
+    return w ? &w->gameObject() : nullptr;
+}
+
+PointerEventData UISystem::EventData() const {
+    PointerEventData e;
+    e.position = position_;
+    e.pressPosition = pressPosition_;
+    e.delta = delta_;
+    e.dragging = dragging_;
+    if (Widget* w = hovered_.get()) e.hovered = &w->gameObject();
+    e.pressed = pressTarget_ ? pressTarget_ : clickTarget_;
+    return e;
+}
+
+void UISystem::RoutePointer() {
+    if (queue_.events.empty() && !known_) return;  // headless runs without a pointer cost nothing
+    std::vector<PointerEvent> events;
+    events.swap(queue_.events);  // handlers may push more: those wait for the next frame
+    for (const PointerEvent& e : events) Handle(e);
+    if (events.empty()) {
+        // A still pointer: widgets may have moved under it, or gone.
+        delta_ = {};
+        Widget* hit = WidgetAt(position_);
+        hovered_ = hit;
+        Hover(hit ? &hit->gameObject() : nullptr);
+    }
+}
+
+void UISystem::Hover(GameObject* target) {
+    std::vector<Ref<GameObject>> chain;
+    for (GameObject* g = target; g; g = g->parent()) chain.emplace_back(g);
+    const auto inChain = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& g) {
+        return std::find(list.begin(), list.end(), g) != list.end();
+    };
+    const std::vector<Ref<GameObject>> old = std::move(hoverChain_);
+    hoverChain_ = chain;
+    const PointerEventData data = EventData();
+    for (const Ref<GameObject>& g : old)
+        if (g && !inChain(chain, g)) Send<IPointerExitHandler>(g, [&](auto& h) { h.OnPointerExit(data); });
+    for (const Ref<GameObject>& g : chain)
+        if (!inChain(old, g)) Send<IPointerEnterHandler>(g, [&](auto& h) { h.OnPointerEnter(data); });
+}
+
+void UISystem::MaybeBeginDrag() {
+    if (!down_ || dragging_ || !dragTarget_) return;
+    if ((position_ - pressPosition_).Length() <= kDragThreshold) return;
+    dragging_ = true;
+    const PointerEventData data = EventData();
+    Send<IBeginDragHandler>(dragTarget_, [&](auto& h) { h.OnBeginDrag(data); });
+}
+
+void UISystem::Handle(const PointerEvent& e) {
+    delta_ = known_ ? e.position - position_ : Vec2{};
+    position_ = e.position;
+    known_ = true;
+    Widget* hit = WidgetAt(position_);
+    hovered_ = hit;
+    GameObject* hitObject = hit ? &hit->gameObject() : nullptr;
+    Hover(hitObject);
+
+    const bool press = e.kind == PointerEvent::Kind::Down && !down_;
+    if (press) {
+        down_ = true;
+        dragging_ = false;
+        pressPosition_ = position_;
+        pressTarget_ = NearestWith<IPointerDownHandler>(hitObject);
+        clickTarget_ = NearestWith<IPointerClickHandler>(hitObject);
+        dragTarget_ = NearestDragTarget(hitObject);
+        const PointerEventData data = EventData();
+        Send<IPointerDownHandler>(pressTarget_, [&](auto& h) { h.OnPointerDown(data); });
+        return;
+    }
+    if (!down_) return;  // a move with nothing pressed, or a release without a press
+
+    // A move while pressed (a release counts as a last move to where it happened).
+    MaybeBeginDrag();
+    if (dragging_ && delta_ != Vec2{}) {
+        const PointerEventData data = EventData();
+        Send<IDragHandler>(dragTarget_, [&](auto& h) { h.OnDrag(data); });
+    }
+    if (e.kind != PointerEvent::Kind::Up) return;
+
+    const PointerEventData data = EventData();
+    Send<IPointerUpHandler>(pressTarget_, [&](auto& h) { h.OnPointerUp(data); });
+    if (dragging_) {
+        Send<IEndDragHandler>(dragTarget_, [&](auto& h) { h.OnEndDrag(data); });
+    } else if (clickTarget_ && NearestWith<IPointerClickHandler>(hitObject) == clickTarget_.get()) {
+        Send<IPointerClickHandler>(clickTarget_, [&](auto& h) { h.OnPointerClick(data); });
+    }
+    down_ = false;
+    dragging_ = false;
+    pressTarget_ = nullptr;
+    clickTarget_ = nullptr;
+    dragTarget_ = nullptr;
+}
+
+}  // namespace engine
