@@ -80,3 +80,8 @@ foreach(folder engine ${LB_GAME_FOLDERS} tools)
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR} PROPERTIES TIMEOUT 300)
   endif()
 endforeach()
+
+# The engine's tests also check the SDL backend, offscreen (no display needed).
+if(TARGET test_engine)
+  target_link_libraries(test_engine PRIVATE lb_engine_sdl)
+endif()

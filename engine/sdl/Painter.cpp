@@ -1,0 +1,201 @@
+#include "engine/sdl/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <SDL_image.h>
+
+#include "engine/core/Error.h"
+#include "engine/services/Files.h"
+
+namespace engine::sdl {
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_FRect ToSdl(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// Texts that were not drawn for this many frames give their textures back.
+constexpr uint64_t kTextKeepFrames = 300;
+
+SurfacePtr LoadSurface(const std::string& file) {
+    SurfacePtr loaded(IMG_Load(file.c_str()));
+    if (!loaded) return nullptr;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
+    if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, FontChoice font) : renderer_(renderer), font_(std::move(font)) {
+    if (!renderer_) throw EngineError("Painter: no renderer");
+    if (TTF_Init() != 0) throw EngineError(std::string("SDL_ttf: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (white) {
+        SDL_FillRect(white.get(), nullptr, 0xFFFFFFFFu);
+        white_ = MakeTexture(renderer_, white.get());
+    }
+}
+
+Painter::~Painter() {
+    // Textures and fonts go before the libraries close.
+    texts_.clear();
+    fonts_.clear();
+    images_.clear();
+    white_.reset();
+    TTF_Quit();
+}
+
+void Painter::Draw(const DrawList& list) {
+    ++frame_;
+    for (const DrawCommand& c : list.commands) {
+        if (c.clip) {
+            const SDL_Rect clip{static_cast<int>(std::floor(c.clipRect.x)), static_cast<int>(std::floor(c.clipRect.y)),
+                                static_cast<int>(std::ceil(c.clipRect.w)), static_cast<int>(std::ceil(c.clipRect.h))};
+            SDL_RenderSetClipRect(renderer_, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        switch (c.kind) {
+            case DrawCommand::Kind::Image: DrawImage(c); break;
+            case DrawCommand::Kind::Rect: DrawRect(c); break;
+            case DrawCommand::Kind::Text: DrawText(c); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
+}
+
+// ---- images ----
+
+Painter::Image* Painter::LoadImage(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return &it->second;
+    if (missing_.count(path)) return nullptr;
+    const std::string file = Files::FindAsset(path);
+    SurfacePtr surface = file.empty() ? nullptr : LoadSurface(file);
+    TexturePtr texture = surface ? MakeTexture(renderer_, surface.get()) : nullptr;
+    if (!texture) {
+        if (file.empty())
+            std::fprintf(stderr, "lanebattle: image '%s': no such file under %s; drawing a placeholder\n", path.c_str(),
+                         Files::DataRoot().c_str());
+        else
+            std::fprintf(stderr, "lanebattle: image '%s' (%s): cannot be read: %s; drawing a placeholder\n",
+                         path.c_str(), file.c_str(), SDL_GetError());
+        missing_.insert(path);
+        return nullptr;
+    }
+    auto [it, inserted] = images_.emplace(path, Image{std::move(texture), nullptr, file});
+    return &it->second;
+}
+
+SDL_Texture* Painter::Silhouette(Image& image) {
+    if (image.silhouette) return image.silhouette.get();
+    SurfacePtr surface = LoadSurface(image.file);
+    if (!surface) return image.texture.get();
+    SDL_LockSurface(surface.get());
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) row[x] |= 0x00FFFFFFu;  // ARGB: keep alpha, white colour
+    }
+    SDL_UnlockSurface(surface.get());
+    image.silhouette = MakeTexture(renderer_, surface.get());
+    return image.silhouette ? image.silhouette.get() : image.texture.get();
+}
+
+void Painter::DrawImage(const DrawCommand& c) {
+    Image* image = c.image.empty() ? nullptr : LoadImage(c.image);
+    if (!image) {
+        if (c.image.empty()) return;  // an image component without a picture draws nothing
+        FillRect(c.rect, {1, 0, 1, c.color.a}, c.rotationDegrees);
+        return;
+    }
+    SDL_Texture* texture = c.flash ? Silhouette(*image) : image->texture.get();
+    if (c.flash)
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    const SDL_FRect dst = ToSdl(c.rect);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, c.rotationDegrees, nullptr,
+                      c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// ---- rects ----
+
+void Painter::FillRect(const ScreenRect& r, Color color, float rotation) {
+    if (rotation != 0 && white_) {
+        SDL_SetTextureColorMod(white_.get(), Byte(color.r), Byte(color.g), Byte(color.b));
+        SDL_SetTextureAlphaMod(white_.get(), Byte(color.a));
+        const SDL_FRect dst = ToSdl(r);
+        SDL_RenderCopyExF(renderer_, white_.get(), nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    const SDL_FRect dst = ToSdl(r);
+    SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void Painter::DrawRect(const DrawCommand& c) { FillRect(c.rect, c.color, c.rotationDegrees); }
+
+// ---- texts ----
+
+TTF_Font* Painter::Font(int size) {
+    if (font_.file.empty() || fontFailed_) return nullptr;
+    size = std::clamp(size, 1, 512);
+    if (auto it = fonts_.find(size); it != fonts_.end()) return it->second.get();
+    FontPtr font(TTF_OpenFontIndex(font_.file.c_str(), size, font_.faceIndex));
+    if (!font) {
+        std::fprintf(stderr, "lanebattle: font '%s': cannot be opened: %s; texts are not drawn\n", font_.file.c_str(),
+                     TTF_GetError());
+        fontFailed_ = true;
+        return nullptr;
+    }
+    return fonts_.emplace(size, std::move(font)).first->second.get();
+}
+
+Painter::Text* Painter::RenderText(const std::string& text, int size, int wrapWidth, TextAlign align) {
+    const TextKey key{text, size, wrapWidth, static_cast<int>(align)};
+    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+    TTF_Font* font = Font(size);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                      static_cast<Uint32>(wrapWidth)));
+    if (!surface) return nullptr;
+    TexturePtr texture = MakeTexture(renderer_, surface.get());
+    if (!texture) return nullptr;
+    Text entry{std::move(texture), surface->w, surface->h, frame_};
+    return &texts_.emplace(key, std::move(entry)).first->second;
+}
+
+void Painter::DrawText(const DrawCommand& c) {
+    if (c.text.empty()) return;
+    const int size = static_cast<int>(std::lround(std::max(1, c.fontSize)));
+    const int wrap = c.rect.w >= 1 ? static_cast<int>(c.rect.w) : 0;
+    Text* text = RenderText(c.text, size, wrap, c.align);
+    if (!text) return;
+    text->lastUsed = frame_;
+    float x = c.rect.x + (c.rect.w - text->width) / 2;
+    if (c.align == TextAlign::Left) x = c.rect.x;
+    if (c.align == TextAlign::Right) x = c.rect.x + c.rect.w - text->width;
+    const float y = c.rect.y + (c.rect.h - text->height) / 2;
+    SDL_SetTextureColorMod(text->texture.get(), Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(text->texture.get(), Byte(c.color.a));
+    const SDL_FRect dst{x, y, static_cast<float>(text->width), static_cast<float>(text->height)};
+    SDL_RenderCopyExF(renderer_, text->texture.get(), nullptr, &dst, c.rotationDegrees, nullptr, SDL_FLIP_NONE);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/render/DrawList.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/SdlHandles.h"
+
+namespace engine::sdl {
+
+// Draws a DrawList on an SDL renderer (a window's or an offscreen software one) whose
+// coordinates are reference pixels. Keeps the textures of images and texts it drew.
+//
+// - Images are found through Files::FindAsset and tinted by the command's colour;
+//   flipX mirrors, rotationDegrees turns clockwise on screen (y points down) about the
+//   rect's centre, flash draws a white silhouette of the image. A missing or unreadable
+//   image is a magenta rect, logged once per path.
+// - Rects are filled with the colour (alpha blended).
+// - Texts are wrapped to the rect's width (when it has one), aligned left / centre / right
+//   in it and centred vertically; fontSize is in reference pixels.
+// - A command with clip draws only inside clipRect.
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, FontChoice font);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void Draw(const DrawList& list);
+    const FontChoice& font() const { return font_; }
+    // Paths of images that could not be loaded so far.
+    const std::set<std::string>& missingImages() const { return missing_; }
+
+private:
+    struct Image {
+        TexturePtr texture;
+        TexturePtr silhouette;  // made on the first flash
+        std::string file;
+    };
+    struct Text {
+        TexturePtr texture;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, int, int>;  // text, size, wrap width, align
+
+    void DrawImage(const DrawCommand& c);
+    void DrawRect(const DrawCommand& c);
+    void DrawText(const DrawCommand& c);
+    void FillRect(const ScreenRect& r, Color color, float rotation);
+    Image* LoadImage(const std::string& path);
+    SDL_Texture* Silhouette(Image& image);
+    TTF_Font* Font(int size);
+    Text* RenderText(const std::string& text, int size, int wrapWidth, TextAlign align);
+
+    SDL_Renderer* renderer_;
+    FontChoice font_;
+    bool fontFailed_ = false;
+    std::map<std::string, Image> images_;
+    std::set<std::string> missing_;
+    std::map<int, FontPtr> fonts_;
+    std::map<TextKey, Text> texts_;
+    TexturePtr white_;  // 1 x 1, for rotated rects
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,134 @@
+#include "engine/sdl/Window.h"
+
+#include <cstdlib>
+
+#include "engine/core/Error.h"
+#include "engine/sdl/Painter.h"
+
+namespace engine::sdl {
+
+namespace {
+constexpr int kReferenceW = 1920, kReferenceH = 1080;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+}  // namespace
+
+bool DisplayLikely(std::string& why) {
+    if (EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER")) return true;
+    why = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return false;
+}
+
+struct Window::Impl {
+    WindowPtr window;
+    RendererPtr renderer;
+    std::unique_ptr<Painter> painter;
+    SDL_FingerID finger = 0;  // the finger that is the pointer while it touches
+    bool fingerDown = false;
+
+    ~Impl() {
+        painter.reset();
+        renderer.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& whyNot) {
+    if (!DisplayLikely(whyNot)) return nullptr;
+    // Touch and mouse are read separately and merged below; no synthetic copies.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        whyNot = std::string("SDL could not start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!impl->window) {
+        whyNot = std::string("SDL could not open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->renderer.reset(
+        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!impl->renderer) throw EngineError(std::string("SDL could not make a renderer: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(impl->renderer.get(), kReferenceW, kReferenceH);
+    impl->painter = std::make_unique<Painter>(impl->renderer.get(), settings.font);
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer.get(), &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+bool Window::Poll(PointerQueue& pointer) {
+    // With a logical size set, SDL has already moved mouse positions into reference
+    // pixels, and finger positions into 0..1 of the reference screen.
+    auto fingerAt = [](const SDL_TouchFingerEvent& f) {
+        return Vec2{f.x * (kReferenceW - 1), f.y * (kReferenceH - 1)};
+    };
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointer.Push({PointerEvent::Kind::Move, {float(e.motion.x), float(e.motion.y)}});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointer.Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                                  {float(e.button.x), float(e.button.y)}});
+                break;
+            case SDL_FINGERDOWN:
+                if (!impl_->fingerDown) {
+                    impl_->fingerDown = true;
+                    impl_->finger = e.tfinger.fingerId;
+                    pointer.Push({PointerEvent::Kind::Move, fingerAt(e.tfinger)});
+                    pointer.Push({PointerEvent::Kind::Down, fingerAt(e.tfinger)});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger)
+                    pointer.Push({PointerEvent::Kind::Move, fingerAt(e.tfinger)});
+                break;
+            case SDL_FINGERUP:
+                if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger) {
+                    impl_->fingerDown = false;
+                    pointer.Push({PointerEvent::Kind::Up, fingerAt(e.tfinger)});
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    const bool full = SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(impl_->window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void Window::Present(const DrawList& list) {
+    SDL_Renderer* r = impl_->renderer.get();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    impl_->painter->Draw(list);
+    SDL_RenderPresent(r);
+}
+
+}  // namespace engine::sdl
