@@ -1,0 +1,77 @@
+#include "app/game/Options.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+namespace lanebattle {
+
+namespace {
+
+template <class T>
+T Number(const std::string& option, const std::string& text, T low) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low)
+        throw std::invalid_argument(option + ": '" + text + "' is not a whole number of at least " +
+                                    std::to_string(low));
+    return value;
+}
+
+std::vector<std::string> SplitIds(const std::string& option, const std::string& text) {
+    std::vector<std::string> ids;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (id.empty()) throw std::invalid_argument(option + ": '" + text + "' has an empty troop identifier");
+        ids.push_back(std::move(id));
+        if (comma == std::string::npos) return ids;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+GameOptions ParseOptions(int argc, char** argv) {
+    GameOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + ": a value is missing");
+            return argv[++i];
+        };
+        if (arg == "--screenshot") o.screenshot = value();
+        else if (arg == "--frames") o.frames = Number<int>(arg, value(), 1);
+        else if (arg == "--seed") o.seed = Number<uint64_t>(arg, value(), 0);
+        else if (arg == "--data") o.dataDir = value();
+        else if (arg == "--save-dir") o.saveDir = value();
+        else if (arg == "--font") o.font = value();
+        else if (arg == "--battle") o.battle = value();
+        else if (arg == "--roster") o.roster = SplitIds(arg, value());
+        else throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
+    }
+    if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+    if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
+    return o;
+}
+
+const char* Usage() {
+    return "usage: lanebattle [options]\n"
+           "  --screenshot FILE   render offscreen (no display needed) and write a PNG, then exit\n"
+           "  --frames N          frames to run: before the screenshot (default 1), or in the window before it closes\n"
+           "  --seed N            seed of the random source (default: from the clock)\n"
+           "  --data DIR          folder of the shipped data (default: the installed assets)\n"
+           "  --save-dir DIR      folder of the saved profile and run (default: $XDG_DATA_HOME/lanebattle)\n"
+           "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
+           "  --battle LEVELID    start straight in the battle of that level\n"
+           "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --help              this text\n"
+           "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
+}
+
+}  // namespace lanebattle

@@ -1,0 +1,103 @@
+// lanebattle: the game in a window, or one frame rendered offscreen with --screenshot.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "app/game/Options.h"
+#include "app/game/Scenes.h"
+#include "engine/core/Error.h"
+#include "engine/core/World.h"
+#include "engine/sdl/Audio.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Loop.h"
+#include "engine/sdl/Offscreen.h"
+#include "engine/sdl/Window.h"
+#include "engine/services/Files.h"
+
+namespace {
+
+using lanebattle::GameOptions;
+
+engine::sdl::FrameHooks Hooks() {
+    engine::sdl::FrameHooks hooks;
+    return hooks;
+}
+
+int Screenshot(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
+    engine::sdl::Offscreen target(font);
+    world.LoadSceneNow(lanebattle::FirstScene(options));
+    engine::sdl::RunOffscreen(world, target, options.frames, Hooks());
+    target.SavePng(options.screenshot);
+    std::printf("lanebattle: wrote %s after %d frame%s\n", options.screenshot.c_str(), options.frames,
+                options.frames == 1 ? "" : "s");
+    return 0;
+}
+
+int Play(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
+    std::string whyNot;
+    engine::sdl::WindowSettings settings;
+    settings.font = font;
+    auto window = engine::sdl::Window::Open(settings, whyNot);
+    if (!window) {
+        std::fprintf(stderr,
+                     "lanebattle: no display (%s): render a picture with `lanebattle --screenshot FILE --frames N` "
+                     "or run headless battles with `lanebattle-sim`\n",
+                     whyNot.c_str());
+        return 2;
+    }
+    engine::sdl::AudioDevice audio;
+    world.LoadSceneNow(lanebattle::FirstScene(options));
+    engine::sdl::RunWindow(world, *window, Hooks(), options.frames);
+    return 0;
+}
+
+int Run(const GameOptions& options) {
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.dataDir, ec))
+            throw std::invalid_argument("--data: '" + options.dataDir + "' is not a folder");
+        engine::Files::SetDataRoot(options.dataDir);
+    }
+    if (!options.saveDir.empty()) engine::Files::SetWritableFolder(options.saveDir);
+    engine::sdl::FontChoice font;
+    try {
+        font = engine::sdl::FindFont(options.font);
+    } catch (const engine::EngineError& e) {
+        throw std::invalid_argument(e.what());  // a font named on the command line or in the environment
+    }
+    if (font.file.empty())
+        std::fprintf(stderr, "lanebattle: no font found (install fonts-wqy-microhei or pass --font FILE); texts are not drawn\n");
+    else if (!font.cjk)
+        std::fprintf(stderr, "lanebattle: no Chinese font found, using %s (install fonts-wqy-microhei or pass --font FILE)\n",
+                     font.file.c_str());
+
+    const uint64_t seed = options.seed ? *options.seed
+                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::World world(seed);
+    lanebattle::RegisterScenes(world, options);
+    if (!world.HasScene(lanebattle::FirstScene(options)))
+        throw std::invalid_argument("--battle: the battle scene \"" + lanebattle::FirstScene(options) +
+                                    "\" is not in this build yet");
+    return options.screenshot.empty() ? Play(world, options, font) : Screenshot(world, options, font);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const GameOptions options = lanebattle::ParseOptions(argc, argv);
+        if (options.help) {
+            std::fputs(lanebattle::Usage(), stdout);
+            return 0;
+        }
+        return Run(options);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "lanebattle: %s\n", e.what());
+        return 2;
+    } catch (const engine::EngineError& e) {
+        std::fprintf(stderr, "lanebattle: %s\n", e.what());
+        return 1;
+    }
+}
