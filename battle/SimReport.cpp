@@ -1,0 +1,129 @@
+#include "battle/SimReport.h"
+
+#include <charconv>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "battle/BattleRules.h"
+
+namespace battle {
+
+namespace {
+
+std::string Seconds(double s) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", s);
+    return buffer;
+}
+
+template <class T>
+T Number(const std::string& option, const std::string& text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(option + ": '" + text + "' is not a number");
+    return value;
+}
+
+std::vector<std::string> SplitIds(const std::string& option, const std::string& text) {
+    std::vector<std::string> ids;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (id.empty()) throw std::invalid_argument(option + ": '" + text + "' has an empty troop identifier");
+        ids.push_back(std::move(id));
+        if (comma == std::string::npos) return ids;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+std::string FormatOutcomeLine(const BattleOutcome& o) {
+    std::string line = "seed " + std::to_string(o.seed) + " " + o.result + " " + Seconds(o.gameSeconds) +
+                       "s deployed " + std::to_string(o.unitsDeployed) + " cost " + ShortestDecimal(o.costSpent);
+    for (const TroopDamage& t : o.troops)
+        line += " | " + t.id + " dealt " + ShortestDecimal(t.dealt) + " taken " + ShortestDecimal(t.taken);
+    return line;
+}
+
+std::string FormatOutcomeJson(const BattleOutcome& o) {
+    nlohmann::ordered_json j;
+    j["seed"] = o.seed;
+    j["result"] = o.result;
+    j["seconds"] = std::stod(Seconds(o.gameSeconds));
+    j["deployed"] = o.unitsDeployed;
+    j["cost"] = o.costSpent;
+    auto& troops = j["troops"] = nlohmann::ordered_json::array();
+    for (const TroopDamage& t : o.troops) troops.push_back({{"id", t.id}, {"dealt", t.dealt}, {"taken", t.taken}});
+    return j.dump();
+}
+
+SimOptions ParseSimOptions(int argc, const char* const* argv) {
+    SimOptions o;
+    bool haveLevel = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--json") {
+            o.json = true;
+            continue;
+        }
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + ": a value is missing");
+            return argv[++i];
+        };
+        if (arg == "--level") {
+            o.level = value();
+            haveLevel = true;
+        } else if (arg == "--roster") {
+            o.roster = SplitIds(arg, value());
+        } else if (arg == "--difficulty") {
+            const std::string text = value();
+            o.difficulty = Number<float>(arg, text);
+            if (o.difficulty != 2.0f && o.difficulty != 2.5f && o.difficulty != 3.0f)
+                throw std::invalid_argument(arg + ": '" + text + "' is not one of 2, 2.5, 3");
+        } else if (arg == "--seed") {
+            o.seed = Number<uint64_t>(arg, value());
+        } else if (arg == "--runs") {
+            const std::string text = value();
+            o.runs = Number<int>(arg, text);
+            if (o.runs < 1) throw std::invalid_argument(arg + ": '" + text + "' must be at least 1");
+        } else if (arg == "--time-limit") {
+            const std::string text = value();
+            o.timeLimit = Number<double>(arg, text);
+            if (!(o.timeLimit > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+        } else if (arg == "--data") {
+            o.dataDir = value();
+        } else if (arg == "--save-dir") {
+            o.saveDir = value();
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
+        }
+    }
+    if (o.help) return o;
+    if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
+    if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
+    if (o.roster.size() > 8) throw std::invalid_argument("--roster: at most 8 troops, got " + std::to_string(o.roster.size()));
+    return o;
+}
+
+const char* SimUsage() {
+    return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
+           "  --difficulty D      2, 2.5 or 3 (default 2)\n"
+           "  --seed N            seed of the first run (default 1); run k uses N + k\n"
+           "  --runs K            number of battles (default 1)\n"
+           "  --json              one JSON object per line instead of text\n"
+           "  --time-limit S      game seconds before a battle is a timeout (default 900)\n"
+           "  --data DIR          folder holding GameData/ and Prefab/\n"
+           "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
+           "Each run prints one line: seed, result (win, loss, timeout), game seconds, units deployed,\n"
+           "cost spent, then damage dealt and taken per troop.\n";
+}
+
+}  // namespace battle

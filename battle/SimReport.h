@@ -1,0 +1,47 @@
+#pragma once
+// What one headless battle reports, and the command line of lanebattle-sim.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace battle {
+
+struct TroopDamage {
+    std::string id;
+    float dealt = 0;
+    float taken = 0;
+};
+
+struct BattleOutcome {
+    uint64_t seed = 0;
+    std::string result;  // "win", "loss" or "timeout"
+    double gameSeconds = 0;
+    int unitsDeployed = 0;
+    float costSpent = 0;
+    std::vector<TroopDamage> troops;  // in the order the troops first dealt or took damage
+};
+
+// One line of plain text:
+//   seed 7 win 183.2s deployed 12 cost 340 | 001000001 dealt 1200 taken 310 | ...
+std::string FormatOutcomeLine(const BattleOutcome& outcome);
+// The same as one compact JSON object.
+std::string FormatOutcomeJson(const BattleOutcome& outcome);
+
+struct SimOptions {
+    std::string level;
+    std::vector<std::string> roster;
+    float difficulty = 2;
+    uint64_t seed = 1;
+    int runs = 1;
+    bool json = false;
+    double timeLimit = 900;  // game seconds before a battle counts as a timeout
+    std::string dataDir;
+    std::string saveDir;
+    bool help = false;
+};
+
+// Throws std::invalid_argument naming the option and the value at fault.
+SimOptions ParseSimOptions(int argc, const char* const* argv);
+const char* SimUsage();
+
+}  // namespace battle

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/SimReport.h"
+
+using namespace battle;
+
+namespace {
+
+SimOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "lanebattle-sim");
+    return ParseSimOptions(static_cast<int>(args.size()), args.data());
+}
+
+std::string ErrorOf(std::vector<const char*> args) {
+    try {
+        Parse(std::move(args));
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "";
+}
+
+BattleOutcome Sample() {
+    BattleOutcome o;
+    o.seed = 7;
+    o.result = "win";
+    o.gameSeconds = 183.456;
+    o.unitsDeployed = 12;
+    o.costSpent = 337.5f;
+    o.troops = {{"001000001", 1200, 310.5f}, {"001000003", 80, 0}};
+    return o;
+}
+
+}  // namespace
+
+TEST(SimReport, TextLineHoldsEveryFigure) {
+    EXPECT_EQ(FormatOutcomeLine(Sample()),
+              "seed 7 win 183.46s deployed 12 cost 337.5 | 001000001 dealt 1200 taken 310.5 | 001000003 dealt 80 taken 0");
+}
+
+TEST(SimReport, JsonLineHoldsTheSameFigures) {
+    const auto j = nlohmann::json::parse(FormatOutcomeJson(Sample()));
+    EXPECT_EQ(j["seed"], 7);
+    EXPECT_EQ(j["result"], "win");
+    EXPECT_DOUBLE_EQ(j["seconds"].get<double>(), 183.46);
+    EXPECT_EQ(j["deployed"], 12);
+    EXPECT_DOUBLE_EQ(j["cost"].get<double>(), 337.5);
+    ASSERT_EQ(j["troops"].size(), 2u);
+    EXPECT_EQ(j["troops"][0]["id"], "001000001");
+    EXPECT_DOUBLE_EQ(j["troops"][0]["taken"].get<double>(), 310.5);
+    EXPECT_EQ(FormatOutcomeJson(Sample()).find('\n'), std::string::npos);
+}
+
+TEST(SimReport, ParsesTheCommandLine) {
+    const SimOptions o = Parse({"--level", "002000003", "--roster", "001000001,001000002", "--difficulty", "2.5",
+                                "--seed", "42", "--runs", "10", "--json"});
+    EXPECT_EQ(o.level, "002000003");
+    EXPECT_EQ(o.roster, (std::vector<std::string>{"001000001", "001000002"}));
+    EXPECT_FLOAT_EQ(o.difficulty, 2.5f);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.runs, 10);
+    EXPECT_TRUE(o.json);
+}
+
+TEST(SimReport, BadCommandLinesNameTheOptionAndValue) {
+    struct Case { std::vector<const char*> args; std::string mentions; };
+    const std::vector<Case> cases = {
+        {{"--roster", "001000001"}, "--level"},
+        {{"--level", "002000001"}, "--roster"},
+        {{"--level", "002000001", "--roster", "001000001,,001000002"}, "001000001,,001000002"},
+        {{"--level", "002000001", "--roster", "001000001", "--difficulty", "4"}, "'4'"},
+        {{"--level", "002000001", "--roster", "001000001", "--runs", "0"}, "--runs"},
+        {{"--level", "002000001", "--roster", "001000001", "--seed", "x"}, "'x'"},
+        {{"--level", "002000001", "--roster", "001000001", "--frobnicate"}, "--frobnicate"},
+        {{"--level"}, "a value is missing"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf(c.args);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << "error '" << error << "' should name " << c.mentions;
+    }
+}
