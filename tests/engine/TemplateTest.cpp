@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Error.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/services/Files.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Speedy : Component {
+    float speed = 0;
+    std::string label;
+    bool awokeWithChild = false;
+    void Configure(const nlohmann::ordered_json& settings) override {
+        SettingsReader r(settings);
+        speed = r.Float("speed", 1);
+        label = r.String("label", "");
+        r.Finish();
+    }
+    void Awake() override { awokeWithChild = gameObject().childCount() > 0; }
+};
+
+// Points the data root at a temporary folder of templates for one test.
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::Register<Speedy>("Speedy");
+        oldRoot_ = Files::DataRoot();
+        dir_ = fs::temp_directory_path() / ("lanebattle-templates-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_ / "Prefab");
+        Files::SetDataRoot(dir_.string());
+    }
+    void TearDown() override {
+        Files::SetDataRoot(oldRoot_);
+        fs::remove_all(dir_);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(dir_ / relative) << text;
+    }
+    std::string ErrorOf(const std::string& path) {
+        World world;
+        try {
+            world.Instantiate(path);
+        } catch (const EngineError& e) {
+            EXPECT_TRUE(world.roots().empty()) << "nothing half-built may stay behind";
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path dir_;
+    std::string oldRoot_;
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, BuildsNamedTreeWithSettingsAndClonesName) {
+    Write("Prefab/unit.json", R"({"name": "001000001", "position": [3, 4],
+        "components": [{"type": "Speedy", "speed": 2.5, "label": "root"}],
+        "children": [{"name": "Troop", "layer": "BeyondBattle", "rotationY": 180, "scale": [2, 1],
+                      "children": [{"name": "MttColider", "active": false}]}]})");
+    World world;
+    GameObject& unit = world.Instantiate("Prefab/unit");
+    EXPECT_EQ(unit.name, "001000001(Clone)");
+    EXPECT_EQ(unit.transform().position(), (Vec2{3, 4}));
+    auto* speedy = unit.GetComponent<Speedy>();
+    ASSERT_NE(speedy, nullptr);
+    EXPECT_FLOAT_EQ(speedy->speed, 2.5f);
+    EXPECT_EQ(speedy->label, "root");
+    EXPECT_TRUE(speedy->awokeWithChild) << "Awake runs after the whole tree is built";
+    GameObject* body = unit.Find("Troop");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->name, "Troop");  // only the copy's root gets "(Clone)"
+    EXPECT_EQ(body->layer, Layers::BeyondBattle);
+    EXPECT_FLOAT_EQ(body->transform().WorldXFactor(), -2.0f);
+    GameObject* sight = unit.Find("Troop/MttColider");
+    ASSERT_NE(sight, nullptr);
+    EXPECT_FALSE(sight->activeSelf());
+
+    // A second copy is independent.
+    GameObject& other = world.Instantiate("Prefab/unit");
+    EXPECT_NE(&other, &unit);
+    EXPECT_EQ(world.roots().size(), 2u);
+}
+
+TEST_F(TemplateTest, BadTemplatesNameFileAndKey) {
+    Write("Prefab/malformed.json", R"({"name": "x", )");
+    Write("Prefab/unknowntype.json", R"({"name": "x", "components": [{"type": "NoSuchThing"}]})");
+    Write("Prefab/badsetting.json", R"({"name": "x", "components": [{"type": "Speedy", "sped": 1}]})");
+    Write("Prefab/badkey.json", R"({"name": "x", "children": [{"name": "c", "colour": 1}]})");
+    Write("Prefab/noname.json", R"({"children": []})");
+    Write("Prefab/badlayer.json", R"({"name": "x", "layer": "Nowhere"})");
+
+    struct Case { std::string path, mustContain1, mustContain2; };
+    const Case cases[] = {
+        {"Prefab/missing", "missing.json", "not found"},
+        {"Prefab/malformed", "malformed.json", "malformed"},
+        {"Prefab/unknowntype", "components[0].type", "NoSuchThing"},
+        {"Prefab/badsetting", "components[0]", "sped"},
+        {"Prefab/badkey", "children[0].colour", "unknown key"},
+        {"Prefab/noname", "root.name", "missing"},
+        {"Prefab/badlayer", "root.layer", "Nowhere"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = ErrorOf(c.path);
+        EXPECT_NE(error.find(c.mustContain1), std::string::npos) << c.path << ": " << error;
+        EXPECT_NE(error.find(c.mustContain2), std::string::npos) << c.path << ": " << error;
+    }
+}
