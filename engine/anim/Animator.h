@@ -1,12 +1,152 @@
 #pragma once
-// Placeholder until the animator lands.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
 namespace engine {
+
 class World;
+
+// What an animator adds to an object's looks beyond its transform: a tint that
+// multiplies the sprite's colour, and a turn about z in degrees (counter-clockwise
+// with y up, before the object's own mirroring). The renderer asks AnimatedPose.
+struct VisualPose {
+    Color tint = Color::White();
+    float rotation = 0;
+};
+
+// Plays the states of a controller read from a clip file (engine/anim/CLIPS.md):
+// keyframed offsets, turns, scales and tints of the object or its children, events
+// at marked times that call the handlers registered with On, and transitions driven
+// by bool and integer parameters. Ticks in frame step 7 on the world's scaled time.
+//
+//   auto& anim = body.AddComponent<Animator>();
+//   anim.Load("Animation/Troop/001000001");
+//   anim.On("DestoryCharacterBody", [this] { DestoryCharacterBody(); });
+//   anim.SetBool("isRunning", true);
+//   anim.Play("atk1");
+class Animator : public Component {
+public:
+    // Template setting: {"type": "Animator", "controller": "Animation/Troop/001000001", "speed": 1}
+    void Configure(const nlohmann::ordered_json& settings) override;
+
+    // Reads the controller at Files::DataPath(path + ".json") (shared per world) and
+    // starts its default state with the parameters at their defaults.
+    void Load(const std::string& controllerPath);
+    bool HasController() const { return controller_ != nullptr; }
+    const std::string& controllerPath() const { return controllerPath_; }
+
+    // Jumps to a state now, from its start (also when it is the current state).
+    // An unknown state is an EngineError naming the state and the clip file.
+    void Play(const std::string& stateName);
+    bool HasState(const std::string& stateName) const;
+    const std::string& CurrentState() const;
+    bool IsPlaying(const std::string& stateName) const { return HasController() && CurrentState() == stateName; }
+    // Seconds since the state began (scaled by its speed) over its length: the
+    // integer part counts finished passes; a one-shot at or past 1 has ended.
+    float NormalizedTime() const;
+    float StateTime() const { return static_cast<float>(time_); }
+
+    // Parameters. Setting one the controller does not declare adds it (no transition
+    // reads it); setting a declared one with the other type is an EngineError.
+    // Reading an unknown parameter gives false / 0.
+    void SetBool(const std::string& name, bool value);
+    void SetInteger(const std::string& name, int value);
+    bool GetBool(const std::string& name) const;
+    int GetInteger(const std::string& name) const;
+
+    // Handlers of the events marked in the clips, by name; one per name (a second
+    // replaces the first). An event with no handler is ignored.
+    void On(const std::string& eventName, std::function<void()> handler);
+    void Off(const std::string& eventName);
+
+    // Playback rate of the whole animator (on top of each state's speed); 0 holds it.
+    float speed = 1;
+
+    // The animated look of the animator's own object, and of any object it animates.
+    Color CurrentTint() const { return PoseOf(gameObject()).tint; }
+    VisualPose PoseOf(const GameObject& target) const;
+    bool Animates(const GameObject& target) const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+
+    struct Parameter {
+        bool isBool = false;
+        int value = 0;
+    };
+    // The pose this animator last wrote on one target, so the next frame changes
+    // only its own share: offsets are added and taken off again, scales scale the
+    // rest scale (whatever someone else last set).
+    struct TargetState {
+        Ref<GameObject> object;
+        Vec2 appliedOffset;
+        bool holdsScale = false;
+        Vec2 restScale{1, 1}, writtenScale{1, 1};
+        VisualPose pose;
+    };
+
+    void Tick(float dt);
+    bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
+    void Enter(int state);
+    bool TakeConditionTransition();
+    bool Holds(const AnimatorTransition& t) const;
+    double ExitPoint(const AnimatorTransition& t) const;
+    bool AdvanceTo(double stateTime);
+    bool Fire(const AnimationEvent& event);
+    void ApplyPose();
+    void ResolveTargets();
+    void RestorePose();
+    Parameter& ParameterFor(const std::string& name, bool isBool);
+    std::string Where() const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::string controllerPath_;
+    std::map<std::string, Parameter> parameters_;
+    std::map<std::string, std::function<void()>> handlers_;
+    std::vector<TargetState> targets_;
+    int state_ = 0;
+    double time_ = 0;       // seconds into the state, not wrapped
+    int pass_ = 0;          // loop passes completed
+    size_t nextEvent_ = 0;  // next event of the current pass
+    uint64_t entries_ = 0;  // counts state entries, so an event handler's Play is noticed
+    bool started_ = false;
+    bool registered_ = false;
+};
+
+// The tint and turn the animators give this object: white and 0 when none does.
+VisualPose AnimatedPose(const GameObject& object);
+
+// Ticks every animator in frame step 7 and keeps the controllers read so far.
 class AnimationSystem {
 public:
-    explicit AnimationSystem(World& world) : world_(world) {}
-    void Tick(float /*dt*/) {}
+    explicit AnimationSystem(World& world);
+    ~AnimationSystem();
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    void Tick(float dt);
+    // The controller at Files::DataPath(path + ".json"), read once per world.
+    std::shared_ptr<const AnimatorController> LoadController(const std::string& path);
+
 private:
+    friend class Animator;
+    void Add(Animator& animator) { animators_.emplace_back(&animator); }
+
     World& world_;
+    std::vector<Ref<Animator>> animators_;  // in the order they woke
+    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
 };
+
 }  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Error.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/services/Files.h"
+
+namespace engine {
+
+namespace {
+
+// A frame may run a one-shot to its end and go on in the next state; this bounds
+// how many states one frame passes through (a ring of zero-length states would
+// otherwise never end).
+constexpr int kMaxStatesPerFrame = 16;
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The value of a track at `t` seconds into the pass, in the track's own layout.
+void Sample(const Track& track, float t, float out[4]) {
+    const auto& keys = track.keys;
+    const Keyframe* k = &keys.front();
+    if (t > keys.front().time && keys.size() > 1) {
+        auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
+        if (next == keys.end()) {
+            k = &keys.back();
+        } else {
+            const Keyframe& a = *(next - 1);
+            const Keyframe& b = *next;
+            const float f = track.step ? 0.0f : (t - a.time) / (b.time - a.time);
+            for (int i = 0; i < 4; ++i) out[i] = Lerp(a.value[i], b.value[i], f);
+            return;
+        }
+    }
+    for (int i = 0; i < 4; ++i) out[i] = k->value[i];
+}
+
+}  // namespace
+
+// ---- set-up ----
+
+void Animator::Configure(const nlohmann::ordered_json& settings) {
+    SettingsReader reader(settings);
+    const std::string path = reader.String("controller", "");
+    const float rate = reader.Float("speed", 1);
+    reader.Finish();
+    if (path.empty()) throw EngineError("setting 'controller': missing (the clip file's path without .json)");
+    if (rate < 0) throw EngineError("setting 'speed': expected a number >= 0");
+    speed = rate;
+    Load(path);
+}
+
+void Animator::Load(const std::string& controllerPath) {
+    auto controller = world().animation().LoadController(controllerPath);
+    RestorePose();
+    controller_ = std::move(controller);
+    controllerPath_ = controllerPath;
+    targets_.clear();
+    parameters_.clear();
+    for (const auto& p : controller_->parameters) parameters_[p.name] = {p.isBool, p.defaultValue};
+    Enter(controller_->defaultState);
+}
+
+void Animator::Awake() {
+    if (registered_) return;
+    registered_ = true;
+    world().animation().Add(*this);
+}
+
+void Animator::Start() { started_ = true; }
+
+void Animator::OnDisable() { RestorePose(); }
+
+std::string Animator::Where() const {
+    std::string where = "Animator on '" + gameObject().name + "'";
+    if (controller_) where += " (" + controller_->file + ")";
+    return where;
+}
+
+// ---- states ----
+
+void Animator::Enter(int state) {
+    state_ = state;
+    time_ = 0;
+    pass_ = 0;
+    nextEvent_ = 0;
+    ++entries_;
+}
+
+void Animator::Play(const std::string& stateName) {
+    if (!controller_) throw EngineError(Where() + ": Play(\"" + stateName + "\") before a controller is loaded");
+    const int index = controller_->FindState(stateName);
+    if (index < 0) throw EngineError(controller_->file + ": no state '" + stateName + "' (Play on '" + gameObject().name + "')");
+    Enter(index);
+}
+
+bool Animator::HasState(const std::string& stateName) const {
+    return controller_ && controller_->FindState(stateName) >= 0;
+}
+
+const std::string& Animator::CurrentState() const {
+    static const std::string none;
+    return controller_ ? controller_->states[static_cast<size_t>(state_)].name : none;
+}
+
+float Animator::NormalizedTime() const {
+    if (!controller_) return 0;
+    const float length = controller_->states[static_cast<size_t>(state_)].length;
+    return length > 0 ? static_cast<float>(time_ / length) : 1.0f;
+}
+
+// ---- parameters ----
+
+Animator::Parameter& Animator::ParameterFor(const std::string& name, bool isBool) {
+    auto [it, added] = parameters_.try_emplace(name, Parameter{isBool, 0});
+    if (!added && it->second.isBool != isBool)
+        throw EngineError(Where() + ": parameter '" + name + "' is " + (it->second.isBool ? "a bool" : "an integer") +
+                          ", not " + (isBool ? "a bool" : "an integer"));
+    return it->second;
+}
+
+void Animator::SetBool(const std::string& name, bool value) { ParameterFor(name, true).value = value ? 1 : 0; }
+void Animator::SetInteger(const std::string& name, int value) { ParameterFor(name, false).value = value; }
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = parameters_.find(name);
+    if (it == parameters_.end()) return false;
+    if (!it->second.isBool) throw EngineError(Where() + ": parameter '" + name + "' is an integer, not a bool");
+    return it->second.value != 0;
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    auto it = parameters_.find(name);
+    if (it == parameters_.end()) return 0;
+    if (it->second.isBool) throw EngineError(Where() + ": parameter '" + name + "' is a bool, not an integer");
+    return it->second.value;
+}
+
+// ---- events ----
+
+void Animator::On(const std::string& eventName, std::function<void()> handler) { handlers_[eventName] = std::move(handler); }
+void Animator::Off(const std::string& eventName) { handlers_.erase(eventName); }
+
+// Calls the event's handler. False when the handler took the animator elsewhere
+// (another state, another controller, or switched it off): the rest of this
+// frame's playback of the old state is void.
+bool Animator::Fire(const AnimationEvent& event) {
+    auto it = handlers_.find(event.name);
+    if (it == handlers_.end() || !it->second) return true;
+    const auto handler = it->second;  // the handler may replace itself
+    const uint64_t entry = entries_;
+    const auto controller = controller_;
+    handler();
+    return entries_ == entry && controller_ == controller && isActiveAndEnabled();
+}
+
+// Moves the clock of the current state to `target`, firing each event of each pass
+// it crosses once, in time order. A loop ends a pass only once the clock is past
+// its end, so events at the very end fire before those at the start of the next.
+bool Animator::AdvanceTo(double target) {
+    const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    const double length = s.length;
+    for (;;) {
+        const double passStart = s.loop ? pass_ * length : 0.0;
+        const double limit = std::min(target, passStart + length) - passStart;
+        while (nextEvent_ < s.events.size() && s.events[nextEvent_].time <= limit) {
+            const AnimationEvent& event = s.events[nextEvent_++];
+            time_ = passStart + event.time;
+            if (!Fire(event)) return false;
+        }
+        if (!s.loop || target <= passStart + length) break;
+        ++pass_;
+        nextEvent_ = 0;
+    }
+    time_ = target;
+    return true;
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+    for (const auto& c : t.conditions) {
+        auto it = parameters_.find(controller_->parameters[static_cast<size_t>(c.parameter)].name);
+        const int value = it == parameters_.end() ? 0 : it->second.value;
+        bool ok = false;
+        switch (c.op) {
+            case CompareOp::Equal: ok = value == c.value; break;
+            case CompareOp::NotEqual: ok = value != c.value; break;
+            case CompareOp::Greater: ok = value > c.value; break;
+            case CompareOp::Less: ok = value < c.value; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Transitions without an exit time: those from "any" first (never into the state
+// being played), then the current state's, each in file order.
+bool Animator::TakeConditionTransition() {
+    for (const bool fromAny : {true, false}) {
+        for (const auto& t : controller_->transitions) {
+            if (t.exitTime) continue;
+            const bool applies = fromAny ? t.from == AnimatorTransition::kAny && t.to != state_ : t.from == state_;
+            if (applies && Holds(t)) {
+                Enter(t.to);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// When, on the state's clock, an exit-time transition may leave: its exit time, or
+// for a one-shot already past it at once, or for a loop the same point of a later pass.
+double Animator::ExitPoint(const AnimatorTransition& t) const {
+    const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    const double at = static_cast<double>(*t.exitTime) * s.length;
+    if (time_ <= at) return at;
+    if (!s.loop) return time_;
+    return at + std::ceil((time_ - at) / s.length) * s.length;
+}
+
+void Animator::Tick(float dt) {
+    if (!Ready() || dt <= 0 || speed <= 0) return;
+    const auto controller = controller_;  // kept alive if a handler loads another
+    double remaining = static_cast<double>(dt) * speed;
+    for (int passes = 0; passes < kMaxStatesPerFrame; ++passes) {
+        TakeConditionTransition();
+        const AnimationState& s = controller->states[static_cast<size_t>(state_)];
+        const double advance = remaining * s.speed;
+        int exitTo = -1;
+        double exitAt = std::numeric_limits<double>::infinity();
+        for (const auto& t : controller->transitions) {
+            if (t.from != state_ || !t.exitTime || !Holds(t)) continue;
+            const double at = ExitPoint(t);
+            if (at < exitAt) {
+                exitAt = at;
+                exitTo = t.to;
+            }
+        }
+        if (exitTo < 0 || exitAt > time_ + advance) {
+            AdvanceTo(time_ + advance);
+            break;
+        }
+        const double from = time_;
+        if (!AdvanceTo(exitAt)) break;
+        remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
+        Enter(exitTo);
+    }
+    if (Ready()) ApplyPose();
+}
+
+// ---- pose ----
+
+void Animator::ResolveTargets() {
+    targets_.assign(controller_->targets.size(), {});
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const AnimatedTarget& spec = controller_->targets[i];
+        GameObject* object = spec.path.empty() ? &gameObject() : gameObject().Find(spec.path);
+        if (!object)
+            throw EngineError(controller_->file + ": " + spec.key + ".target: no child '" + spec.path + "' under '" +
+                              gameObject().name + "'");
+        targets_[i].object = object;
+    }
+}
+
+void Animator::ApplyPose() {
+    if (targets_.size() != controller_->targets.size()) ResolveTargets();
+    const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    const float local = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
+                               : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const AnimatedTarget& spec = controller_->targets[i];
+        TargetState& ts = targets_[i];
+        Vec2 offset, factor{1, 1};
+        VisualPose pose;
+        float alpha = 1;
+        for (const Track& track : s.tracks) {
+            if (track.target != static_cast<int>(i)) continue;
+            float v[4];
+            Sample(track, local, v);
+            switch (track.property) {
+                case TrackProperty::Position: offset = {v[0], v[1]}; break;
+                case TrackProperty::Rotation: pose.rotation = v[0]; break;
+                case TrackProperty::Scale: factor = {v[0], v[1]}; break;
+                case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
+                case TrackProperty::Alpha: alpha = v[0]; break;
+            }
+        }
+        pose.tint.a *= alpha;
+        ts.pose = pose;
+        GameObject* object = ts.object.get();
+        if (!object) continue;
+        Transform& tr = object->transform();
+        if (spec.position) {
+            tr.SetLocalPosition(tr.localPosition() + offset - ts.appliedOffset);
+            ts.appliedOffset = offset;
+        }
+        if (spec.scale) {
+            const Vec2 current = tr.localScale();
+            if (!ts.holdsScale || current != ts.writtenScale) ts.restScale = current;
+            ts.holdsScale = true;
+            ts.writtenScale = {ts.restScale.x * factor.x, ts.restScale.y * factor.y};
+            tr.SetLocalScale(ts.writtenScale);
+        }
+    }
+}
+
+void Animator::RestorePose() {
+    for (TargetState& ts : targets_) {
+        ts.pose = {};
+        GameObject* object = ts.object.get();
+        if (!object) continue;
+        Transform& tr = object->transform();
+        tr.SetLocalPosition(tr.localPosition() - ts.appliedOffset);
+        ts.appliedOffset = {};
+        if (ts.holdsScale && tr.localScale() == ts.writtenScale) tr.SetLocalScale(ts.restScale);
+        ts.holdsScale = false;
+    }
+}
+
+bool Animator::Animates(const GameObject& target) const {
+    return std::any_of(targets_.begin(), targets_.end(), [&](const TargetState& ts) { return ts.object == &target; });
+}
+
+VisualPose Animator::PoseOf(const GameObject& target) const {
+    for (const TargetState& ts : targets_)
+        if (ts.object == &target) return ts.pose;
+    return {};
+}
+
+VisualPose AnimatedPose(const GameObject& object) {
+    VisualPose pose;
+    for (const GameObject* g = &object; g; g = g->parent()) {
+        for (const Animator* a : g->GetComponents<Animator>()) {
+            if (!a->Animates(object)) continue;
+            const VisualPose p = a->PoseOf(object);
+            pose.tint = Times(pose.tint, p.tint);
+            pose.rotation += p.rotation;
+        }
+    }
+    return pose;
+}
+
+// ---- system ----
+
+AnimationSystem::AnimationSystem(World& world) : world_(world) {}
+AnimationSystem::~AnimationSystem() = default;
+
+void AnimationSystem::Tick(float dt) {
+    // Animators woken during this tick (by an event handler) start next frame.
+    const size_t count = animators_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Animator* a = animators_[i].get()) a->Tick(dt);
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+}
+
+std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {
+    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+    const std::string file = Files::DataPath(path + ".json");
+    const auto text = Files::TryReadText(file);
+    if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
+    auto controller = ParseAnimatorController(*text, file);
+    controllers_[path] = controller;
+    return controller;
+}
+
+}  // namespace engine

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Error.h"
+#include "engine/core/World.h"
+#include "engine/services/Files.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A unit's controller as the troop clips use it: walking, two attacks, death.
+constexpr const char* kUnitClip = R"({
+  "defaultState": "idle",
+  "parameters": {"isRunning": false, "isdead": false, "atk": 0},
+  "states": [
+    {"name": "idle", "length": 1, "loop": true, "events": [{"name": "Breath", "time": 0.1}]},
+    {"name": "walk", "length": 0.8, "loop": true},
+    {"name": "atk1", "length": 1, "events": [
+      {"name": "Late", "time": 0.9}, {"name": "Hit", "time": 0.5}, {"name": "NoHandler", "time": 0.3},
+      {"name": "Early", "time": 0.2}]},
+    {"name": "atk2", "length": 0.5, "events": [{"name": "DashMove", "time": 0.25}]},
+    {"name": "dead", "length": 1, "events": [{"name": "DestoryCharacterBody", "time": 1}]}
+  ],
+  "transitions": [
+    {"from": "any", "to": "dead", "conditions": [["isdead", "==", true]]},
+    {"from": "any", "to": "atk2", "conditions": [["atk", "==", 2], ["isdead", "==", false]]},
+    {"from": "idle", "to": "walk", "conditions": [["isRunning", "==", true]]},
+    {"from": "walk", "to": "idle", "conditions": [["isRunning", "!=", true]]},
+    {"from": "atk1", "to": "idle", "exitTime": 1},
+    {"from": "atk2", "to": "idle", "exitTime": 1}
+  ]
+})";
+
+// Points the data root at a temporary folder of clip files for one test.
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot_ = Files::DataRoot();
+        dir_ = fs::temp_directory_path() / ("lanebattle-anim-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_ / "Animation");
+        Files::SetDataRoot(dir_.string());
+        Write("Animation/unit.json", kUnitClip);
+    }
+    void TearDown() override {
+        Files::SetDataRoot(oldRoot_);
+        fs::remove_all(dir_);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((dir_ / relative).parent_path());
+        std::ofstream(dir_ / relative) << text;
+    }
+    // A started animator on a fresh object, with every named event logged.
+    Animator& MakeUnit(World& world, const std::string& clip = "Animation/unit",
+                       const std::vector<std::string>& events = {"Breath", "Early", "Hit", "Late", "DashMove",
+                                                                 "DestoryCharacterBody"}) {
+        auto& body = world.CreateObject("Troop");
+        auto& anim = body.AddComponent<Animator>();
+        anim.Load(clip);
+        for (const auto& name : events) anim.On(name, [this, name, &anim] { Log(name + "@" + anim.CurrentState()); });
+        return anim;
+    }
+    void Log(const std::string& entry) { log_.push_back(entry); }
+    std::string ErrorOf(const std::string& clip) {
+        World world;
+        try {
+            world.CreateObject("Troop").AddComponent<Animator>().Load(clip);
+        } catch (const EngineError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path dir_;
+    std::string oldRoot_;
+    std::vector<std::string> log_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(AnimatorTest, EventsFireOnceInTimeOrderWhateverTheFrameLength) {
+    // Frames of 1/60 s, of 0.25 s, and one frame longer than the whole attack.
+    for (const float timeScale : {1.0f, 15.0f, 120.0f}) {
+        SCOPED_TRACE(timeScale);
+        log_.clear();
+        World world;
+        auto& anim = MakeUnit(world);
+        anim.Play("atk1");
+        anim.Off("Breath");
+        world.time().timeScale = timeScale;
+        world.StepFrames(timeScale > 100 ? 1 : 80);
+        EXPECT_EQ(log_, (Lines{"Early@atk1", "Hit@atk1", "Late@atk1"}));
+        EXPECT_EQ(anim.CurrentState(), "idle");  // the one-shot went back by its exit time
+        world.StepFrames(200);
+        EXPECT_EQ(log_.size(), 3u) << "no event of the attack repeats";
+    }
+}
+
+TEST_F(AnimatorTest, LoopWrapFiresTheEventsOfBothPasses) {
+    Write("Animation/loop.json", R"({"states": [{"name": "spin", "length": 1, "loop": true,
+        "events": [{"name": "Start", "time": 0.1}, {"name": "Mid", "time": 0.6}]}]})");
+    World world;
+    auto& anim = MakeUnit(world, "Animation/loop", {"Start", "Mid"});
+    world.time().timeScale = 75;  // 1.25 s a frame
+    const std::vector<Lines> perFrame = {
+        {"Start@spin", "Mid@spin", "Start@spin"},              // 0 .. 1.25
+        {"Mid@spin", "Start@spin"},                            // 1.25 .. 2.5
+        {"Mid@spin", "Start@spin", "Mid@spin"},                // 2.5 .. 3.75
+    };
+    for (const Lines& expected : perFrame) {
+        log_.clear();
+        world.Step();
+        EXPECT_EQ(log_, expected);
+    }
+    EXPECT_NEAR(anim.NormalizedTime(), 3.75f, 1e-3f);  // three passes done, three quarters into the fourth
+}
+
+TEST_F(AnimatorTest, ParametersDriveTransitions) {
+    World world;
+    auto& anim = MakeUnit(world);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int frames;
+        const char* state;
+    };
+    const std::vector<Case> script = {
+        {"starts in the default state", [] {}, 1, "idle"},
+        {"running walks", [&] { anim.SetBool("isRunning", true); }, 1, "walk"},
+        {"atk 2 from any state", [&] { anim.SetInteger("atk", 2); }, 1, "atk2"},
+        {"stays while atk is still 2", [] {}, 5, "atk2"},
+        {"atk reset: the attack plays out", [&] { anim.SetInteger("atk", 0); }, 10, "atk2"},
+        {"exit time back to idle, which walks on", [] {}, 30, "walk"},
+        {"stopping goes idle", [&] { anim.SetBool("isRunning", false); }, 1, "idle"},
+        {"death from any state", [&] { anim.SetBool("isdead", true); }, 1, "dead"},
+        {"dead ignores running", [&] { anim.SetBool("isRunning", true); }, 3, "dead"},
+    };
+    for (const Case& c : script) {
+        c.set();
+        world.StepFrames(c.frames);
+        EXPECT_EQ(anim.CurrentState(), c.state) << c.what;
+    }
+    // "any" does not restart the state it leads to while its condition keeps holding.
+    EXPECT_NEAR(anim.StateTime(), 4 * Time::kFrame, 1e-4f);  // the frame of death and three more
+    EXPECT_TRUE(anim.GetBool("isdead"));
+    EXPECT_EQ(anim.GetInteger("atk"), 0);
+}
+
+TEST_F(AnimatorTest, PlayRestartsFromTheStartAndRejectsUnknownStates) {
+    World world;
+    auto& anim = MakeUnit(world);
+    anim.Play("atk1");
+    world.StepFrames(40);  // past "Early" and "Hit"
+    EXPECT_EQ(log_, (Lines{"Early@atk1", "Hit@atk1"}));
+    anim.Play("atk1");
+    EXPECT_EQ(anim.StateTime(), 0.0f);
+    world.StepFrames(40);
+    EXPECT_EQ(log_, (Lines{"Early@atk1", "Hit@atk1", "Early@atk1", "Hit@atk1"})) << "a replay fires its events again";
+
+    try {
+        anim.Play("atk9");
+        FAIL() << "Play of an unknown state must fail";
+    } catch (const EngineError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("'atk9'"), std::string::npos) << message;
+        EXPECT_NE(message.find("unit.json"), std::string::npos) << message;
+    }
+    EXPECT_EQ(anim.CurrentState(), "atk1");
+}
+
+TEST_F(AnimatorTest, ExitTimeCarriesTheRestOfTheFrameIntoTheNextState) {
+    World world;
+    auto& anim = MakeUnit(world);
+    anim.Play("atk2");
+    world.time().timeScale = 45;  // one frame of 0.75 s: atk2 ends at 0.5, idle runs 0.25
+    world.Step();
+    EXPECT_EQ(anim.CurrentState(), "idle");
+    EXPECT_NEAR(anim.StateTime(), 0.25f, 1e-4f);
+    EXPECT_EQ(log_, (Lines{"DashMove@atk2", "Breath@idle"}));
+}
+
+TEST_F(AnimatorTest, TimeScaleZeroAndInactiveObjectsFreezeIt) {
+    World world;
+    auto& anim = MakeUnit(world);
+    anim.Play("atk1");
+    world.StepFrames(6);
+    const float before = anim.StateTime();
+
+    world.time().timeScale = 0;
+    anim.SetBool("isdead", true);
+    world.StepFrames(100);
+    EXPECT_EQ(anim.StateTime(), before);
+    EXPECT_EQ(anim.CurrentState(), "atk1") << "no transition while paused";
+    EXPECT_TRUE(log_.empty());
+
+    world.time().timeScale = 1;
+    anim.SetBool("isdead", false);
+    anim.gameObject().SetActive(false);
+    world.StepFrames(100);
+    EXPECT_EQ(anim.StateTime(), before);
+    EXPECT_TRUE(log_.empty());
+
+    anim.gameObject().SetActive(true);
+    world.StepFrames(12);  // 0.3 s: past "Early" at 0.2
+    EXPECT_EQ(log_, (Lines{"Early@atk1"}));
+}
+
+TEST_F(AnimatorTest, HandlersMayLeaveTheStateOrSwitchTheUnitOff) {
+    World world;
+    auto& anim = MakeUnit(world);
+    // An attack handler that cuts its own animation short, and a body that
+    // deactivates itself at the end of its death.
+    anim.On("Early", [&] {
+        Log("Early");
+        anim.Play("atk2");
+    });
+    anim.On("DestoryCharacterBody", [&] {
+        Log("DestoryCharacterBody");
+        anim.gameObject().SetActive(false);
+    });
+    anim.Play("atk1");
+    world.time().timeScale = 30;  // 0.5 s frames
+    world.Step();
+    EXPECT_EQ(log_, (Lines{"Early"})) << "the rest of atk1 is skipped";
+    EXPECT_EQ(anim.CurrentState(), "atk2");
+    EXPECT_EQ(anim.StateTime(), 0.0f);
+    world.Step();
+    EXPECT_EQ(log_, (Lines{"Early", "DashMove@atk2"}));
+
+    log_.clear();
+    anim.SetBool("isdead", true);
+    world.StepFrames(3);
+    EXPECT_EQ(log_, (Lines{"DestoryCharacterBody"}));
+    EXPECT_FALSE(anim.gameObject().activeSelf());
+}
+
+TEST_F(AnimatorTest, ParameterTypesAreKept) {
+    World world;
+    auto& anim = MakeUnit(world);
+    EXPECT_THROW(anim.SetInteger("isRunning", 1), EngineError);
+    EXPECT_THROW(anim.SetBool("atk", true), EngineError);
+    EXPECT_FALSE(anim.GetBool("neverSet"));
+    EXPECT_EQ(anim.GetInteger("neverSet"), 0);
+    anim.SetInteger("combo", 3);  // not in the clip: kept, read by nobody but the game
+    EXPECT_EQ(anim.GetInteger("combo"), 3);
+}
+
+TEST_F(AnimatorTest, TracksMoveTurnScaleAndTintRelativeToTheRestPose) {
+    Write("Animation/swing.json", R"({"states": [{"name": "swing", "length": 1, "loop": true, "tracks": [
+        {"property": "position", "keys": [[0, 0, 0], [1, 2, 0]]},
+        {"target": "Sprite", "property": "position", "keys": [[0, 0, 0], [1, 0, 1]]},
+        {"target": "Sprite", "property": "rotation", "keys": [[0, 0], [1, -90]]},
+        {"target": "Sprite", "property": "scale", "keys": [[0, 1, 1], [1, 2, 1]]},
+        {"target": "Sprite", "property": "color", "keys": [[0, 1, 1, 1], [1, 1, 0, 0, 1]]},
+        {"target": "Sprite", "property": "alpha", "interpolation": "step", "keys": [[0, 1], [0.4, 0.5]]}
+      ]}]})");
+    World world;
+    auto& body = world.CreateObject("Troop");
+    auto& sprite = world.CreateObject("Sprite", &body);
+    sprite.transform().SetLocalPosition({0, 3});
+    sprite.transform().SetLocalScale({2, 2});
+    auto& anim = body.AddComponent<Animator>();
+    anim.Load("Animation/swing");
+
+    world.time().timeScale = 30;  // 0.5 s frames
+    world.Step();
+    body.transform().SetLocalPosition(body.transform().localPosition() + Vec2{10, 0});  // physics moves the body
+    world.Step();                 // time 1.0: the loop wraps
+    world.time().timeScale = 15;  // 0.25 s
+    world.Step();                 // local time 0.25
+    EXPECT_NEAR(body.transform().localPosition().x, 10 + 0.5f, 1e-4f) << "own offset rides on the physics motion";
+    EXPECT_NEAR(sprite.transform().localPosition().y, 3 + 0.25f, 1e-4f);
+    EXPECT_NEAR(sprite.transform().localScale().x, 2 * 1.25f, 1e-4f);
+    EXPECT_NEAR(sprite.transform().localScale().y, 2.0f, 1e-4f);
+
+    const VisualPose pose = AnimatedPose(sprite);
+    EXPECT_NEAR(pose.rotation, -22.5f, 1e-3f);
+    EXPECT_NEAR(pose.tint.g, 0.75f, 1e-4f);
+    EXPECT_NEAR(pose.tint.a, 1.0f, 1e-4f) << "step alpha holds its first key until 0.4";
+    EXPECT_EQ(anim.PoseOf(sprite).tint, pose.tint);
+    EXPECT_EQ(anim.CurrentTint(), Color::White()) << "no colour track on the body itself";
+
+    // Someone turns the sprite round: the animation scales the new rest scale.
+    sprite.transform().SetLocalScale({-2, 2});
+    world.Step();  // local time 0.5
+    EXPECT_NEAR(sprite.transform().localScale().x, -2 * 1.5f, 1e-4f);
+    EXPECT_NEAR(AnimatedPose(sprite).tint.a, 0.5f, 1e-4f);
+
+    // Switched off, everything goes back to rest.
+    body.SetActive(false);
+    EXPECT_NEAR(body.transform().localPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(sprite.transform().localPosition().y, 3.0f, 1e-4f);
+    EXPECT_EQ(sprite.transform().localScale(), Vec2(-2, 2));
+    EXPECT_EQ(AnimatedPose(sprite).tint, Color::White());
+}
+
+TEST_F(AnimatorTest, TemplatesConfigureItByTypeName) {
+    Write("Prefab/Unit.json", R"({"name": "001000001", "children": [{"name": "Troop",
+        "components": [{"type": "Animator", "controller": "Animation/unit", "speed": 2}]}]})");
+    Write("Prefab/Misspelt.json", R"({"name": "x", "components": [{"type": "Animator", "controler": "Animation/unit"}]})");
+    World world;
+    auto& unit = world.Instantiate("Prefab/Unit");
+    auto* anim = unit.Find("Troop")->GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->CurrentState(), "idle");
+    anim->Play("atk2");
+    world.StepFrames(10);
+    EXPECT_NEAR(anim->StateTime(), 20 * Time::kFrame, 1e-4f);
+    try {
+        world.Instantiate("Prefab/Misspelt");
+        FAIL() << "a misspelt setting must fail";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("controler"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(AnimatorTest, BadClipFilesNameTheFileAndTheKey) {
+    struct Case {
+        const char* text;
+        const char* key;  // what the message must name besides the file
+    };
+    const Case cases[] = {
+        {R"({"states": [{"name": "a", "length": 1})", "malformed"},
+        {R"({"states": []})", "states"},
+        {R"({"states": [{"name": "a", "lenght": 1}]})", "states[0].lenght"},
+        {R"({"states": [{"name": "a", "length": 1, "loop": true}, {"name": "a", "length": 1}]})", "states[1].name"},
+        {R"({"states": [{"name": "a", "length": 0, "loop": true}]})", "states[0].length"},
+        {R"({"states": [{"name": "a", "length": 1, "events": [{"name": "E", "time": 1.5}]}]})", "states[0].events[0].time"},
+        {R"({"states": [{"name": "a", "length": 1, "tracks": [{"property": "colour", "keys": [[0, 1, 1, 1]]}]}]})",
+         "states[0].tracks[0].property"},
+        {R"({"states": [{"name": "a", "length": 1, "tracks": [{"property": "position", "keys": [[0, 1]]}]}]})",
+         "states[0].tracks[0].keys[0]"},
+        {R"({"states": [{"name": "a", "length": 1}], "defaultState": "b"})", "defaultState"},
+        {R"({"states": [{"name": "a", "length": 1}], "transitions": [{"from": "a", "to": "b", "exitTime": 1}]})",
+         "transitions[0].to"},
+        {R"({"states": [{"name": "a", "length": 1}], "transitions": [{"from": "any", "to": "a",
+            "conditions": [["isdead", "==", true]]}]})", "transitions[0].conditions[0]"},
+        {R"({"parameters": {"atk": 0}, "states": [{"name": "a", "length": 1}], "transitions": [{"from": "any",
+            "to": "a", "conditions": [["atk", "==", true]]}]})", "transitions[0].conditions[0]"},
+        {R"({"states": [{"name": "a", "length": 1}], "transitions": [{"from": "a", "to": "a"}]})", "transitions[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("Animation/bad.json", c.text);
+        const std::string message = ErrorOf("Animation/bad");
+        EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.key), std::string::npos) << message;
+    }
+    EXPECT_NE(ErrorOf("Animation/missing").find("missing.json"), std::string::npos);
+
+    // A track aimed at a child the object does not have is caught when it first plays.
+    Write("Animation/lost.json", R"({"states": [{"name": "a", "length": 1,
+        "tracks": [{"target": "Sprite", "property": "alpha", "keys": [[0, 1]]}]}]})");
+    World world;
+    world.CreateObject("Troop").AddComponent<Animator>().Load("Animation/lost");
+    try {
+        world.Step();
+        FAIL() << "a missing target must fail";
+    } catch (const EngineError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("states[0].tracks[0].target"), std::string::npos) << message;
+        EXPECT_NE(message.find("'Sprite'"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
