@@ -20,15 +20,10 @@ namespace {
 
 using lanebattle::GameOptions;
 
-engine::sdl::FrameHooks Hooks() {
-    engine::sdl::FrameHooks hooks;
-    return hooks;
-}
-
 int Screenshot(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
     engine::sdl::Offscreen target(font);
     world.LoadSceneNow(lanebattle::FirstScene(options));
-    engine::sdl::RunOffscreen(world, target, options.frames, Hooks());
+    engine::sdl::RunOffscreen(world, target, options.frames);
     target.SavePng(options.screenshot);
     std::printf("lanebattle: wrote %s after %d frame%s\n", options.screenshot.c_str(), options.frames,
                 options.frames == 1 ? "" : "s");
@@ -49,7 +44,7 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
     }
     engine::sdl::AudioDevice audio;
     world.LoadSceneNow(lanebattle::FirstScene(options));
-    engine::sdl::RunWindow(world, *window, Hooks(), options.frames);
+    engine::sdl::RunWindow(world, *window, options.frames);
     return 0;
 }
 
