@@ -187,6 +187,21 @@ TEST_F(AnimatorTest, ExitTimeCarriesTheRestOfTheFrameIntoTheNextState) {
     EXPECT_EQ(log_, (Lines{"DashMove@atk2", "Breath@idle"}));
 }
 
+TEST_F(AnimatorTest, LoopLeftByExitTimeEndsWithItsLastPass) {
+    Write("Animation/twice.json", R"({"states": [
+        {"name": "spin", "length": 1, "loop": true, "events": [{"name": "Start", "time": 0}]},
+        {"name": "rest", "length": 1}],
+      "transitions": [{"from": "spin", "to": "rest", "exitTime": 2}]})");
+    World world;
+    auto& spinner = MakeUnit(world, "Animation/twice", {"Start"});
+    world.time().timeScale = 45;
+    world.StepFrames(2);  // 1.5 s
+    EXPECT_EQ(log_, (Lines{"Start@spin", "Start@spin"}));
+    world.Step();  // past 2 s: the exit lands exactly on the end of the second pass
+    EXPECT_EQ(spinner.CurrentState(), "rest");
+    EXPECT_EQ(log_.size(), 2u);
+}
+
 TEST_F(AnimatorTest, TimeScaleZeroAndInactiveObjectsFreezeIt) {
     World world;
     auto& anim = MakeUnit(world);
