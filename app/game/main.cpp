@@ -42,6 +42,8 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
                      whyNot.c_str());
         return 2;
     }
+    std::printf("lanebattle: %s renderer, font %s (%s)\n", window->rendererName().c_str(),
+                font.file.empty() ? "none" : font.file.c_str(), font.source.c_str());
     engine::sdl::AudioDevice audio;
     world.LoadSceneNow(lanebattle::FirstScene(options));
     engine::sdl::RunWindow(world, *window, options.frames);

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/sdl/SdlHandles.h"
 #include "engine/services/Music.h"
 
 namespace engine::sdl {
@@ -70,7 +71,7 @@ AudioDevice::AudioDevice() {
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         std::fprintf(stderr, "lanebattle: no sound device (%s); the music stays silent\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open_ = true;
@@ -81,7 +82,7 @@ AudioDevice::~AudioDevice() {
     if (!open_) return;
     Music::SetBackend(nullptr);
     Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace engine::sdl

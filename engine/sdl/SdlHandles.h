@@ -20,4 +20,11 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 
+// Ends a subsystem; the last one out also shuts SDL down (its D-Bus connection and
+// hint lists included).
+inline void QuitSubSystem(Uint32 flags) {
+    SDL_QuitSubSystem(flags);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 }  // namespace engine::sdl

@@ -33,7 +33,7 @@ struct Window::Impl {
         painter.reset();
         renderer.reset();
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 };
 
