@@ -171,3 +171,24 @@ TEST(Localization, TablesComeFromTheDataRootByDefault) {
     Files::SetDataRoot(previous);
     std::filesystem::remove_all(root);
 }
+
+TEST(Localization, EveryShippedTableHasBothLanguagesAndValidPlaceholders) {
+    const auto folder = std::filesystem::path(Files::DataRoot()) / "Localization";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    Localization l10n(folder.string());
+    const std::vector<std::string> manyArgs(10, "1");
+    int tables = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".json") continue;
+        ++tables;
+        const StringTable& table = l10n.GetTable(file.path().stem().string());
+        for (const auto& [key, texts] : table.entries)
+            for (const std::string& language : l10n.availableLanguages()) {
+                auto text = texts.find(language);
+                ASSERT_NE(text, texts.end()) << table.file << ": " << key << " has no '" << language << "' text";
+                EXPECT_NO_THROW(Localization::Format(text->second, manyArgs)) << table.file << ": " << key;
+            }
+    }
+    EXPECT_GT(tables, 0);
+    EXPECT_TRUE(l10n.GetTable("BeginScenceTable").Has("BeginScence_GameTips_0"));  // the loading tips
+}
