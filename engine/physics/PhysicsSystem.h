@@ -1,18 +1,82 @@
 #pragma once
-// Placeholder until the trigger system lands: bodies, areas, the step and reports.
-#include "engine/core/Component.h"
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TriggerArea.h"
+#include "engine/physics/TriggerDetector.h"
 
 namespace engine {
 
-class TriggerArea : public Component {};
+class World;
 
+// The trigger system of the lane: every collider of the game is a trigger, so there
+// is no collision response, only reports.
+//
+// Step(dt), steps 2 and 3 of the frame (see World):
+//   1. every enabled dynamic body on an active object moves by velocity * dt;
+//   2. every registered area's world shape, body and layer go to the detector;
+//   3. the detector finds the overlapping pairs (sweep and prune along x, exact tests);
+//   4. reports, sorted by the two areas' creation order: for each pair that began
+//      (OnTriggerEnter2D), lasted (OnTriggerStay2D) or ended (OnTriggerExit2D), the
+//      components of the first area's object hear of the second area, then the other
+//      way round. Every component of the object hears it, enabled or not.
+// A step with dt <= 0 (time scale 0) is a paused clock: nothing moves, nothing is
+// reported; the changes show at the first step that runs.
+//
+// Reports tolerate hooks that destroy, deactivate, re-layer or add objects: an area
+// whose object is being destroyed or that stopped taking part hears nothing more and
+// is named in no further enter or stay report; a side that heard an enter hears the
+// exit. A destroyed area's pairs end when it is destroyed (end of frame): the other
+// sides hear the exit then, as Box2D reports the end of contact of a destroyed fixture.
+// Leaving by deactivation, disabling or layer is reported at the next step.
 class PhysicsSystem {
 public:
-    explicit PhysicsSystem(World& world) : world_(world) {}
-    void Step(float /*dt*/) {}
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem();
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    void Step(float dt);
+
+    // Which layers perceive each other (symmetric). At first every layer collides
+    // with every layer, except Layers::BeyondBattle, which overlaps nothing.
+    void SetLayerCollision(int a, int b, bool collide) { detector_.SetLayerCollision(a, b, collide); }
+    bool LayersCollide(int a, int b) const { return detector_.LayersCollide(a, b); }
+
+    size_t areaCount() const { return areas_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    // The pairs overlapping as of the last step.
+    size_t pairCount() const { return detector_.pairs().size(); }
 
 private:
+    friend class TriggerArea;
+    friend class Rigidbody2D;
+
+    // Which sides of a pair heard its enter report (a pair tag in the detector).
+    static constexpr uint8_t kHeardByA = 1, kHeardByB = 2;
+
+    void Add(TriggerArea& area);
+    void Remove(TriggerArea& area, bool notify);
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
+
+    void Integrate(float dt);
+    void Sync();
+    void Report();
+    // Fills the proxy and tells whether the area takes part now.
+    bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy);
+    bool TakesPart(const TriggerArea& area) const;
+    void EndPairsOf(TriggerArea& area);
+
     World& world_;
+    TriggerDetector detector_;
+    std::vector<TriggerArea*> areas_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<TriggerArea*> byHandle_;  // null once the area is gone
+    uint64_t bodyVersion_ = 1;            // bumped when a body comes or goes
+    bool reporting_ = false;
+    size_t cursor_ = 0;  // the report being delivered, while reporting_
 };
 
 }  // namespace engine

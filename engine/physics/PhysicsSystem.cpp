@@ -1,0 +1,295 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Error.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+using Report = TriggerDetector::Report;
+constexpr int kMaxDepth = 8;
+
+// Active, and neither it nor an ancestor is being destroyed.
+bool Live(const GameObject& object) {
+    for (const GameObject* g = &object; g; g = g->parent())
+        if (!g->activeSelf() || g->IsDestroying()) return false;
+    return true;
+}
+
+// As Transform: a rotation near 180 degrees about y mirrors x.
+float MirrorSign(float rotationY) {
+    if (rotationY == 0) return 1;
+    if (rotationY == 180 || rotationY == -180) return -1;
+    const float r = std::fmod(std::fabs(rotationY), 360.0f);
+    return std::fabs(r - 180.0f) < 90.0f ? -1.0f : 1.0f;
+}
+
+// An object's world frame: world = origin + (x * fx, y * fy).
+struct Frame {
+    Vec2 origin;
+    float fx = 1, fy = 1;
+};
+
+// Folds the chain objects[0] (the object) .. objects[depth - 1] (its root) from the
+// root down, the same products Transform::TransformPoint takes, in one walk.
+Frame Fold(const GameObject* const* objects, int depth) {
+    Frame f;
+    for (int k = depth - 1; k >= 0; --k) {
+        const Transform& t = objects[k]->transform();
+        const Vec2 local = t.localPosition();
+        f.origin = k == depth - 1 ? local : f.origin + Vec2{local.x * f.fx, local.y * f.fy};
+        f.fx *= t.localScale().x * MirrorSign(t.localRotationY());
+        f.fy *= t.localScale().y;
+    }
+    return f;
+}
+
+Frame FrameOf(const GameObject& object) {
+    const GameObject* chain[kMaxDepth];
+    int depth = 0;
+    for (const GameObject* g = &object; g; g = g->parent()) {
+        if (depth == kMaxDepth) {
+            const Transform& t = object.transform();
+            return {t.position(), t.WorldXFactor(), t.WorldYFactor()};
+        }
+        chain[depth++] = g;
+    }
+    return Fold(chain, depth);
+}
+
+uint32_t OrderKey(const Component& c) {
+    if (c.creationIndex() > std::numeric_limits<uint32_t>::max())
+        throw EngineError("physics: more than 2^32 components were created; the report order key overflows");
+    return static_cast<uint32_t>(c.creationIndex());
+}
+
+void Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+    // Hooks may add components to this object: the vector may grow, never shrink
+    // (destruction waits for the end of the frame), so indices stay valid.
+    const auto& components = self.gameObject().components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component& c = *components[i];
+        switch (kind) {
+            case Report::Enter: c.OnTriggerEnter2D(other); break;
+            case Report::Stay: c.OnTriggerStay2D(other); break;
+            case Report::Exit: c.OnTriggerExit2D(other); break;
+        }
+    }
+}
+
+}  // namespace
+
+WorldShape TriggerArea::worldShape() const {
+    const Frame f = FrameOf(gameObject());
+    return Place(f.origin + Vec2{offset_.x * f.fx, offset_.y * f.fy}, f.fx, f.fy);
+}
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
+    for (int layer = 0; layer < TriggerDetector::kLayers; ++layer)
+        detector_.SetLayerCollision(Layers::BeyondBattle, layer, false);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (TriggerArea* a : areas_) a->system_ = nullptr;
+    for (Rigidbody2D* b : bodies_) b->system_ = nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsSystem::Add(TriggerArea& area) {
+    if (area.system_) return;
+    TriggerDetector::Proxy idle;
+    idle.active = false;
+    const auto handle = detector_.Add(OrderKey(area), idle);
+    if (byHandle_.size() <= handle) byHandle_.resize(handle + 1, nullptr);
+    byHandle_[handle] = &area;
+    area.handle_ = handle;
+    area.system_ = this;
+    area.index_ = areas_.size();
+    area.link_ = {};
+    areas_.push_back(&area);
+}
+
+void PhysicsSystem::Remove(TriggerArea& area, bool notify) {
+    if (area.system_ != this) return;
+    if (notify) EndPairsOf(area);
+    detector_.Remove(area.handle_);
+    byHandle_[area.handle_] = nullptr;
+    TriggerArea* last = areas_.back();
+    areas_[area.index_] = last;
+    last->index_ = area.index_;
+    areas_.pop_back();
+    area.system_ = nullptr;
+    area.handle_ = TriggerDetector::kNone;
+}
+
+void PhysicsSystem::Add(Rigidbody2D& body) {
+    if (body.system_) return;
+    body.system_ = this;
+    body.index_ = bodies_.size();
+    bodies_.push_back(&body);
+    ++bodyVersion_;
+}
+
+void PhysicsSystem::Remove(Rigidbody2D& body) {
+    if (body.system_ != this) return;
+    Rigidbody2D* last = bodies_.back();
+    bodies_[body.index_] = last;
+    last->index_ = body.index_;
+    bodies_.pop_back();
+    body.system_ = nullptr;
+    ++bodyVersion_;
+}
+
+// A destroyed area's pairs end now: whoever heard the enter hears the exit, and
+// nobody hears of the area again.
+void PhysicsSystem::EndPairsOf(TriggerArea& area) {
+    const auto h = area.handle_;
+    auto endPair = [&](TriggerDetector::Handle a, TriggerDetector::Handle b, uint8_t heard) {
+        const bool areaIsA = a == h;
+        TriggerArea* partner = byHandle_[areaIsA ? b : a];
+        const uint8_t partnerBit = areaIsA ? kHeardByB : kHeardByA;
+        if (partner && (heard & partnerBit) && Live(partner->gameObject())) Deliver(Report::Exit, *partner, area);
+    };
+    const auto& pairs = detector_.pairs();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto pair = pairs[i];
+        if (pair.a != h && pair.b != h) continue;
+        detector_.SetTag(static_cast<uint32_t>(i), 0);
+        endPair(pair.a, pair.b, pair.tag);
+    }
+    // Destroyed in the middle of the reports (a scene loaded from a hook): exits not
+    // yet delivered are delivered now, since the area will be gone when their turn comes.
+    if (reporting_) {
+        const auto& events = detector_.events();
+        for (size_t i = cursor_ + 1; i < events.size(); ++i) {
+            const auto& e = events[i];
+            if (e.kind == Report::Exit && (e.a == h || e.b == h)) endPair(e.a, e.b, e.tag);
+        }
+    }
+}
+
+// ---- the step ----
+
+void PhysicsSystem::Step(float dt) {
+    if (reporting_) throw EngineError("PhysicsSystem::Step called from a trigger report");
+    if (!(dt > 0)) return;
+    Integrate(dt);
+    Sync();
+    detector_.Detect();
+    Report();
+}
+
+void PhysicsSystem::Integrate(float dt) {
+    for (Rigidbody2D* body : bodies_) {
+        if (!body->isDynamic() || !body->enabled() || (body->velocity.x == 0 && body->velocity.y == 0)) continue;
+        GameObject& g = body->gameObject();
+        if (!Live(g)) continue;
+        Transform& t = g.transform();
+        if (!g.parent())
+            t.SetLocalPosition(t.localPosition() + body->velocity * dt);
+        else
+            t.SetPosition(t.position() + body->velocity * dt);
+    }
+}
+
+bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy) {
+    if (!area.enabled()) return false;
+    const GameObject* chain[kMaxDepth];
+    int depth = 0;
+    bool deep = false;
+    for (const GameObject* g = &area.gameObject(); g; g = g->parent()) {
+        if (!g->activeSelf() || g->IsDestroying()) return false;
+        if (depth < kMaxDepth)
+            chain[depth++] = g;
+        else
+            deep = true;
+    }
+
+    // The body, from the cached link while the chain up to it is unchanged.
+    auto& link = area.link_;
+    bool linked = !deep && link.version == bodyVersion_ && (link.body ? link.length <= depth : link.length == depth);
+    for (int k = 0; linked && k < link.length; ++k) linked = chain[k] == link.chain[k];
+    if (!linked) {
+        link = {};
+        if (deep) {
+            link.body = area.gameObject().GetComponentInParent<Rigidbody2D>();
+        } else {
+            link.version = bodyVersion_;
+            link.length = depth;
+            for (int k = 0; k < depth; ++k) {
+                link.chain[k] = chain[k];
+                if (auto* b = chain[k]->GetComponent<Rigidbody2D>()) {
+                    link.body = b;
+                    link.length = k + 1;
+                    break;
+                }
+            }
+        }
+    }
+    Rigidbody2D* body = link.body;
+    if (body && !body->enabled()) return false;
+
+    const Frame f = deep ? FrameOf(area.gameObject()) : Fold(chain, depth);
+    proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
+    proxy.body = body ? OrderKey(*body) : 0;
+    proxy.dynamic = body && body->isDynamic();
+    proxy.layer = area.gameObject().layer;
+    proxy.active = true;
+    return true;
+}
+
+void PhysicsSystem::Sync() {
+    for (TriggerArea* area : areas_) {
+        TriggerDetector::Proxy proxy = detector_.proxy(area->handle_);
+        if (!Place(*area, proxy)) proxy.active = false;
+        detector_.Update(area->handle_, proxy);
+    }
+}
+
+bool PhysicsSystem::TakesPart(const TriggerArea& area) const {
+    return area.system_ == this && area.enabled() && Live(area.gameObject());
+}
+
+void PhysicsSystem::Report() {
+    struct Reporting {
+        bool& flag;
+        explicit Reporting(bool& f) : flag(f) { flag = true; }
+        ~Reporting() { flag = false; }
+    } reporting(reporting_);
+
+    const auto& events = detector_.events();
+    for (cursor_ = 0; cursor_ < events.size(); ++cursor_) {
+        const auto e = events[cursor_];
+        if (!byHandle_[e.a] || !byHandle_[e.b]) continue;
+        if (e.kind == Report::Exit) {
+            if ((e.tag & kHeardByA) && Live(byHandle_[e.a]->gameObject()))
+                Deliver(Report::Exit, *byHandle_[e.a], *byHandle_[e.b]);
+            if (byHandle_[e.a] && byHandle_[e.b] && (e.tag & kHeardByB) && Live(byHandle_[e.b]->gameObject()))
+                Deliver(Report::Exit, *byHandle_[e.b], *byHandle_[e.a]);
+            continue;
+        }
+        // Enter and stay: both areas must still take part; a stay goes only to a side
+        // that heard the enter.
+        const bool enter = e.kind == Report::Enter;
+        auto side = [&](TriggerDetector::Handle self, TriggerDetector::Handle other, uint8_t bit) {
+            TriggerArea* s = byHandle_[self];
+            TriggerArea* o = byHandle_[other];
+            if (!s || !o) return;
+            if (!enter && !(detector_.pairs()[e.pair].tag & bit)) return;
+            if (!TakesPart(*s) || !TakesPart(*o)) return;
+            if (enter) detector_.SetTag(e.pair, detector_.pairs()[e.pair].tag | bit);
+            Deliver(e.kind, *s, *o);
+        };
+        side(e.a, e.b, kHeardByA);
+        side(e.b, e.a, kHeardByB);
+    }
+}
+
+}  // namespace engine

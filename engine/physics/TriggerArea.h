@@ -1,0 +1,110 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/TriggerDetector.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody2D;
+class SettingsReader;
+
+// A trigger area: reports other areas entering, staying in and leaving it to every
+// component of its object (OnTriggerEnter2D / Stay2D / Exit2D, with the other area),
+// after the physics step. The shape follows the object's world transform: its centre
+// is TransformPoint(offset), a circle's radius grows with the larger |world scale|
+// factor, a box's size with the |world x| and |world y| factors.
+//
+// An area belongs to the nearest Rigidbody2D on its object or an ancestor; without
+// one it is static. It takes part while it is enabled, its object is active and not
+// being destroyed, and its object's layer collides with the other's.
+//
+// Offset, radius and size may change at any time: the next step compares overlaps,
+// so a change that keeps an overlap reports only stay.
+class TriggerArea : public Component {
+public:
+    ~TriggerArea() override;
+
+    // The game tells hit boxes from detection areas by comparing shape types.
+    AreaShape shapeType() const { return shape_; }
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+
+    // The nearest Rigidbody2D on this object or an ancestor; null for a static area.
+    Rigidbody2D* attachedRigidbody() const;
+    // Where the area is in the world now.
+    WorldShape worldShape() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+protected:
+    explicit TriggerArea(AreaShape shape) : shape_(shape) {}
+    // The shape around `centre` when the object's world frame scales x by fx and y by
+    // fy (either may be negative when mirrored).
+    virtual WorldShape Place(Vec2 centre, float fx, float fy) const = 0;
+    // Names the area in error messages: "CircleArea on 'Troop'".
+    std::string Describe() const;
+
+private:
+    friend class PhysicsSystem;
+
+    // Which body the area belongs to, kept while the objects from the area up to that
+    // body (or up to the root, without one) stay as they were.
+    struct BodyLink {
+        static constexpr int kMaxDepth = 8;
+        std::array<const GameObject*, kMaxDepth> chain{};
+        int length = 0;
+        Rigidbody2D* body = nullptr;
+        uint64_t version = 0;  // PhysicsSystem's body version it was found under
+    };
+
+    AreaShape shape_;
+    Vec2 offset_;
+    PhysicsSystem* system_ = nullptr;  // set while registered
+    size_t index_ = 0;                 // in PhysicsSystem::areas_
+    TriggerDetector::Handle handle_ = TriggerDetector::kNone;
+    BodyLink link_;
+};
+
+// {"type": "CircleArea", "radius": 1.5, "offset": [0, 0]}
+class CircleArea : public TriggerArea {
+public:
+    CircleArea() : TriggerArea(AreaShape::Circle) {}
+    explicit CircleArea(float radius, Vec2 offset = {});
+
+    float radius() const { return radius_; }
+    void SetRadius(float radius);  // >= 0
+
+    void Configure(const nlohmann::ordered_json& settings) override;
+
+protected:
+    WorldShape Place(Vec2 centre, float fx, float fy) const override;
+
+private:
+    float radius_ = 0.5f;
+};
+
+// {"type": "BoxArea", "size": [1, 2], "offset": [0, 0.5]}
+class BoxArea : public TriggerArea {
+public:
+    BoxArea() : TriggerArea(AreaShape::Box) {}
+    explicit BoxArea(Vec2 size, Vec2 offset = {});
+
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size);  // both >= 0
+
+    void Configure(const nlohmann::ordered_json& settings) override;
+
+protected:
+    WorldShape Place(Vec2 centre, float fx, float fy) const override;
+
+private:
+    Vec2 size_{1, 1};
+};
+
+}  // namespace engine
