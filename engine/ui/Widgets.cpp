@@ -125,8 +125,8 @@ void UIText::Draw(const WidgetPlacement& where, DrawList& out) const {
     cmd.color = Multiply(color, where.tint);
     cmd.text = text;
     // Scaled with the widget (a text inside a scaled panel shrinks with it).
-    const float scale = SafeRatio(where.rect.h, size.y);
-    cmd.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * (size.y != 0 ? scale : 1.0f))));
+    const float scale = size.y > 0 ? where.rect.h / size.y : 1.0f;
+    cmd.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     cmd.align = align;
     out.commands.push_back(std::move(cmd));
 }
