@@ -346,6 +346,14 @@ TEST_F(UIFixture, CanvasMapsScreenPositionsIntoAWidgetsFrame) {
     const Canvas& c = *img.canvas();
     EXPECT_EQ(c.ScreenToLocal(panel.transform(), {1080, 470}), (Vec2{10, 10}));
     EXPECT_EQ(c.LocalToScreen(panel.transform(), {10, 10}), (Vec2{1080, 470}));
+    // A text in the scaled panel grows with it.
+    auto& label = world.CreateObject("label", &panel).AddComponent<UIText>();
+    label.text = "x";
+    label.fontSize = 20;
+    DrawList drawn;
+    BuildDrawList(world, drawn);
+    ASSERT_EQ(drawn.commands.size(), 2u);
+    EXPECT_EQ(drawn.commands[1].fontSize, 40);
     GameObject& loose = world.CreateObject("loose");
     EXPECT_FALSE(loose.AddComponent<UIImage>().Placement());
 }
