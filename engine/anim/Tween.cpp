@@ -1,0 +1,158 @@
+#include "engine/anim/Tween.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+struct TweenRecord {
+    enum class Status { Running, Finished, Killed };
+    Ref<GameObject> owner;
+    float duration = 0;
+    float elapsed = 0;
+    Ease ease = Ease::Linear;
+    bool unscaled = false;
+    Status status = Status::Running;
+    std::function<void(float)> update;
+    std::function<void()> onComplete;
+};
+
+float Evaluate(Ease ease, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2 - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    }
+    return t;
+}
+
+// ---- handle ----
+
+Tween& Tween::SetEase(Ease ease) {
+    if (auto r = record_.lock()) r->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetUnscaled(bool unscaled) {
+    if (auto r = record_.lock()) r->unscaled = unscaled;
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> done) {
+    if (auto r = record_.lock()) r->onComplete = std::move(done);
+    return *this;
+}
+
+void Tween::Kill() {
+    if (auto r = record_.lock(); r && r->status == TweenRecord::Status::Running) r->status = TweenRecord::Status::Killed;
+}
+
+bool Tween::IsActive() const {
+    auto r = record_.lock();
+    return r && r->status == TweenRecord::Status::Running && r->owner;
+}
+
+// ---- system ----
+
+namespace {
+bool Dying(const GameObject& object) {
+    for (const GameObject* g = &object; g; g = g->parent())
+        if (g->IsDestroying()) return true;
+    return false;
+}
+}  // namespace
+
+TweenSystem::TweenSystem(World& world) : world_(world) {}
+TweenSystem::~TweenSystem() = default;
+
+Tween TweenSystem::Value(GameObject& owner, float duration, std::function<void(float)> update) {
+    auto record = std::make_shared<TweenRecord>();
+    record->owner = &owner;
+    record->duration = std::max(0.0f, duration);
+    record->update = std::move(update);
+    tweens_.push_back(record);
+    return Tween(record);
+}
+
+Tween TweenSystem::Move(GameObject& object, Vec2 worldTarget, float duration) {
+    Ref<GameObject> target = &object;
+    const Vec2 from = object.transform().position();
+    return Value(object, duration, [target, from, worldTarget](float t) {
+        if (target) target->transform().SetPosition(Lerp(from, worldTarget, t));
+    });
+}
+
+Tween TweenSystem::MoveLocal(GameObject& object, Vec2 localTarget, float duration) {
+    Ref<GameObject> target = &object;
+    const Vec2 from = object.transform().localPosition();
+    return Value(object, duration, [target, from, localTarget](float t) {
+        if (target) target->transform().SetLocalPosition(Lerp(from, localTarget, t));
+    });
+}
+
+Tween TweenSystem::Scale(GameObject& object, Vec2 localScale, float duration) {
+    Ref<GameObject> target = &object;
+    const Vec2 from = object.transform().localScale();
+    return Value(object, duration, [target, from, localScale](float t) {
+        if (target) target->transform().SetLocalScale(Lerp(from, localScale, t));
+    });
+}
+
+Tween TweenSystem::Fade(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                        float duration) {
+    const float from = get();
+    return Value(owner, duration, [set = std::move(set), from, to](float t) { set(Lerp(from, to, t)); });
+}
+
+Tween TweenSystem::Colour(GameObject& owner, Color from, Color to, float duration, std::function<void(Color)> set) {
+    return Value(owner, duration, [set = std::move(set), from, to](float t) { set(Lerp(from, to, t)); });
+}
+
+void TweenSystem::Kill(GameObject& owner) {
+    for (auto& r : tweens_)
+        if (r->owner == &owner && r->status == TweenRecord::Status::Running) r->status = TweenRecord::Status::Killed;
+}
+
+int TweenSystem::CountOf(const GameObject& owner) const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& r) {
+        return r->status == TweenRecord::Status::Running && r->owner && r->owner.get() == &owner;
+    }));
+}
+
+int TweenSystem::ActiveCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& r) {
+        return r->status == TweenRecord::Status::Running && r->owner;
+    }));
+}
+
+void TweenSystem::Tick(float scaledDt, float unscaledDt) {
+    using Status = TweenRecord::Status;
+    // Tweens made by callbacks during this tick take their first step next frame.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<TweenRecord> r = tweens_[i];  // the list may grow meanwhile
+        if (r->status != Status::Running) continue;
+        if (!r->owner || Dying(*r->owner)) {
+            r->status = Status::Killed;
+            continue;
+        }
+        r->elapsed += r->unscaled ? unscaledDt : scaledDt;
+        const float progress = r->duration > 0 ? std::min(1.0f, r->elapsed / r->duration) : 1.0f;
+        const bool finished = progress >= 1;
+        try {
+            r->update(Evaluate(r->ease, progress));
+        } catch (...) {
+            r->status = Status::Killed;
+            throw;
+        }
+        if (!finished || r->status != Status::Running) continue;  // killed by its own update
+        r->status = Status::Finished;
+        if (auto done = std::move(r->onComplete)) done();
+    }
+    std::erase_if(tweens_, [](const auto& r) { return r->status != Status::Running || !r->owner; });
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Tween, EasingsRunFromZeroToOne) {
+    struct Case {
+        Ease ease;
+        float half;  // value at t = 0.5
+    };
+    for (const Case& c : {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f},
+                          Case{Ease::InOutQuad, 0.5f}}) {
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 0), 0);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 0.5f), c.half);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 1), 1);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 2), 1) << "progress is clamped";
+    }
+    EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuad, 0.25f), 0.125f);
+}
+
+TEST(Tween, MovesScalesAndCompletesOnceAtTheEnd) {
+    World world;
+    auto& parent = world.CreateObject("container");
+    parent.transform().SetLocalScale({2, 2});
+    auto& label = world.CreateObject("label", &parent);
+    int done = 0;
+    world.tweens().Move(label, {4, -2}, 0.5f).SetEase(Ease::OutQuad).OnComplete([&] { ++done; });
+    world.tweens().Scale(label, {3, 1}, 0.25f);
+    world.Step();
+    world.Step();  // 2 frames of 30 for the move
+    const float outQuad = Evaluate(Ease::OutQuad, 2.0f / 30);
+    EXPECT_NEAR(label.transform().position().x, 4 * outQuad, 1e-4f);
+    EXPECT_EQ(world.tweens().CountOf(label), 2);
+    world.StepFrames(27);
+    EXPECT_EQ(done, 0);
+    world.StepFrames(3);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(label.transform().position(), Vec2(4, -2)) << "ends exactly on the world target";
+    EXPECT_EQ(label.transform().localPosition(), Vec2(2, -1));
+    EXPECT_EQ(label.transform().localScale(), Vec2(3, 1));
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+    world.StepFrames(10);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(Tween, FadeColourAndValueReachTheirEnds) {
+    World world;
+    auto& text = world.CreateObject("text");
+    float alpha = 1;
+    Color tint = Color::White();
+    std::vector<float> seen;
+    world.tweens().Fade(text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.2f, 0.1f);
+    world.tweens().Colour(text, Color::Red(), Color::White(), 0.1f, [&](Color c) { tint = c; });
+    world.tweens().Value(text, 0.045f, [&](float t) { seen.push_back(t); });
+    world.Step();
+    EXPECT_NEAR(alpha, 1 - 0.8f / 6, 1e-4f);
+    EXPECT_NEAR(tint.g, 1.0f / 6, 1e-4f);
+    world.StepFrames(7);
+    EXPECT_FLOAT_EQ(alpha, 0.2f);
+    EXPECT_EQ(tint, Color::White());
+    ASSERT_EQ(seen.size(), 3u);  // 0.045 s ends in the third frame
+    EXPECT_FLOAT_EQ(seen.back(), 1);
+    EXPECT_LT(seen[0], seen[1]);
+
+    // A tween of no duration lands on its first step.
+    world.tweens().Fade(text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.9f, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(alpha, 0.9f);
+}
+
+TEST(Tween, DestroyedOrKilledObjectsLoseTheirTweensSilently) {
+    World world;
+    auto& root = world.CreateObject("unit");
+    auto& bar = world.CreateObject("bar", &root);
+    auto& other = world.CreateObject("other");
+    int completions = 0, updates = 0;
+    world.tweens().Value(bar, 1, [&](float) { ++updates; }).OnComplete([&] { ++completions; });
+    world.tweens().Value(other, 1, [&](float) {}).OnComplete([&] { ++completions; });
+    auto kept = world.tweens().MoveLocal(other, {1, 0}, 1);
+    world.tweens().Scale(other, {0, 0}, 1);
+    world.Step();
+    EXPECT_EQ(updates, 1);
+
+    world.Destroy(root);  // the bar goes with its parent, at the end of the frame
+    world.Step();
+    EXPECT_EQ(updates, 1) << "no step for an object being destroyed";
+    EXPECT_EQ(world.tweens().CountOf(other), 3);
+    EXPECT_TRUE(kept.IsActive());
+
+    world.tweens().Kill(other);
+    EXPECT_FALSE(kept.IsActive());
+    const Vec2 stopped = other.transform().localPosition();
+    world.StepFrames(70);
+    EXPECT_EQ(other.transform().localPosition(), stopped);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+
+    // Killed from its own last step: still no completion.
+    world.tweens().Value(other, 0, [&](float) { world.tweens().Kill(other); }).OnComplete([&] { ++completions; });
+    world.Step();
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(Tween, UnscaledTweensRunWhilePaused) {
+    World world;
+    auto& window = world.CreateObject("window");
+    bool shown = false, moved = false;
+    world.tweens().Scale(window, {1.2f, 1.2f}, 0.2f).SetUnscaled().OnComplete([&] { shown = true; });
+    world.tweens().MoveLocal(window, {5, 0}, 0.2f).OnComplete([&] { moved = true; });
+    world.time().timeScale = 0;
+    world.StepFrames(13);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window.transform().localScale(), Vec2(1.2f, 1.2f));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(window.transform().localPosition(), Vec2(0, 0));
+    world.time().timeScale = 1;
+    world.StepFrames(13);
+    EXPECT_TRUE(moved);
+}
+
+TEST(Tween, CompletionMayChainTweensAndDestroyObjects) {
+    World world;
+    auto& tip = world.CreateObject("tip");
+    auto& icon = world.CreateObject("icon");
+    std::vector<std::string> log;
+    int iconSteps = 0;
+    world.tweens().Value(icon, 10, [&](float) { ++iconSteps; });
+    // Rise, then fade, then go: the pattern of a floating tip.
+    world.tweens().MoveLocal(tip, {0, 1}, 0.04f).OnComplete([&] {
+        log.push_back("risen");
+        world.tweens().Value(tip, 0.04f, [&](float t) { log.push_back(t < 1 ? "fading" : "faded"); }).OnComplete([&] {
+            log.push_back("gone");
+            world.Destroy(tip);
+            world.Destroy(icon);
+        });
+    });
+    world.StepFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"risen"})) << "a tween made by a callback starts next frame";
+    world.StepFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"risen", "fading", "fading", "faded", "gone"}));
+    const int before = iconSteps;
+    world.StepFrames(3);
+    EXPECT_EQ(iconSteps, before);
+    EXPECT_EQ(world.FindObject("tip"), nullptr);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
+}
+
+}  // namespace
