@@ -2,6 +2,11 @@
 # assets/Art/, where engine::Files::FindAsset looks after the data root. One rule per
 # file, so only changed SVGs are rendered again. The SVGs themselves are written by
 # assets/Art/make_svgs.py and committed; the build does not need Python.
+# The tests of the content checker run the checker itself.
+if(TARGET test_tools AND TARGET lanebattle-validate)
+  add_dependencies(test_tools lanebattle-validate)
+endif()
+
 find_program(RSVG_CONVERT rsvg-convert)
 file(GLOB_RECURSE lb_art_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/Art/*.svg)
 
@@ -28,3 +33,8 @@ foreach(svg ${lb_art_sources})
 endforeach()
 
 add_custom_target(lanebattle_art ALL DEPENDS ${lb_art_outputs})
+
+# The content checker looks for the rendered images.
+if(TARGET lanebattle-validate)
+  add_dependencies(lanebattle-validate lanebattle_art)
+endif()
