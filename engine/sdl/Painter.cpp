@@ -183,18 +183,24 @@ Painter::Text* Painter::RenderText(const std::string& text, int size, int wrapWi
 
 void Painter::DrawText(const DrawCommand& c) {
     if (c.text.empty()) return;
-    const int size = static_cast<int>(std::lround(std::max(1, c.fontSize)));
-    const int wrap = c.rect.w >= 1 ? static_cast<int>(c.rect.w) : 0;
+    // Glyphs are rendered at the size they take in the window, so texts stay sharp
+    // when the reference screen is scaled down or up.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const float scale = scaleY > 0.05f ? scaleY : 1.0f;
+    const int size = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
+    const int wrap = c.rect.w >= 1 ? static_cast<int>(c.rect.w * scale) : 0;
     Text* text = RenderText(c.text, size, wrap, c.align);
     if (!text) return;
     text->lastUsed = frame_;
-    float x = c.rect.x + (c.rect.w - text->width) / 2;
+    const float w = text->width / scale, h = text->height / scale;
+    float x = c.rect.x + (c.rect.w - w) / 2;
     if (c.align == TextAlign::Left) x = c.rect.x;
-    if (c.align == TextAlign::Right) x = c.rect.x + c.rect.w - text->width;
-    const float y = c.rect.y + (c.rect.h - text->height) / 2;
+    if (c.align == TextAlign::Right) x = c.rect.x + c.rect.w - w;
+    const float y = c.rect.y + (c.rect.h - h) / 2;
     SDL_SetTextureColorMod(text->texture.get(), Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(text->texture.get(), Byte(c.color.a));
-    const SDL_FRect dst{x, y, static_cast<float>(text->width), static_cast<float>(text->height)};
+    const SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyExF(renderer_, text->texture.get(), nullptr, &dst, c.rotationDegrees, nullptr, SDL_FLIP_NONE);
 }
 

@@ -20,7 +20,8 @@ namespace engine::sdl {
 //   image is a magenta rect, logged once per path.
 // - Rects are filled with the colour (alpha blended).
 // - Texts are wrapped to the rect's width (when it has one), aligned left / centre / right
-//   in it and centred vertically; fontSize is in reference pixels.
+//   in it and centred vertically; fontSize is in reference pixels (glyphs are rendered
+//   at the window's scale, so they stay sharp).
 // - A command with clip draws only inside clipRect.
 class Painter {
 public:

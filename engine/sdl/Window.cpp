@@ -72,6 +72,8 @@ std::string Window::rendererName() const {
     return info.name;
 }
 
+unsigned Window::windowId() const { return SDL_GetWindowID(impl_->window.get()); }
+
 bool Window::Poll(PointerQueue& pointer) {
     // With a logical size set, SDL has already moved mouse positions into reference
     // pixels, and finger positions into 0..1 of the reference screen.

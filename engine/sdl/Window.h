@@ -31,6 +31,8 @@ public:
     void Present(const DrawList& list);
     // The renderer in use ("opengl", "software" ...).
     std::string rendererName() const;
+    // SDL's id of the window, which its events carry.
+    unsigned windowId() const;
 
 private:
     struct Impl;

@@ -17,6 +17,7 @@
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Offscreen.h"
+#include "engine/sdl/Window.h"
 #include "engine/services/Files.h"
 #include "engine/services/Music.h"
 
@@ -304,4 +305,78 @@ TEST(MixerMusic, ShippedTracksPlayThroughTheMixer) {
     }
     EXPECT_FALSE(Music::HasBackend()) << "the device takes its backend away when it closes";
     Music::Reset();
+}
+
+// A real window on SDL's display-less "dummy" video driver, letterboxed: events pushed
+// as the system would send them come out as one pointer in reference pixels.
+TEST(WindowPointer, MouseAndTouchArriveAsOnePointerInReferencePixels) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    sdl::WindowSettings settings;
+    settings.width = 1000;  // 1920 x 1080 shown 1000 x 562.5, with bars of 218.75 above and below
+    settings.height = 1000;
+    std::string whyNot;
+    auto window = sdl::Window::Open(settings, whyNot);
+    ASSERT_NE(window, nullptr) << whyNot;
+    PointerQueue drained;
+    window->Poll(drained);  // the window's own start-up events
+
+    const Uint32 id = window->windowId();
+    auto mouseMove = [id](Sint32 x, Sint32 y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto mouseButton = [id](Uint32 type, Uint8 button, Sint32 x, Sint32 y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto finger = [id](Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.windowID = id;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+
+    mouseMove(500, 500);                            // the window's centre: the screen's centre
+    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1000, 781);  // bottom right corner of the picture
+    mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 300);     // other buttons are not the pointer
+    mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 219);       // top left corner
+    mouseMove(10, 10, SDL_TOUCH_MOUSEID);           // a touch's mouse copy is dropped
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);          // a second finger is not the pointer
+    finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
+    finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
+    PointerQueue queue;
+    EXPECT_TRUE(window->Poll(queue));
+
+    using K = PointerEvent::Kind;
+    const struct { K kind; float x, y; } expected[] = {
+        {K::Move, 960, 540}, {K::Down, 1920, 1080}, {K::Up, 0, 0},
+        {K::Move, 960, 540}, {K::Down, 960, 540}, {K::Move, 480, 540}, {K::Up, 480, 540},
+    };
+    ASSERT_EQ(queue.events.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(queue.events[i].kind, expected[i].kind) << "event " << i;
+        EXPECT_NEAR(queue.events[i].position.x, expected[i].x, 3) << "event " << i;
+        EXPECT_NEAR(queue.events[i].position.y, expected[i].y, 3) << "event " << i;
+    }
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->Poll(queue)) << "closing the window ends the game";
+    ::unsetenv("SDL_VIDEODRIVER");
 }
