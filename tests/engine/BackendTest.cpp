@@ -1,25 +1,29 @@
 // The SDL backend without a display: the offscreen software renderer draws draw lists
-// into memory and PNG files, and the music plays through SDL_mixer's silent driver.
+// into memory and PNG files, the window runs on SDL's dummy video driver, and the music
+// plays through SDL_mixer's silent driver.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
-#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include "engine/core/Error.h"
+#include "engine/core/World.h"
 #include "engine/sdl/Audio.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/Loop.h"
 #include "engine/sdl/Offscreen.h"
 #include "engine/sdl/Window.h"
 #include "engine/services/Files.h"
 #include "engine/services/Music.h"
+#include "engine/ui/Widgets.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -379,4 +383,28 @@ TEST(WindowPointer, MouseAndTouchArriveAsOnePointerInReferencePixels) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->Poll(queue)) << "closing the window ends the game";
     ::unsetenv("SDL_VIDEODRIVER");
+}
+
+// The screenshot path: the world is stepped, its picture built and drawn offscreen.
+TEST(OffscreenRun, DrawsTheWorldAfterTheFramesAsked) {
+    World world;
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = world.CreateObject("Panel", &canvas);
+    auto& image = panel.AddComponent<UIImage>();
+    image.size = {200, 100};
+    image.color = kRed;
+    // Moves right by 10 reference pixels a frame (the canvas frame has y up).
+    struct Mover : Component {
+        void Update() override { transform().SetLocalPosition(transform().localPosition() + Vec2{10, 0}); }
+    };
+    panel.AddComponent<Mover>();
+
+    sdl::Offscreen target(sdl::FindFont(""));
+    sdl::RunOffscreen(world, target, 30);
+    EXPECT_EQ(world.time().frameCount, 30u);
+    // After 30 frames the panel is centred at screen (960 + 300, 540).
+    EXPECT_TRUE(Near(target.PixelAt(1260, 540), kRed)) << Show(target.PixelAt(1260, 540));
+    EXPECT_TRUE(Near(target.PixelAt(1260 - 110, 540), kBlack));
+    EXPECT_TRUE(Near(target.PixelAt(960, 540), kBlack)) << "where it began is empty";
 }
