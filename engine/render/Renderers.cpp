@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Error.h"
 #include "engine/core/Settings.h"
 
@@ -29,9 +30,13 @@ void SpriteRenderer::Draw(const CameraView& camera, DrawList& out) const {
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Image;
     cmd.rect = ScreenRect::Centered(camera.WorldToScreen(transform().position()), ScreenSize(camera, size));
-    cmd.color = color;
+    // The animator's tint and swing; its turn is counter-clockwise in the sprite's own
+    // (unmirrored) frame, the draw list's is clockwise on screen.
+    const VisualPose pose = AnimatedPose(gameObject());
+    cmd.color = {color.r * pose.tint.r, color.g * pose.tint.g, color.b * pose.tint.b, color.a * pose.tint.a};
     cmd.image = image;
     cmd.flipX = IsMirrored();
+    cmd.rotationDegrees = cmd.flipX ? pose.rotation : -pose.rotation;
     cmd.flash = material_.GetInt("attacked") != 0;
     out.commands.push_back(std::move(cmd));
 }
