@@ -1,0 +1,89 @@
+#pragma once
+// The battle controller of the battle scene, reached through BattleManager::instance.
+// Its fields, with their values at construction, and the counting rules by which
+// units, towers and spawners keep its lists, counters and statistics. Nothing of it
+// survives the scene: run-wide values live in the run state (PlayerData).
+#include <string>
+#include <vector>
+
+#include "data/Dictionary.h"
+#include "data/Records.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class UIText;
+}
+namespace units {
+class CharacterStateManager;
+}
+namespace roster {
+class PortalTower;
+}
+namespace campaign {
+class HelperTroopWindow;
+}
+
+namespace battle {
+
+class CostBar;
+class EnemyGenerateManager;
+class HBattlePlayerTroopWindow;
+
+class BattleManager : public engine::Component {
+public:
+    // The battle manager of the current battle scene; false outside battle scenes.
+    static inline engine::Ref<BattleManager> instance;
+
+    data::Ptr<data::LevelInfo> curLevelInfo;
+    float gameRate = 0.8f;  // time scale at battle start
+    // Units of each side that entered battle and have not died.
+    int enemyCount = 0;
+    int playerCount = 0;
+    // Containers under which each side's units are placed.
+    engine::Ref<engine::GameObject> playerTroops;
+    engine::Ref<engine::GameObject> enemyTroops;
+    // The living units of each side, in the order they were put on the field.
+    std::vector<engine::Ref<units::CharacterStateManager>> curPlayerCSM;
+    std::vector<engine::Ref<units::CharacterStateManager>> curEnemyCSM;
+    bool ifSacrificing = false;  // a tower sacrifice waits for the troop to strengthen
+    engine::Ref<engine::UIText> SacrificeReminder;
+    float sacrificeCd = 0;
+    float sacrificeCost = 0;
+    float sacrificeAtk = 0;  // what the last sacrifice gives to the troop the player picks
+    float sacrificeHp = 0;
+    std::string sacrificeFX;  // template path of the sacrifice effect
+    float cost = 0;           // the player's current cost
+    engine::Ref<CostBar> costBar;
+    float costRate = 2;
+    float cdRate = 1;  // speed factor of the roster cooldowns
+    engine::Ref<EnemyGenerateManager> enemyGenerateManager;
+    engine::Ref<roster::PortalTower> playerTower;
+    engine::Ref<roster::PortalTower> enemyTower;
+    engine::Ref<campaign::HelperTroopWindow> helperTroopWindow;
+    engine::Ref<engine::GameObject> BattleWinWindow;
+    engine::Ref<engine::GameObject> BattleLoseWindow;
+    engine::Ref<engine::GameObject> GameWinWindow;
+    engine::Ref<engine::GameObject> TroopCanvasRectTransform;
+    engine::Ref<HBattlePlayerTroopWindow> BattlePlayerTroopWindow;
+    float PlayerTowerHurtCount = 0;  // damage by the player's tower and its strikes
+    float usedCost = 0;              // cost spent on deployments
+    float sacrificeCount = 0;        // sacrifices on the player side
+    // Damage dealt and taken per troop identifier (player side), in the order the
+    // troops were first recorded.
+    data::Dictionary<std::string, float> troopDealDamageDic;
+    data::Dictionary<std::string, float> troopGetHurtDic;
+    float gainCredit = 0;  // credit earned in this battle
+
+    // Creation: the first battle manager of a scene becomes instance.
+    void Awake() override;
+
+    // A unit entering battle: playerCount for flag "", enemyCount for "enemy".
+    void CountIntoBattle(const std::string& flag);
+    // Running totals per troop identifier (the first nine characters of the unit's root
+    // object name); an entry starts at 0 the first time an identifier is recorded.
+    void RecordDealDamage(const std::string& troopID, float amount);
+    void RecordGetHurt(const std::string& troopID, float amount);
+};
+
+}  // namespace battle

@@ -1,0 +1,250 @@
+#include "data/GameData.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "campaign/PlayerData.h"
+#include "data/DataError.h"
+#include "data/Identifiers.h"
+#include "data/Json.h"
+#include "data/Log.h"
+#include "engine/services/Files.h"
+
+namespace data {
+
+namespace {
+
+// A saved file that cannot be parsed is moved aside and reported once; the game goes
+// on as if it were missing, and the player's other files stay as they are.
+void MoveAside(const std::string& path, const std::string& problem) {
+    const std::string aside = path + ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    const std::string report = problem + (ec ? "; could not be moved aside (" + ec.message() + ")"
+                                             : "; moved aside to " + aside + ", going on without it");
+    GameData::saveProblems.push_back(report);
+    Log(report);
+}
+
+template <class T>
+std::optional<T> ReadSaved(const std::string& relative) {
+    const std::string path = GameData::SavedPath(relative);
+    if (!engine::Files::Exists(path)) return std::nullopt;
+    std::string problem;
+    if (auto text = engine::Files::TryReadText(path)) {
+        try {
+            return FromJson<T>(*text, path, ReadMode::Saved);
+        } catch (const DataError& e) {
+            problem = e.what();
+        }
+    } else {
+        problem = path + ": cannot be read";
+    }
+    MoveAside(path, problem);
+    return std::nullopt;
+}
+
+// Whole file, atomically (a temporary file in the same folder, flushed, renamed over
+// the old one): an interruption leaves the old file or the new one, never half of one.
+template <class T>
+void WriteSaved(const std::string& relative, const T& wrapper) {
+    engine::Files::WriteTextAtomic(GameData::SavedPath(relative), ToJson(wrapper));
+}
+
+// A newer game's keys survive an older game's write-back.
+template <class R>
+void KeepExtraKeys(R& registry, const R& saved) {
+    if (!saved.extraKeys.empty()) registry.extraKeys = saved.extraKeys;
+}
+
+}  // namespace
+
+const std::array<SkillTableRow, 18>& GameData::SkillTable() {
+    static const std::array<SkillTableRow, 18> table = {{
+        {"DB", "Black/001.json", 1, &DBSkillIDList, &DBSkillInfoList, &DBSkillIDToInfo},
+        {"CS", "Black/002.json", 2, &CSSkillIDList, &CSSkillInfoList, &CSSkillIDToInfo},
+        {"FS", "Black/003.json", 3, &FSSkillIDList, &FSSkillInfoList, &FSSkillIDToInfo},
+        {"TS", "Black/004.json", 4, &TSSkillIDList, &TSSkillInfoList, &TSSkillIDToInfo},
+        {"SM", "Black/005.json", 5, &SMSkillIDList, &SMSkillInfoList, &SMSkillIDToInfo},
+        {"ST", "Black/000.json", 18, &STSkillIDList, &STSkillInfoList, &STSkillIDToInfo},
+        {"AMM", "Blue/101.json", 6, &AMMSkillIDList, &AMMSkillInfoList, &AMMSkillIDToInfo},
+        {"MI", "Blue/102.json", 7, &MISkillIDList, &MISkillInfoList, &MISkillIDToInfo},
+        {"CT", "Blue/103.json", 8, &CTSkillIDList, &CTSkillInfoList, &CTSkillIDToInfo},
+        {"CA", "Blue/104.json", 9, &CASkillIDList, &CASkillInfoList, &CASkillIDToInfo},
+        {"UAV", "Blue/105.json", 10, &UAVSkillIDList, &UAVSkillInfoList, &UAVSkillIDToInfo},
+        {"AM", "Blue/100.json", 19, &AMSkillIDList, &AMSkillInfoList, &AMSkillIDToInfo},
+        {"DS", "Red/201.json", 11, &DSSkillIDList, &DSSkillInfoList, &DSSkillIDToInfo},
+        {"DI", "Red/202.json", 12, &DISkillIDList, &DISkillInfoList, &DISkillIDToInfo},
+        {"BB", "Red/203.json", 13, &BBSkillIDList, &BBSkillInfoList, &BBSkillIDToInfo},
+        {"HS", "Red/204.json", 14, &HSSkillIDList, &HSSkillInfoList, &HSSkillIDToInfo},
+        {"LS", "Red/205.json", 15, &LSSkillIDList, &LSSkillInfoList, &LSSkillIDToInfo},
+        {"DG", "Red/200.json", 20, &DGSkillIDList, &DGSkillInfoList, &DGSkillIDToInfo},
+    }};
+    return table;
+}
+
+void GameData::Clear() {
+    allEnemys = std::make_shared<AllEnemys>();
+    TroopIDList.clear();
+    troopInfoList.clear();
+    troopIDToInfo.clear();
+    for (const SkillTableRow& row : SkillTable()) {
+        row.idList->clear();
+        *row.infoList = NewList<SkillInfo>();
+        row.idToInfo->clear();
+    }
+    troopIDToSkillInfoList.clear();
+    AllLevelInfoList.clear();
+    LevelIdToInfo.clear();
+    BlackLevelInfoList.clear();
+    BlueLevelInfoList.clear();
+    RedLevelInfoList.clear();
+    AllRogueLevelInfoList.clear();
+    RogueLevelIDToInfo.clear();
+    GroundEffectinfos.clear();
+    GroundEffectIDToInfo.clear();
+    AllRogueEffectInfos.clear();
+    EffectIDToInfo.clear();
+    RareRogueEffectInfos.clear();
+    NoneRogueEffectInfos.clear();
+    BlackRogueEffectInfos.clear();
+    BlueRogueEffectInfos.clear();
+    RedRogueEffectInfos.clear();
+    playerInfo = std::make_shared<PlayerInfo>();
+    resumePlayerData = std::make_shared<ResumePlayerData>();
+    allCardInfos.clear();
+    cardIdToInfo.clear();
+    blackCardInfos.clear();
+    blueCardInfos.clear();
+    redCardInfos.clear();
+    heroInfos.clear();
+    heroIDToInfo.clear();
+    skillEffectList.clear();
+    skillEffectIdtoInfo.clear();
+    saveProblems.clear();
+}
+
+std::string GameData::SavedPath(const std::string& relative) {
+    return engine::Files::WritableFolder() + "/GameData/" + relative;
+}
+
+void GameData::SaveResumeData() {
+    const campaign::PlayerData* run = campaign::PlayerData::instance.get();
+    if (!run) throw DataError("SaveResumeData: there is no run state to save");
+    ResumePlayerData& saved = *resumePlayerData;
+    saved.ifHaveResumeData = true;
+    saved.playerTowerHp = run->playerTowerHp;
+    saved.curLevelID = run->curLevelID;
+    saved.gameLevel = run->gameLevel;
+    saved.effectIDs = std::make_shared<Strings>(*run->effectIDs);
+    saved.effectInfos = std::make_shared<List<RogueEffectInfo>>(*run->effectInfos);
+    // Exactly three pools, whatever the record held before.
+    saved.allEffectInfos.allEffectInfos.clear();
+    for (size_t rare = 0; rare < 3; ++rare) {
+        const bool present = rare < run->allEffectInfos.size() && run->allEffectInfos[rare];
+        saved.allEffectInfos.allEffectInfos.push_back(
+            std::make_shared<RogueEffectInfos>(present ? *run->allEffectInfos[rare] : List<RogueEffectInfo>{}));
+    }
+    saved.credit = run->credit;
+    saved.helperTroopIDArray = run->helperTroopInfoArray;
+    saved.ifInShopScence = run->ifInShopScence;
+    saved.playerCardInfos = run->playerCardInfos;
+    ResumePlayerDatas wrapper;
+    wrapper.resumePlayerData = resumePlayerData;
+    WriteSaved("ResumePlayerData.json", wrapper);
+}
+
+void GameData::ClearResumeData() {
+    resumePlayerData = std::make_shared<ResumePlayerData>();
+    ResumePlayerDatas wrapper;
+    wrapper.resumePlayerData = resumePlayerData;
+    WriteSaved("ResumePlayerData.json", wrapper);
+}
+
+void GameData::LoadResumePlayerData() {
+    if (auto saved = ReadSaved<ResumePlayerDatas>("ResumePlayerData.json")) resumePlayerData = saved->resumePlayerData;
+}
+
+void GameData::SavePlayerInfos(const Ptr<PlayerInfo>& info) {
+    PlayerInfos wrapper;
+    if (info) wrapper.playerInfo = info;
+    WriteSaved("PlayerInfo.json", wrapper);
+}
+
+void GameData::SaveLevelInfos(const List<LevelInfo>& unlockedLevelInfos) {
+    AllLevelInfos wrapper;
+    wrapper.allLevelInfos = unlockedLevelInfos;
+    WriteSaved("LevelJson/levels.json", wrapper);
+}
+
+void GameData::SaveTroopInfos(const List<TroopInfo>& unlockedTroopInfos) {
+    TroopInfoList wrapper;
+    wrapper.troopInfos = unlockedTroopInfos;
+    WriteSaved("TroopJson/troopJson.json", wrapper);
+}
+
+void GameData::SaveSkillInfos(const std::string& troopID) {
+    const SharedList<SkillInfo>* skills = troopIDToSkillInfoList.find(troopID);
+    if (!skills) throw DataError("SaveSkillInfos: troop \"" + troopID + "\" has no skill list (troopIDToSkillInfoList)");
+    SkillInfoList wrapper;
+    wrapper.skillInfos = **skills;
+    WriteSaved(SavedSkillFile(troopID), wrapper);
+}
+
+void GameData::CompareLocalData() {
+    // 1. The profile: what the player earned and chose. The boss guide flags and the
+    //    language keep the shipped values.
+    if (auto saved = ReadSaved<PlayerInfos>("PlayerInfo.json")) {
+        const PlayerInfo& from = *saved->playerInfo;
+        PlayerInfo& to = *playerInfo;
+        to.ifTypeGuideShow = from.ifTypeGuideShow;
+        to.ifBlackGuideShow = from.ifBlackGuideShow;
+        to.ifBlueGuideShow = from.ifBlueGuideShow;
+        to.ifRedGuideShow = from.ifRedGuideShow;
+        to.GameDifficuty = from.GameDifficuty;
+        to.IfGoldStartEffectUnlocked = from.IfGoldStartEffectUnlocked;
+        to.IfGreenStartEffectUnlocked = from.IfGreenStartEffectUnlocked;
+        to.IfPurpleStartEffectUnlocked = from.IfPurpleStartEffectUnlocked;
+        to.PlayerMoney = from.PlayerMoney;
+        KeepExtraKeys(to, from);
+    }
+    // 2. Story levels by position: unlocked in either is unlocked.
+    if (auto saved = ReadSaved<AllLevelInfos>("LevelJson/levels.json")) {
+        const size_t n = std::min(saved->allLevelInfos.size(), AllLevelInfoList.size());
+        for (size_t i = 0; i < n; ++i) {
+            LevelInfo& level = *AllLevelInfoList[i];
+            if (!level.ifUnlocked) level.ifUnlocked = saved->allLevelInfos[i]->ifUnlocked;
+            KeepExtraKeys(level, *saved->allLevelInfos[i]);
+        }
+    }
+    // 3. Troops by position: a troop locked in the shipped data takes the saved lock.
+    if (auto saved = ReadSaved<TroopInfoList>("TroopJson/troopJson.json")) {
+        const size_t n = std::min(saved->troopInfos.size(), troopInfoList.size());
+        for (size_t i = 0; i < n; ++i) {
+            TroopInfo& troop = *troopInfoList[i];
+            if (troop.locked == 1) troop.locked = saved->troopInfos[i]->locked;
+            KeepExtraKeys(troop, *saved->troopInfos[i]);
+        }
+    }
+    // 4. Skills: the first three skills of each type take the saved lock, whatever the
+    //    shipped value was.
+    for (const Ptr<TroopInfo>& troop : troopInfoList) {
+        const SharedList<SkillInfo>* skills = troopIDToSkillInfoList.find(troop->ID);
+        if (!skills) continue;
+        auto saved = ReadSaved<SkillInfoList>(SavedSkillFile(troop->ID));
+        if (!saved) continue;
+        const size_t n = std::min({saved->skillInfos.size(), (*skills)->size(), size_t{3}});
+        for (size_t k = 0; k < n; ++k) {
+            (**skills)[k]->locked = saved->skillInfos[k]->locked;
+            KeepExtraKeys(*(**skills)[k], *saved->skillInfos[k]);
+        }
+    }
+    // 5. Write-back; the last seven troops (the special entries) keep no skill file.
+    SavePlayerInfos(playerInfo);
+    SaveLevelInfos(AllLevelInfoList);
+    SaveTroopInfos(troopInfoList);
+    for (size_t i = 0; i + 7 < troopInfoList.size(); ++i) SaveSkillInfos(troopInfoList[i]->ID);
+}
+
+}  // namespace data

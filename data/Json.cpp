@@ -1,0 +1,319 @@
+#include "data/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "data/DataError.h"
+
+namespace data {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct AnyField {
+    template <class V>
+    void operator()(const char*, V&) const {}
+};
+template <class T>
+concept Record = requires(T& r) { T::Fields(r, AnyField{}); };
+template <class T>
+concept HasExtraKeys = requires(T& r) { r.extraKeys.keys; };
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+// The double whose shortest form is the float's shortest form, so that the text
+// shows the number the game stores.
+double ShortestDouble(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double result = value;
+    std::from_chars(text, written.ptr, result);
+    return result;
+}
+
+// ---- Writing ----
+
+template <class T>
+void Write(Json& out, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        out = value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out = value;
+    } else if constexpr (std::is_same_v<T, int>) {
+        out = value;
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = ShortestDouble(value);
+    } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
+        out = Json::array();
+        out.get_ref<Json::array_t&>().reserve(value.size());
+        for (const auto& element : value) {
+            Json item;
+            Write(item, element);
+            out.push_back(std::move(item));
+        }
+    } else if constexpr (IsShared<T>::value) {
+        if (value) Write(out, *value);
+        else Write(out, typename T::element_type{});
+    } else {
+        static_assert(Record<T>, "not a record field type");
+        out = Json::object();
+        T::Fields(value, [&](const char* key, const auto& field) { Write(out[key], field); });
+        if constexpr (HasExtraKeys<T>) {
+            if (value.extraKeys.keys && value.extraKeys.keys->is_object())
+                for (const auto& [key, extra] : value.extraKeys.keys->items())
+                    if (!out.contains(key)) out[key] = extra;
+        }
+    }
+}
+
+// ---- Reading ----
+
+const char* KindOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        default: return "something else";
+    }
+}
+
+class Reader {
+public:
+    Reader(const std::string& source, ReadMode mode) : source_(source), mode_(mode) {}
+
+    template <class T>
+    void Read(const Json& j, T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (!j.is_string()) Fail("expected a string", j);
+            value = j.get_ref<const std::string&>();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) Fail("expected true or false", j);
+            value = j.get<bool>();
+        } else if constexpr (std::is_same_v<T, int>) {
+            value = ReadInt(j);
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!j.is_number()) Fail("expected a number", j);
+            value = static_cast<float>(j.get<double>());
+        } else if constexpr (IsVector<T>::value) {
+            if (!j.is_array()) Fail("expected an array", j);
+            value.clear();
+            value.reserve(j.size());
+            for (size_t i = 0; i < j.size(); ++i) {
+                path_.push_back({nullptr, i});
+                value.push_back(Default<typename T::value_type>());
+                Read(j[i], value.back());
+                path_.pop_back();
+            }
+        } else if constexpr (IsArray<T>::value) {
+            if (!j.is_array()) Fail("expected an array", j);
+            if (j.size() > value.size() && mode_ == ReadMode::Shipped)
+                Fail("expected at most " + std::to_string(value.size()) + " entries", j);
+            for (size_t i = 0; i < value.size(); ++i) {
+                value[i] = Default<typename T::value_type>();
+                if (i >= j.size()) continue;
+                path_.push_back({nullptr, i});
+                Read(j[i], value[i]);
+                path_.pop_back();
+            }
+        } else if constexpr (IsShared<T>::value) {
+            // Always a fresh object: a default may be shared with someone else.
+            auto fresh = std::make_shared<typename T::element_type>();
+            Read(j, *fresh);
+            value = std::move(fresh);
+        } else {
+            static_assert(Record<T>, "not a record field type");
+            ReadRecord(j, value);
+        }
+    }
+
+private:
+    struct Step {
+        const char* key;
+        size_t index;
+    };
+
+    template <class T>
+    static T Default() {
+        if constexpr (IsShared<T>::value) return std::make_shared<typename T::element_type>();
+        else return T{};
+    }
+
+    int ReadInt(const Json& j) {
+        constexpr auto lo = std::numeric_limits<int32_t>::min();
+        constexpr auto hi = std::numeric_limits<int32_t>::max();
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<uint64_t>();
+            if (v > static_cast<uint64_t>(hi)) Fail("integer out of range", j);
+            return static_cast<int>(v);
+        }
+        if (j.is_number_integer()) {
+            const auto v = j.get<int64_t>();
+            if (v < lo || v > hi) Fail("integer out of range", j);
+            return static_cast<int>(v);
+        }
+        if (j.is_number_float()) {
+            const double v = j.get<double>();
+            if (v != std::floor(v) || v < lo || v > hi) Fail("expected an integer", j);
+            return static_cast<int>(v);
+        }
+        Fail("expected an integer", j);
+    }
+
+    template <class T>
+    void ReadRecord(const Json& j, T& record) {
+        if (!j.is_object()) Fail("expected an object", j);
+        // The object's entries in file order (ordered_map is a vector of pairs).
+        const Json::object_t::Container& object = j.get_ref<const Json::object_t&>();
+        size_t cursor = 0;  // files list keys in field order: try the next one first
+        size_t matched = 0;
+        T::Fields(record, [&](const char* key, auto& field) {
+            const Json* value = nullptr;
+            if (cursor < object.size() && object[cursor].first == key) {
+                value = &object[cursor++].second;
+            } else {
+                for (size_t i = 0; i < object.size(); ++i)
+                    if (object[i].first == key) {
+                        value = &object[i].second;
+                        cursor = i + 1;
+                        break;
+                    }
+            }
+            if (!value) {
+                if (mode_ == ReadMode::Shipped) FailAt(key, "missing key");
+                return;
+            }
+            ++matched;
+            if (value->is_null() && mode_ == ReadMode::Saved) return;
+            path_.push_back({key, 0});
+            Read(*value, field);
+            path_.pop_back();
+        });
+        if (matched == object.size()) return;
+        // Some keys are not fields of this record.
+        Json extras = Json::object();
+        for (const auto& [key, value] : object) {
+            bool known = false;
+            T::Fields(record, [&](const char* name, auto&) { known = known || key == name; });
+            if (known) continue;
+            if (mode_ == ReadMode::Shipped) FailAt(key.c_str(), "unknown key");
+            extras[key] = value;
+        }
+        if constexpr (HasExtraKeys<T>) record.extraKeys.keys = std::make_shared<const Json>(std::move(extras));
+    }
+
+    std::string PathText() const {
+        std::string text;
+        for (const Step& step : path_) {
+            if (step.key) {
+                if (!text.empty()) text += '.';
+                text += step.key;
+            } else {
+                text += '[' + std::to_string(step.index) + ']';
+            }
+        }
+        return text;
+    }
+
+    [[noreturn]] void Fail(const std::string& problem, const Json& found) const {
+        const std::string where = PathText();
+        throw DataError(source_ + ": " + (where.empty() ? "" : where + ": ") + problem + ", found " + KindOf(found));
+    }
+    [[noreturn]] void FailAt(const char* key, const std::string& problem) const {
+        std::string where = PathText();
+        where += (where.empty() ? "" : ".") + std::string(key);
+        throw DataError(source_ + ": " + where + ": " + problem);
+    }
+
+    const std::string& source_;
+    ReadMode mode_;
+    std::vector<Step> path_;
+};
+
+}  // namespace
+
+template <class T>
+std::string ToJson(const T& record) {
+    Json out;
+    Write(out, record);
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+template <class T>
+void FromJson(std::string_view text, T& record, const std::string& source, ReadMode mode) {
+    Json parsed;
+    try {
+        parsed = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        throw DataError(source + ": not valid JSON (" + e.what() + ")");
+    }
+    Reader(source, mode).Read(parsed, record);
+}
+
+// Every record and wrapper.
+template std::string ToJson<SkillInfo>(const SkillInfo&);
+template void FromJson<SkillInfo>(std::string_view, SkillInfo&, const std::string&, ReadMode);
+template std::string ToJson<TroopInfo>(const TroopInfo&);
+template void FromJson<TroopInfo>(std::string_view, TroopInfo&, const std::string&, ReadMode);
+template std::string ToJson<CardInfo>(const CardInfo&);
+template void FromJson<CardInfo>(std::string_view, CardInfo&, const std::string&, ReadMode);
+template std::string ToJson<EnemyIdGroups>(const EnemyIdGroups&);
+template void FromJson<EnemyIdGroups>(std::string_view, EnemyIdGroups&, const std::string&, ReadMode);
+template std::string ToJson<LevelEnemys>(const LevelEnemys&);
+template void FromJson<LevelEnemys>(std::string_view, LevelEnemys&, const std::string&, ReadMode);
+template std::string ToJson<AllEnemys>(const AllEnemys&);
+template void FromJson<AllEnemys>(std::string_view, AllEnemys&, const std::string&, ReadMode);
+template std::string ToJson<LevelInfo>(const LevelInfo&);
+template void FromJson<LevelInfo>(std::string_view, LevelInfo&, const std::string&, ReadMode);
+template std::string ToJson<GroundEffectInfo>(const GroundEffectInfo&);
+template void FromJson<GroundEffectInfo>(std::string_view, GroundEffectInfo&, const std::string&, ReadMode);
+template std::string ToJson<RogueEffectInfo>(const RogueEffectInfo&);
+template void FromJson<RogueEffectInfo>(std::string_view, RogueEffectInfo&, const std::string&, ReadMode);
+template std::string ToJson<RogueEffectInfos>(const RogueEffectInfos&);
+template void FromJson<RogueEffectInfos>(std::string_view, RogueEffectInfos&, const std::string&, ReadMode);
+template std::string ToJson<AllRogueEffectInfos>(const AllRogueEffectInfos&);
+template void FromJson<AllRogueEffectInfos>(std::string_view, AllRogueEffectInfos&, const std::string&, ReadMode);
+template std::string ToJson<HeroInfo>(const HeroInfo&);
+template void FromJson<HeroInfo>(std::string_view, HeroInfo&, const std::string&, ReadMode);
+template std::string ToJson<PlayerInfo>(const PlayerInfo&);
+template void FromJson<PlayerInfo>(std::string_view, PlayerInfo&, const std::string&, ReadMode);
+template std::string ToJson<ResumePlayerData>(const ResumePlayerData&);
+template void FromJson<ResumePlayerData>(std::string_view, ResumePlayerData&, const std::string&, ReadMode);
+template std::string ToJson<TroopInfoList>(const TroopInfoList&);
+template void FromJson<TroopInfoList>(std::string_view, TroopInfoList&, const std::string&, ReadMode);
+template std::string ToJson<SkillInfoList>(const SkillInfoList&);
+template void FromJson<SkillInfoList>(std::string_view, SkillInfoList&, const std::string&, ReadMode);
+template std::string ToJson<CardInfoList>(const CardInfoList&);
+template void FromJson<CardInfoList>(std::string_view, CardInfoList&, const std::string&, ReadMode);
+template std::string ToJson<AllLevelInfos>(const AllLevelInfos&);
+template void FromJson<AllLevelInfos>(std::string_view, AllLevelInfos&, const std::string&, ReadMode);
+template std::string ToJson<GroundEffectInfos>(const GroundEffectInfos&);
+template void FromJson<GroundEffectInfos>(std::string_view, GroundEffectInfos&, const std::string&, ReadMode);
+template std::string ToJson<HeroInfoList>(const HeroInfoList&);
+template void FromJson<HeroInfoList>(std::string_view, HeroInfoList&, const std::string&, ReadMode);
+template std::string ToJson<PlayerInfos>(const PlayerInfos&);
+template void FromJson<PlayerInfos>(std::string_view, PlayerInfos&, const std::string&, ReadMode);
+template std::string ToJson<ResumePlayerDatas>(const ResumePlayerDatas&);
+template void FromJson<ResumePlayerDatas>(std::string_view, ResumePlayerDatas&, const std::string&, ReadMode);
+
+}  // namespace data
