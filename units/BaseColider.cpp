@@ -1,0 +1,142 @@
+#include "units/BaseColider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/TriggerArea.h"
+#include "units/CharacterStateManager.h"
+
+namespace units {
+
+void BaseColider::Awake() {
+    if (!CSM) CSM = gameObject().GetComponentInParent<CharacterStateManager>();
+    if (!characterColider && CSM) characterColider = CSM->GetComponent<engine::BoxArea>();
+    enterEvent = stayEvent = exitEvent = nullptr;
+    const std::string& name = gameObject().name;
+    // Bound through the virtual slots, so a subclass's override is what runs.
+    if (name == "MttColider") {
+        enterEvent = [this](engine::TriggerArea& o) { CharacterColliderEnter(o); };
+        stayEvent = [this](engine::TriggerArea& o) { CharacterColliderStay(o); };
+        exitEvent = [this](engine::TriggerArea& o) { CharacterColliderExit(o); };
+    } else if (name == "FarAtkColider") {
+        enterEvent = [this](engine::TriggerArea& o) { FarAtkColliderEnter(o); };
+        stayEvent = [this](engine::TriggerArea& o) { FarAtkColliderStay(o); };
+        exitEvent = [this](engine::TriggerArea& o) { FarAtkColliderExit(o); };
+    } else if (name == "CloseAtkColider") {
+        enterEvent = [this](engine::TriggerArea& o) { CloseAtkColliderEnter(o); };
+        stayEvent = [this](engine::TriggerArea& o) { CloseAtkColliderStay(o); };
+        exitEvent = [this](engine::TriggerArea& o) { CloseAtkColliderExit(o); };
+    } else if (name == "FrontCheckColider") {
+        enterEvent = [this](engine::TriggerArea& o) { FrontCheckColiderEnter(o); };
+        stayEvent = [this](engine::TriggerArea& o) { FrontCheckColiderStay(o); };
+        exitEvent = [this](engine::TriggerArea& o) { FrontCheckColiderExit(o); };
+    }
+}
+
+CharacterStateManager* BaseColider::UnitOf(engine::TriggerArea& other) {
+    return other.gameObject().GetComponent<CharacterStateManager>();
+}
+
+bool BaseColider::Perceives(engine::TriggerArea& other) const {
+    if (!CSM || !characterColider) return false;
+    if (other.gameObject().name != "Troop") return false;
+    if (other.shapeType() != characterColider->shapeType()) return false;
+    const CharacterStateManager* unit = UnitOf(other);
+    return unit && unit != CSM;
+}
+
+void BaseColider::Report(const TriggerEvent& event, engine::TriggerArea& other) {
+    if (event && Perceives(other)) event(other);
+}
+
+void BaseColider::OnTriggerEnter2D(engine::TriggerArea& other) { Report(enterEvent, other); }
+void BaseColider::OnTriggerStay2D(engine::TriggerArea& other) { Report(stayEvent, other); }
+void BaseColider::OnTriggerExit2D(engine::TriggerArea& other) { Report(exitEvent, other); }
+
+// ---- base handlers ----
+
+void BaseColider::CharacterColliderEnter(engine::TriggerArea& other) {
+    CharacterStateManager* unit = UnitOf(other);
+    if (Contains(CSM->targetList, unit)) return;
+    if (unit->flag == CSM->flag) return;
+    if (CSM->targetList.size() >= 2) return;
+    CSM->targetList.emplace_back(unit);
+}
+
+void BaseColider::CharacterColliderStay(engine::TriggerArea&) {}
+
+void BaseColider::CharacterColliderExit(engine::TriggerArea& other) {
+    CharacterStateManager* unit = UnitOf(other);
+    if (unit->flag != CSM->flag) Remove(CSM->targetList, unit);
+}
+
+void BaseColider::CloseAtkColliderEnter(engine::TriggerArea&) {}
+void BaseColider::CloseAtkColliderStay(engine::TriggerArea&) {}
+void BaseColider::CloseAtkColliderExit(engine::TriggerArea&) {}
+void BaseColider::FarAtkColliderEnter(engine::TriggerArea&) {}
+void BaseColider::FarAtkColliderStay(engine::TriggerArea&) {}
+void BaseColider::FarAtkColliderExit(engine::TriggerArea&) {}
+
+void BaseColider::FrontCheckColiderEnter(engine::TriggerArea& other) {
+    CharacterStateManager* unit = UnitOf(other);
+    if (!Contains(CSM->frontCSMList, unit)) CSM->frontCSMList.emplace_back(unit);
+}
+
+void BaseColider::FrontCheckColiderStay(engine::TriggerArea&) {}
+
+void BaseColider::FrontCheckColiderExit(engine::TriggerArea& other) { Remove(CSM->frontCSMList, UnitOf(other)); }
+
+// ---- pieces ----
+
+bool BaseColider::Walking() const { return CSM->currentState && CSM->currentState == CSM->mttState; }
+
+void BaseColider::SwitchToAttackWhenWalking() {
+    if (Walking()) CSM->TransitionState(CSM->atkState);
+}
+
+bool BaseColider::OppositeSide(const CharacterStateManager& other) const { return other.flag != CSM->flag; }
+
+bool BaseColider::RootNamed(const CharacterStateManager& unit, const char* name) {
+    return unit.unitRoot().name == name;
+}
+
+// ---- TroopColider ----
+
+bool TroopColider::Passes(Side side, const CharacterStateManager& other) const {
+    switch (side) {
+        case Side::None: return false;
+        case Side::Opposite: return OppositeSide(other);
+        case Side::Same: return !OppositeSide(other);
+        case Side::Any: return true;
+    }
+    return false;
+}
+
+void TroopColider::CharacterColliderEnter(engine::TriggerArea& other) {
+    if (rules_.ignoreUAVInSight && RootNamed(*UnitOf(other), "001001005(Clone)")) return;
+    BaseColider::CharacterColliderEnter(other);
+}
+
+void TroopColider::CloseAtkColliderEnter(engine::TriggerArea& other) {
+    if (rules_.close == Side::None) return;
+    CharacterStateManager* unit = UnitOf(other);
+    if (Passes(rules_.close, *unit) && !Contains(CSM->atkList, unit)) CSM->atkList.emplace_back(unit);
+    if (rules_.closeSwitches) SwitchToAttackWhenWalking();
+}
+
+void TroopColider::CloseAtkColliderExit(engine::TriggerArea& other) {
+    CharacterStateManager* unit = UnitOf(other);
+    if (Passes(rules_.close, *unit)) Remove(CSM->atkList, unit);
+}
+
+void TroopColider::FarAtkColliderEnter(engine::TriggerArea& other) {
+    if (rules_.far == Side::None) return;
+    CharacterStateManager* unit = UnitOf(other);
+    if (Passes(rules_.far, *unit) && !Contains(CSM->farAtkList, unit)) CSM->farAtkList.emplace_back(unit);
+    if (FarEnterSwitches()) SwitchToAttackWhenWalking();
+}
+
+void TroopColider::FarAtkColliderExit(engine::TriggerArea& other) {
+    CharacterStateManager* unit = UnitOf(other);
+    if (Passes(rules_.far, *unit)) Remove(CSM->farAtkList, unit);
+}
+
+}  // namespace units

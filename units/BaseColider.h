@@ -1,0 +1,98 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class TriggerArea;
+}
+
+namespace units {
+
+class CharacterStateManager;
+
+// A callback taking the other area.
+using TriggerEvent = std::function<void(engine::TriggerArea&)>;
+
+// Turns the physics reports of one of a unit's four perception areas into changes
+// of the owner's lists. The area's object name picks the handlers at creation:
+// "MttColider" sight, "CloseAtkColider" close range, "FarAtkColider" far range,
+// "FrontCheckColider" the front check; any other name stays silent. Only other
+// units' hit boxes are perceived (an area on an object named "Troop" of the same
+// shape as the owner's own hit box), never other detection areas, and never the
+// owner itself.
+//
+// Troop types subclass it and override the handlers their type uses; the close and
+// far handlers of the base do nothing, so do all stay handlers.
+class BaseColider : public engine::Component {
+public:
+    TriggerEvent enterEvent, stayEvent, exitEvent;
+    engine::TriggerArea* characterColider = nullptr;
+    CharacterStateManager* CSM = nullptr;
+
+    virtual void CharacterColliderEnter(engine::TriggerArea& other);
+    virtual void CharacterColliderStay(engine::TriggerArea& other);
+    virtual void CharacterColliderExit(engine::TriggerArea& other);
+    virtual void CloseAtkColliderEnter(engine::TriggerArea& other);
+    virtual void CloseAtkColliderStay(engine::TriggerArea& other);
+    virtual void CloseAtkColliderExit(engine::TriggerArea& other);
+    virtual void FarAtkColliderEnter(engine::TriggerArea& other);
+    virtual void FarAtkColliderStay(engine::TriggerArea& other);
+    virtual void FarAtkColliderExit(engine::TriggerArea& other);
+    virtual void FrontCheckColiderEnter(engine::TriggerArea& other);
+    virtual void FrontCheckColiderStay(engine::TriggerArea& other);
+    virtual void FrontCheckColiderExit(engine::TriggerArea& other);
+
+    void Awake() override;
+    void OnTriggerEnter2D(engine::TriggerArea& other) override;
+    void OnTriggerStay2D(engine::TriggerArea& other) override;
+    void OnTriggerExit2D(engine::TriggerArea& other) override;
+
+    // The unit whose hit box the other area is; null for anything else.
+    static CharacterStateManager* UnitOf(engine::TriggerArea& other);
+
+protected:
+    // Pieces the type handlers are made of.
+    bool Walking() const;
+    void SwitchToAttackWhenWalking();
+    bool OppositeSide(const CharacterStateManager& other) const;
+    static bool RootNamed(const CharacterStateManager& unit, const char* name);
+
+private:
+    bool Perceives(engine::TriggerArea& other) const;
+    void Report(const TriggerEvent& event, engine::TriggerArea& other);
+};
+
+// The area handlers most troop types share, configured instead of rewritten. A
+// type's colider names its rules in its constructor and overrides only what it
+// does differently (DBColider's far switch, UAVColider's close list ...).
+class TroopColider : public BaseColider {
+public:
+    enum class Side { None, Opposite, Any, Same };  // who enters a list; None: the list is not used
+    struct Rules {
+        bool ignoreUAVInSight = false;  // sight skips the flying "001001005(Clone)"
+        Side close = Side::Opposite;
+        Side far = Side::Opposite;
+        bool closeSwitches = true;  // close enter switches to attack when walking
+        bool farSwitches = true;    // far enter switches to attack when walking
+    };
+
+    explicit TroopColider(Rules rules) : rules_(rules) {}
+
+    void CharacterColliderEnter(engine::TriggerArea& other) override;
+    void CloseAtkColliderEnter(engine::TriggerArea& other) override;
+    void CloseAtkColliderExit(engine::TriggerArea& other) override;
+    void FarAtkColliderEnter(engine::TriggerArea& other) override;
+    void FarAtkColliderExit(engine::TriggerArea& other) override;
+
+protected:
+    bool Passes(Side side, const CharacterStateManager& other) const;
+    // Whether a far enter switches this owner now (DBColider adds skill conditions).
+    virtual bool FarEnterSwitches() const { return rules_.farSwitches; }
+    const Rules& rules() const { return rules_; }
+
+private:
+    Rules rules_;
+};
+
+}  // namespace units

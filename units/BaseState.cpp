@@ -1,0 +1,76 @@
+#include "units/BaseState.h"
+
+#include "engine/physics/Rigidbody2D.h"
+#include "units/AttributeManager.h"
+#include "units/CharacterStateManager.h"
+#include "units/UnitEvents.h"
+#include "units/UnitWorld.h"
+
+namespace units {
+
+// ---- MTTState ----
+
+void MTTState::EnterState(CharacterStateManager& /*CSM*/) {}
+
+void MTTState::OnUpdate(CharacterStateManager& CSM) {
+    DropDestroyed(CSM.targetList);
+    if (CSM.targetList.empty()) {
+        CSM.SetAnimatorBool("isRunning", false);
+        return;
+    }
+    CSM.SetAnimatorBool("isRunning", true);
+    if (!CSM.target) CSM.target = CSM.targetList.front();
+    CSM.transform().SetRotationY(CSM.target->x() > CSM.x() ? 0.0f : 180.0f);
+}
+
+// ---- BaseMTTState ----
+
+void BaseMTTState::EnterState(CharacterStateManager& CSM) { speed = CSM.attributeManager->speed; }
+
+void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
+    DropDestroyed(CSM.targetList);
+    if (CSM.targetList.empty()) {
+        CSM.SetAnimatorBool("isRunning", false);  // the body keeps its velocity
+        return;
+    }
+    // A unit destroyed in front no longer blocks: nothing reports its leaving.
+    DropDestroyed(CSM.frontCSMList);
+    engine::Rigidbody2D* body = CSM.rigidbody();
+    if (!CSM.frontCSMList.empty()) {
+        CSM.SetAnimatorBool("isRunning", false);
+        if (body) body->velocity = {0, 0};
+        return;
+    }
+    CSM.SetAnimatorBool("isRunning", true);
+    if (!CSM.target) CSM.target = CSM.targetList.front();
+    const float sx = CSM.transform().localScale().x;
+    const float px = CSM.x();
+    const float tx = CSM.target->x();
+    // At equal x a unit of positive scale goes left, one of negative scale right.
+    const bool ahead = sx > 0 ? tx > px : tx < px;  // the target lies the way the unit faces unturned
+    const float rotation = ahead ? 0.0f : 180.0f;
+    const bool right = sx > 0 ? ahead : !ahead;
+    const float vx = right ? speed : -speed;
+    CSM.transform().SetRotationY(rotation);
+    if (body) body->velocity = {vx, 0};
+}
+
+// ---- dead states ----
+
+void DeadState::EnterState(CharacterStateManager& CSM) {
+    CSM.SetAnimatorBool("isdead", true);
+    BroadcastUnit(events::EventType::PlayerTroopDead, &CSM);
+}
+
+void StandardDeadState::EnterState(CharacterStateManager& CSM) {
+    if (!InBattle()) return;
+    if (CSM.flag.empty()) {
+        BroadcastUnit(events::EventType::PlayerTroopDead, &CSM);
+        if (LeavesLivingList()) LeaveLivingList(CSM, CSM.flag);
+    } else if (CSM.flag == "enemy") {
+        BroadcastUnit(events::EventType::EnemyTroopDead, &CSM);
+        if (LeavesLivingList()) LeaveLivingList(CSM, CSM.flag);
+    }
+}
+
+}  // namespace units

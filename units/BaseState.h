@@ -1,0 +1,56 @@
+#pragma once
+
+namespace units {
+
+class CharacterStateManager;
+
+// One state of a unit's state machine. A state holds no reference to its unit: it
+// gets the unit on every call. Each unit owns its own state objects.
+class BaseState {
+public:
+    virtual ~BaseState() = default;
+    virtual void EnterState(CharacterStateManager& CSM) = 0;
+    virtual void OnUpdate(CharacterStateManager& CSM) = 0;
+};
+
+// The construction default of the walking slot: turns toward the first target but
+// never moves the unit.
+class MTTState : public BaseState {
+public:
+    void EnterState(CharacterStateManager& CSM) override;
+    void OnUpdate(CharacterStateManager& CSM) override;
+};
+
+// The walking state of the troop types: walks toward its target at the speed read
+// when the state is entered; stops behind anything in front of it.
+class BaseMTTState : public BaseState {
+public:
+    void EnterState(CharacterStateManager& CSM) override;
+    void OnUpdate(CharacterStateManager& CSM) override;
+
+private:
+    float speed = 0;
+};
+
+// The construction default of the dead slot.
+class DeadState : public BaseState {
+public:
+    void EnterState(CharacterStateManager& CSM) override;
+    void OnUpdate(CharacterStateManager&) override {}
+};
+
+// The dead state of most troop types: announces the death of its side and leaves
+// the battle manager's list of living units. Types name theirs after it
+// (class DBDeadState : public StandardDeadState {}).
+class StandardDeadState : public BaseState {
+public:
+    void EnterState(CharacterStateManager& CSM) override;
+    void OnUpdate(CharacterStateManager&) override {}
+
+protected:
+    // Whether the unit leaves BattleManager's list when its death is announced
+    // (StormTeam's stays there until its body is destroyed).
+    virtual bool LeavesLivingList() const { return true; }
+};
+
+}  // namespace units

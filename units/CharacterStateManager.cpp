@@ -1,0 +1,307 @@
+#include "units/CharacterStateManager.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TriggerArea.h"
+#include "engine/render/Renderers.h"
+#include "units/AttributeManager.h"
+#include "units/BaseState.h"
+#include "units/BuffBase.h"
+#include "units/EffectPlayers.h"
+#include "units/Feedback.h"
+#include "units/TroopPattern.h"
+#include "units/UnitEvents.h"
+#include "units/UnitWorld.h"
+
+namespace units {
+
+namespace {
+
+// The construction default of the attack slot: the FlashShooter attack state's rules.
+TroopAtkState::Rules DefaultAtkRules() {
+    TroopAtkState::Rules r{events::EventType::FSAtk};
+    r.aim = TroopAtkState::Aim::Far;
+    r.setsAtkInteger = true;
+    return r;
+}
+
+engine::Routine FlashWhite(engine::Ref<CharacterStateManager> unit) {
+    co_await engine::Wait(0.1f);
+    if (unit && unit->getHurtMateral) unit->getHurtMateral->SetInt("attacked", 0);
+}
+
+engine::Routine ClearPlayingTipAfter(engine::Ref<CharacterStateManager> unit, float seconds) {
+    co_await engine::Wait(seconds);
+    if (unit) unit->curPlayingEffectID.clear();
+}
+
+}  // namespace
+
+CharacterStateManager::CharacterStateManager()
+    : mttState(std::make_shared<MTTState>()),
+      atkState(std::make_shared<TroopAtkState>(DefaultAtkRules())),
+      deadState(std::make_shared<DeadState>()),
+      placeholder_(std::make_unique<AttributeManager>()) {
+    attributeManager = placeholder_.get();
+}
+
+CharacterStateManager::~CharacterStateManager() = default;
+
+void CharacterStateManager::Configure(const nlohmann::ordered_json& settings) {
+    engine::SettingsReader s(settings);
+    hurtText = s.String("hurtText", hurtText);
+    effectTips = s.String("effectTips", effectTips);
+    if (s.Has("colors")) colors = s.Strings("colors");
+    ConfigureType(s);
+    s.Finish();
+}
+
+void CharacterStateManager::Awake() {
+    sprite_ = GetComponent<engine::SpriteRenderer>();
+    animator = GetComponent<engine::Animator>();
+    rigidbody_ = GetComponent<engine::Rigidbody2D>();
+    hitBox_ = GetComponent<engine::BoxArea>();
+    if (auto* sight = gameObject().Find("MttColider")) mttColider = sight->GetComponent<engine::CircleArea>();
+    // The bars sit on the body's last child.
+    if (gameObject().childCount() > 0) {
+        engine::GameObject* bars = gameObject().GetChild(gameObject().childCount() - 1);
+        auto bar = [bars](const char* name) -> engine::WorldBar* {
+            engine::GameObject* o = bars->name == name ? bars : bars->Find(name);
+            return o ? o->GetComponent<engine::WorldBar>() : nullptr;
+        };
+        hpBar = bar("HpBar");
+        defBar = bar("DefBar");
+        energyBar = bar("EnergyBar");
+    }
+    atkFX = gameObject().GetComponentInChildren<AtkFX>();
+    if (animator) BindAnimationEvents(*animator);
+}
+
+void CharacterStateManager::BindAnimationEvents(engine::Animator& anim) {
+    engine::Ref<CharacterStateManager> self(this);
+    anim.On("DestoryCharacterBody", [self] {
+        if (self) self->DestoryCharacterBody();
+    });
+}
+
+void CharacterStateManager::Start() { EnsureStartedUp(); }
+
+void CharacterStateManager::EnsureStartedUp() {
+    if (!startedUp_) StartUp();
+}
+
+void CharacterStateManager::StartUp() {
+    startedUp_ = true;
+    if (sprite_) getHurtMateral = &sprite_->material();
+    if (!attributeBound_)
+        if (auto* am = unitRoot().GetComponent<AttributeManager>()) BindAttributeManager(*am);
+    Init();
+    colors.push_back(attributeManager->color);
+    ReadyForBattle();
+}
+
+void CharacterStateManager::BindAttributeManager(AttributeManager& am) {
+    attributeManager = &am;
+    attributeBound_ = true;
+}
+
+void CharacterStateManager::Update() { RunFrameLoop(); }
+
+void CharacterStateManager::InitNumbers(AtkAndDefType atkT, AtkAndDefType defT) {
+    const AttributeManager& am = *attributeManager;
+    flag = am.flag;
+    maxHp = curHp = am.hp;
+    curDef = am.def;
+    atk = am.atk;
+    atkIntreval = am.atkInterval;
+    atkType = atkT;
+    defType = defT;
+    if (mttColider) mttColider->SetRadius(am.targetFoundRadious);
+}
+
+void CharacterStateManager::RunFrameLoop() {
+    const float dt = engine::DeltaTime();
+    // 1. the state
+    if (currentState) {
+        std::shared_ptr<BaseState> state = currentState;  // a transition inside must not free it
+        state->OnUpdate(*this);
+    }
+    // 2, 3. bars
+    if (hpBar) SetBarFraction(*hpBar, maxHp != 0 ? curHp / maxHp : 0);
+    if (defBar) {
+        const float divisor = loop.shieldBarDivisor > 0 ? loop.shieldBarDivisor : maxHp;
+        SetBarFraction(*defBar, divisor != 0 ? curDef / divisor : 0);
+    }
+    // 4. buffs; the length is read again after every call
+    for (size_t i = 0; i < buffList.size(); ++i) {
+        std::shared_ptr<BuffBase> buff = buffList[i];
+        buff->OnUpdate(*this, buff->buffLv);
+    }
+    // 5. death, once
+    if (curHp <= 0 && !ifdead) {
+        ifdead = true;
+        if (loop.removeBuffsAtDeath) {
+            const auto present = buffList;
+            for (const auto& buff : present) buff->OnRemove(*this, 1);
+        }
+        TransitionState(deadState);
+        PlayAnimation("dead");
+        return;
+    }
+    // 6. skill timers
+    if (loop.advanceSkill1) skill1cd += dt;
+    if (loop.advanceSkill2) skill2cd += dt;
+    if (loop.advanceSkill3) skill3cd += dt;
+    AfterTimers();
+    // 7. energy of blue units in battle
+    if (loop.energyPerSecond > 0 && intoBattle && attributeManager->color == "blue" &&
+        (energy < 20 || (loop.energyUpToAndIncluding && energy <= 20)))
+        energy += loop.energyPerSecond * dt;
+    // 8. overload: the energy rounds (halves to even) to 20
+    if (loop.overload && std::nearbyint(energy) == 20.0f) BroadcastUnit(events::EventType::TroopOverLoad, this);
+    if (loop.energyBar && energyBar) SetBarFraction(*energyBar, energy / 20);
+    BeforeTips();
+    // 9. effect tips
+    if (loop.effectTips) PlayAllEffectTips();
+}
+
+void CharacterStateManager::TransitionState(const std::shared_ptr<BaseState>& state) {
+    std::shared_ptr<BaseState> next = state;  // `state` may be currentState itself
+    currentState = next;
+    if (next) next->EnterState(*this);
+}
+
+void CharacterStateManager::ReadyForBattle() {
+    if (unitRoot().activeInHierarchy()) TransitionState(mttState);
+}
+
+void CharacterStateManager::IntoBattle(CharacterStateManager& /*CSM*/) { BaseIntoBattle(); }
+
+void CharacterStateManager::BaseIntoBattle() {
+    // A unit put on the field before its first frame (enemies, summons) starts up
+    // now, so the numbers its entry changes are not reset by a later Init.
+    if (gameObject().activeInHierarchy()) EnsureStartedUp();
+    BroadcastUnit(events::EventType::TroopIntoBattle, this);
+    CountIntoBattle(flag);
+    intoBattle = true;
+}
+
+void CharacterStateManager::DestoryCharacterBody() {
+    body().SetActive(false);
+    if (!InBattle()) return;
+    LeaveLivingList(*this, flag);
+    world().Destroy(unitRoot());
+}
+
+std::string CharacterStateManager::GetID() const { return unitRoot().name.substr(0, 9); }
+
+engine::GameObject& CharacterStateManager::unitRoot() const {
+    engine::GameObject* parent = gameObject().parent();
+    return parent ? *parent : gameObject();
+}
+
+float CharacterStateManager::x() const { return transform().position().x; }
+
+void CharacterStateManager::FaceTowards(float targetX) {
+    const float sx = transform().localScale().x;
+    const float px = x();
+    float rotation;
+    if (sx > 0) rotation = px < targetX ? 0.0f : 180.0f;
+    else rotation = px > targetX ? 0.0f : 180.0f;
+    transform().SetRotationY(rotation);
+}
+
+bool CharacterStateManager::HasBuff(const BuffBase& buff) const { return buff.HeldBy(*this); }
+
+// ---- damage ----
+
+void CharacterStateManager::GetHurt(float /*hurtCount*/, const std::string& /*atkerID*/, AtkAndDefType /*atkerType*/,
+                                    CharacterStateManager* /*atker*/) {
+    SparklingWhite();
+}
+
+void CharacterStateManager::StandardGetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                                            CharacterStateManager* atker, events::EventType hurtEvent) {
+    SparklingWhite();
+    if (atkerType == defType) hurtCount *= 2;
+    hurtCount = AdjustHurt(hurtCount, atkerType, atker);
+    ShowHurtText(hurtCount, atkerType);
+    BattleDataRecord(hurtCount, atker);
+    BroadcastHurt(hurtEvent, this, hurtCount, atkerID);
+    BroadcastPair(events::EventType::TroopGetHurt, this, atker);
+}
+
+void CharacterStateManager::BattleDataRecord(float hurtCount, const CharacterStateManager* atker) {
+    if (atker && atker->flag != "enemy") RecordDamageDealt(atker->GetID(), hurtCount);
+    if (flag != "enemy") RecordDamageTaken(GetID(), hurtCount);
+}
+
+void CharacterStateManager::SparklingWhite() {
+    if (!getHurtMateral) return;
+    getHurtMateral->SetInt("attacked", 1);
+    StartRoutine(FlashWhite(engine::Ref<CharacterStateManager>(this)));
+}
+
+void CharacterStateManager::ShowHurtText(float hurtCount, AtkAndDefType atkerType) {
+    if (hurtText.empty()) return;
+    engine::GameObject& number = world().Instantiate(hurtText, &body());
+    number.transform().SetPosition(transform().position());
+    auto* text = number.GetComponentInChildren<engine::TextMesh>();
+    if (!text) return;
+    text->text = FormatDamage(hurtCount) + (atkerType == defType ? " !!!" : "");
+    if (attributeManager->flag == "enemy") text->color = engine::Color::Red();
+    text->fontSize = hurtCount <= 10 ? 30.0f : hurtCount <= 20 ? 40.0f : 50.0f;
+    FloatAway(number, *text, RiseHeight());
+}
+
+// ---- effect tips ----
+
+void CharacterStateManager::PlayAllEffectTips() {
+    if (allEffectID.empty() || !curPlayingEffectID.empty()) return;
+    curPlayingEffectID.push_back(allEffectID.back());
+    allEffectID.pop_back();
+    ShowEffectTips(curPlayingEffectID[0]);
+}
+
+void CharacterStateManager::ShowEffectTips(const std::string& effectID) {
+    auto info = FindRogueEffect(effectID);
+    if (!info || effectTips.empty()) {
+        // Nothing to show: let the next tip play.
+        curPlayingEffectID.clear();
+        return;
+    }
+    engine::GameObject& tip = world().Instantiate(effectTips, &body());
+    tip.transform().SetPosition({x(), -1.0f});
+    if (auto* tips = tip.GetComponent<EffectTips>()) {
+        tips->effectInfo = info;
+        tips->UpdateEffectTips();
+        if (tips->effectName) FloatAway(tip, *tips->effectName, 2.0f);
+    }
+    if (!gameObject().activeInHierarchy()) {
+        curPlayingEffectID.clear();
+        return;
+    }
+    StartRoutine(ClearPlayingTipAfter(engine::Ref<CharacterStateManager>(this), 1.0f));
+}
+
+// ---- animation ----
+
+void CharacterStateManager::PlayAnimation(const std::string& state) {
+    if (animator && animator->HasController() && animator->HasState(state)) animator->Play(state);
+}
+
+void CharacterStateManager::SetAnimatorBool(const std::string& name, bool value) {
+    if (animator) animator->SetBool(name, value);
+}
+
+void CharacterStateManager::SetAnimatorInteger(const std::string& name, int value) {
+    if (animator) animator->SetInteger(name, value);
+}
+
+}  // namespace units

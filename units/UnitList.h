@@ -1,0 +1,41 @@
+#pragma once
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace units {
+
+class CharacterStateManager;
+
+// Every list that holds units holds weak handles: a unit destroyed while it sits in
+// someone's list turns into a false handle, which the list's user drops before use.
+using UnitRef = engine::Ref<CharacterStateManager>;
+using UnitList = std::vector<UnitRef>;
+
+inline void DropDestroyed(UnitList& list) {
+    std::erase_if(list, [](const UnitRef& r) { return !r; });
+}
+
+inline bool Contains(const UnitList& list, const CharacterStateManager* unit) {
+    return std::any_of(list.begin(), list.end(), [unit](const UnitRef& r) { return r && r.get() == unit; });
+}
+
+// Removes the first live entry naming this unit; false when it was not there.
+// (A destroyed entry never matches: its address may already belong to a new unit.)
+inline bool Remove(UnitList& list, const CharacterStateManager* unit) {
+    auto it = std::find_if(list.begin(), list.end(), [unit](const UnitRef& r) { return r && r.get() == unit; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// The first unit of the list that still exists; null for an empty list. Never reads
+// past the end, whatever the list holds.
+inline CharacterStateManager* First(const UnitList& list) {
+    for (const UnitRef& r : list)
+        if (r) return r.get();
+    return nullptr;
+}
+
+}  // namespace units

@@ -1,0 +1,44 @@
+#pragma once
+// What the units read and change outside themselves: the battle registry
+// (BattleManager.instance), the static registry (GameData) and the run (PlayerData).
+// Every function works without a battle manager (the card scene, tests of one unit):
+// then there is nothing to count or record.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace data {
+struct RogueEffectInfo;
+}
+
+namespace units {
+
+class CharacterStateManager;
+
+// ---- the battle registry ----
+bool InBattle();
+// IntoBattle's count: playerCount for "", enemyCount for "enemy".
+void CountIntoBattle(const std::string& flag);
+// Takes the unit out of curEnemyCSM ("enemy") or curPlayerCSM (any other flag).
+void LeaveLivingList(CharacterStateManager& unit, const std::string& flag);
+// Adds to troopDealDamageDic / troopGetHurtDic (an entry starts at 0).
+void RecordDamageDealt(const std::string& troopID, float amount);
+void RecordDamageTaken(const std::string& troopID, float amount);
+// BattleManager.playerTower; null without one.
+CharacterStateManager* PlayerTower();
+// Living player units (curPlayerCSM) whose attribute colour is `color`.
+int CountPlayerUnitsOfColour(const std::string& color);
+float BattleCost();
+void AddBattleCost(float amount);
+void AddPlayerTowerHurtCount(float amount);
+
+// ---- the static registry and the run ----
+std::shared_ptr<const data::RogueEffectInfo> FindRogueEffect(const std::string& effectID);
+float GameDifficulty();  // GameData.playerInfo.GameDifficuty
+int GameLevel();         // PlayerData.gameLevel (1 without a run)
+// Whether the current level gives the player's tower its skills.
+bool LevelGivesTowerSkills();
+// The colours of the troops in the run's roster, in roster order.
+std::vector<std::string> RosterColours();
+
+}  // namespace units
