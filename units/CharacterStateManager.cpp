@@ -132,6 +132,9 @@ void CharacterStateManager::RunFrameLoop() {
         std::shared_ptr<BaseState> state = currentState;  // a transition inside must not free it
         state->OnUpdate(*this);
     }
+    // Every collider is a trigger, so nothing stops a body but this: a unit that is
+    // not walking (attacking, dead) comes to rest where it stands.
+    if (rigidbody_ && currentState && currentState != mttState) rigidbody_->velocity = {0, 0};
     // 2, 3. bars
     if (hpBar) SetBarFraction(*hpBar, maxHp != 0 ? curHp / maxHp : 0);
     if (defBar) {

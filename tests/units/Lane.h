@@ -3,11 +3,12 @@
 // (scale 1/108, so positions are reference pixels), every troop type's action
 // handler, and units made from their real templates with the shipped troop records.
 #include <array>
-#include <initializer_list>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "battle/BattleManager.h"
 #include "data/Json.h"
 #include "data/Records.h"
 #include "engine/core/World.h"
@@ -15,6 +16,7 @@
 #include "engine/services/Files.h"
 #include "events/EventCenter.h"
 #include "roster/RosterComponents.h"
+#include "roster/towers/PortalTower.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
 
@@ -36,10 +38,14 @@ struct Lane {
     engine::GameObject* players = nullptr;
     engine::GameObject* enemies = nullptr;
     engine::GameObject* handlers = nullptr;
+    battle::BattleManager* battle = nullptr;
 
-    explicit Lane(uint64_t seed = 1) : world(seed) {
+    // withBattle: a battle manager, so deaths are counted and bodies removed.
+    explicit Lane(bool withBattle = true, uint64_t seed = 1) : world(seed) {
         roster::RegisterRosterComponents();
         events::EventCenter::ClearEventTable();
+        world.time().timeScale = 1;
+        if (withBattle) battle = &world.CreateObject("BattleManager").AddComponent<battle::BattleManager>();
         players = &Container("PlayerTroops");
         enemies = &Container("EnemyTroops");
         handlers = &world.Instantiate(roster::kActionAPIsTemplate);
@@ -56,7 +62,7 @@ struct Lane {
 
     // A troop from its template at local x (pixels), standing on the ground line,
     // with the shipped record's numbers, the given learned skills, and the side.
-    units::CharacterStateManager& Spawn(const std::string& id, float x, bool enemy, std::initializer_list<int> skills = {},
+    units::CharacterStateManager& Spawn(const std::string& id, float x, bool enemy, const std::vector<int>& skills = {},
                                         bool intoBattle = true) {
         engine::GameObject& root = world.Instantiate("Prefab/Character/Troop/" + id + "/" + id, enemy ? enemies : players);
         root.transform().SetLocalPosition({x, -130});
@@ -66,8 +72,21 @@ struct Lane {
         am->flag = enemy ? "enemy" : "";
         for (int k : skills) am->skillBits[static_cast<size_t>(k)] = 1;
         auto* unit = root.GetChild(0)->GetComponent<units::CharacterStateManager>();
+        if (battle) (enemy ? battle->curEnemyCSM : battle->curPlayerCSM).emplace_back(unit);
         if (intoBattle) unit->IntoBattle(*unit);
         return *unit;
+    }
+
+    // A tower from its template, named as in the battle scene, at its end of the lane.
+    roster::PortalTower& Tower(bool enemy, const std::vector<int>& skills = {}) {
+        engine::GameObject& root = world.Instantiate(enemy ? "Prefab/Tower/EnemyPortalTower" : "Prefab/Tower/PlayerPortalTower",
+                                                     enemy ? enemies : players);
+        root.name = enemy ? "EnemyPortalTower" : "PlayerPortalTower";
+        auto* am = root.GetComponent<units::AttributeManager>();
+        for (int k : skills) am->skillBits[static_cast<size_t>(k)] = 1;
+        auto* tower = root.GetChild(0)->GetComponent<roster::PortalTower>();
+        if (battle) (enemy ? battle->enemyTower : battle->playerTower) = engine::Ref<roster::PortalTower>(tower);
+        return *tower;
     }
 
     void Seconds(float s) { world.StepFrames(static_cast<int>(s * 60.0f + 0.5f)); }
