@@ -40,12 +40,16 @@ struct Lane {
     engine::GameObject* handlers = nullptr;
     battle::BattleManager* battle = nullptr;
 
-    // withBattle: a battle manager, so deaths are counted and bodies removed.
+    // withBattle: a battle registry, so units are counted and listed and bodies removed.
     explicit Lane(bool withBattle = true, uint64_t seed = 1) : world(seed) {
         roster::RegisterRosterComponents();
         events::EventCenter::ClearEventTable();
         world.time().timeScale = 1;
-        if (withBattle) battle = &world.CreateObject("BattleManager").AddComponent<battle::BattleManager>();
+        if (withBattle) {
+            // The battle registry only: its own set-up (level, run, result windows) stays off.
+            battle = &world.CreateObject("BattleManager").AddComponent<battle::BattleManager>();
+            battle->SetEnabled(false);
+        }
         players = &Container("PlayerTroops");
         enemies = &Container("EnemyTroops");
         handlers = &world.Instantiate(roster::kActionAPIsTemplate);
