@@ -200,7 +200,7 @@ private:
                     }
             }
             if (!value) {
-                if (mode_ == ReadMode::Shipped) FailAt(key, "missing key");
+                if (mode_ == ReadMode::Shipped) FailAt(key, "missing key" + UnknownKeysNote(object, record));
                 return;
             }
             ++matched;
@@ -220,6 +220,18 @@ private:
             extras[key] = value;
         }
         if constexpr (HasExtraKeys<T>) record.extraKeys.keys = std::make_shared<const Json>(std::move(extras));
+    }
+
+    // A missing key is often a misspelt one: name the keys that are not fields.
+    template <class T>
+    static std::string UnknownKeysNote(const Json::object_t::Container& object, T& record) {
+        std::string note;
+        for (const auto& entry : object) {
+            bool known = false;
+            T::Fields(record, [&](const char* name, auto&) { known = known || entry.first == name; });
+            if (!known) note += (note.empty() ? " (unknown key \"" : ", \"") + entry.first + "\"";
+        }
+        return note.empty() ? note : note + " found instead)";
     }
 
     std::string PathText() const {

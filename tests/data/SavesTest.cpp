@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "campaign/PlayerData.h"
+#include "data/DataError.h"
+#include "data/GameData.h"
+#include "data/LoadStaticData.h"
+#include "engine/core/World.h"
+#include "tests/data/DataFixture.h"
+
+namespace {
+
+using data::GameData;
+using data::LoadStaticData;
+namespace fs = std::filesystem;
+
+class SavesTest : public ::testing::Test {
+protected:
+    void SetUp() override { shipped.Write(folders.shipped.path()); }
+
+    template <class T>
+    void Save(const std::string& relative, const T& record) {
+        testdata::WriteFile(folders.SavedFile(relative), data::ToJson(record));
+    }
+    template <class T>
+    T ReadSaved(const std::string& relative) {
+        return data::FromJson<T>(testdata::ReadFile(folders.SavedFile(relative)), relative, data::ReadMode::Shipped);
+    }
+    std::vector<int> Locks(const data::SharedList<data::SkillInfo>& skills) {
+        std::vector<int> out;
+        for (const auto& s : *skills) out.push_back(s->locked);
+        return out;
+    }
+
+    testdata::DataFolders folders;
+    testdata::ShippedData shipped;
+};
+
+TEST_F(SavesTest, FirstStartWritesTheProgressFilesFromTheShippedData) {
+    LoadStaticData::RunStartupSequence();
+    EXPECT_EQ(ToJson(ReadSaved<data::PlayerInfos>("PlayerInfo.json")), data::ToJson(shipped.profile));
+    EXPECT_EQ(ToJson(ReadSaved<data::AllLevelInfos>("LevelJson/levels.json")), data::ToJson(shipped.storyLevels));
+    // The troop file is written from the registry, whose troops have no skills.
+    const auto troops = ReadSaved<data::TroopInfoList>("TroopJson/troopJson.json");
+    ASSERT_EQ(troops.troopInfos.size(), 22u);
+    EXPECT_EQ(troops.troopInfos[3]->locked, 1);
+    EXPECT_TRUE(troops.troopInfos[3]->skillList.empty());
+
+    // Skill files for the fifteen regular troops, by faction folder and troop number.
+    int skillFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folders.SavedFile("SkillJson")))
+        skillFiles += entry.is_regular_file();
+    EXPECT_EQ(skillFiles, 15);
+    EXPECT_EQ(ToJson(ReadSaved<data::SkillInfoList>("SkillJson/Blue/001.json")), data::ToJson(shipped.skills[6].second));
+    EXPECT_EQ(ToJson(ReadSaved<data::SkillInfoList>("SkillJson/Red/005.json")), data::ToJson(shipped.skills[16].second));
+    EXPECT_FALSE(fs::exists(folders.SavedFile("SkillJson/Black/000.json")));  // a boss: one of the last seven
+    EXPECT_FALSE(fs::exists(folders.SavedFile("ResumePlayerData.json")));
+    EXPECT_TRUE(GameData::saveProblems.empty());
+}
+
+TEST_F(SavesTest, ALevelOrTroopUnlockedInEitherIsUnlocked) {
+    data::AllLevelInfos levels;
+    for (bool unlocked : {false, true, false}) {  // shorter than the registry: the rest is not merged
+        auto level = std::make_shared<data::LevelInfo>();
+        level->ifUnlocked = unlocked;
+        levels.allLevelInfos.push_back(level);
+    }
+    Save("LevelJson/levels.json", levels);
+    data::TroopInfoList troops;
+    for (int locked : {1, 1, 0, 1}) {
+        auto troop = std::make_shared<data::TroopInfo>();
+        troop->locked = locked;
+        troops.troopInfos.push_back(troop);
+    }
+    Save("TroopJson/troopJson.json", troops);
+
+    LoadStaticData::RunStartupSequence();
+    const auto& l = GameData::AllLevelInfoList;
+    EXPECT_TRUE(l[0]->ifUnlocked);   // unlocked in the shipped data, locked in the save
+    EXPECT_TRUE(l[1]->ifUnlocked);   // unlocked in the save
+    EXPECT_FALSE(l[2]->ifUnlocked);  // locked in both
+    EXPECT_FALSE(l[3]->ifUnlocked);  // beyond the save: as shipped (locked)
+    EXPECT_TRUE(l[6]->ifUnlocked);   // beyond the save: as shipped (unlocked)
+    const auto& t = GameData::troopInfoList;
+    EXPECT_EQ(t[0]->locked, 0);  // unlocked in the shipped data stays unlocked
+    EXPECT_EQ(t[1]->locked, 0);
+    EXPECT_EQ(t[2]->locked, 0);  // unlocked in the save
+    EXPECT_EQ(t[3]->locked, 1);
+    EXPECT_EQ(t[4]->locked, 1);  // beyond the save
+    // Written back merged.
+    EXPECT_TRUE(ReadSaved<data::AllLevelInfos>("LevelJson/levels.json").allLevelInfos[1]->ifUnlocked);
+    EXPECT_EQ(ReadSaved<data::TroopInfoList>("TroopJson/troopJson.json").troopInfos[2]->locked, 0);
+}
+
+TEST_F(SavesTest, SavedSkillLocksOverwriteTheShippedOnes) {
+    data::SkillInfoList db = shipped.skills[0].second;  // shipped locks 0, 1, 1
+    db.skillInfos = {std::make_shared<data::SkillInfo>(*db.skillInfos[0]), std::make_shared<data::SkillInfo>(*db.skillInfos[1]),
+                     std::make_shared<data::SkillInfo>(*db.skillInfos[2])};
+    db.skillInfos[0]->locked = 1;
+    db.skillInfos[1]->locked = 0;
+    Save("SkillJson/Black/001.json", db);
+    data::SkillInfoList shortList;  // fewer than three: only what both have
+    shortList.skillInfos.push_back(std::make_shared<data::SkillInfo>());
+    Save("SkillJson/Red/002.json", shortList);
+    Save("SkillJson/Black/000.json", shortList);  // the black boss: merged though never written back
+    testdata::WriteFile(folders.SavedFile("SkillJson/Black/100.json"), "not json");  // a troop without skills
+
+    LoadStaticData::RunStartupSequence();
+    EXPECT_EQ(Locks(GameData::DBSkillInfoList), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(Locks(GameData::DISkillInfoList), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(Locks(GameData::STSkillInfoList), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(Locks(GameData::FSSkillInfoList), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(ReadSaved<data::SkillInfoList>("SkillJson/Black/001.json").skillInfos[1]->locked, 0);
+    EXPECT_EQ(testdata::ReadFile(folders.SavedFile("SkillJson/Black/100.json")), "not json");  // never read
+    EXPECT_TRUE(GameData::saveProblems.empty());
+}
+
+TEST_F(SavesTest, TheSavedProfileMergesAllButLanguageAndBossGuides) {
+    data::PlayerInfos saved;
+    data::PlayerInfo& p = *saved.playerInfo;
+    p.ifTypeGuideShow = false;  // shipped true
+    p.ifBlackGuideShow = false;
+    p.ifBlueGuideShow = true;
+    p.ifBlackBossGuideShow = false;  // boss guide: the shipped true stays
+    p.ifRedBossGuideShow = true;     // the shipped false stays
+    p.GameDifficuty = 3;
+    p.IfGoldStartEffectUnlocked = true;
+    p.IfPurpleStartEffectUnlocked = true;
+    p.PlayerMoney = 480;
+    p.LocalLanguage = 1;
+    Save("PlayerInfo.json", saved);
+
+    LoadStaticData::RunStartupSequence();
+    const data::PlayerInfo& r = *GameData::playerInfo;
+    EXPECT_FALSE(r.ifTypeGuideShow);
+    EXPECT_FALSE(r.ifBlackGuideShow);
+    EXPECT_TRUE(r.ifBlueGuideShow);
+    EXPECT_TRUE(r.ifBlackBossGuideShow);
+    EXPECT_FALSE(r.ifRedBossGuideShow);
+    EXPECT_EQ(r.GameDifficuty, 3.0f);
+    EXPECT_TRUE(r.IfGoldStartEffectUnlocked);
+    EXPECT_TRUE(r.IfPurpleStartEffectUnlocked);
+    EXPECT_FALSE(r.IfGreenStartEffectUnlocked);
+    EXPECT_EQ(r.PlayerMoney, 480);
+    EXPECT_EQ(r.LocalLanguage, 0);
+    EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->LocalLanguage, 0);
+    EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->PlayerMoney, 480);
+}
+
+TEST_F(SavesTest, AnUnreadableSavedFileIsMovedAsideAndStartUpGoesOn) {
+    shipped.storyLevels.allLevelInfos[1]->ifUnlocked = true;  // the save unlocks level 2
+    Save("LevelJson/levels.json", shipped.storyLevels);
+    testdata::WriteFile(folders.SavedFile("PlayerInfo.json"), R"({"playerInfo":{"PlayerMoney":12)");
+    testdata::WriteFile(folders.SavedFile("SkillJson/Blue/002.json"), R"({"skillInfos":[{"locked":"yes"}]})");
+
+    ASSERT_NO_THROW(LoadStaticData::RunStartupSequence());
+    ASSERT_EQ(GameData::saveProblems.size(), 2u);
+    EXPECT_NE(GameData::saveProblems[0].find("PlayerInfo.json"), std::string::npos);
+    EXPECT_NE(GameData::saveProblems[1].find("skillInfos[0].locked"), std::string::npos);
+    EXPECT_EQ(std::count(folders.log.begin(), folders.log.end(), GameData::saveProblems[0]), 1);
+    EXPECT_EQ(testdata::ReadFile(folders.SavedFile("PlayerInfo.json.corrupt")), R"({"playerInfo":{"PlayerMoney":12)");
+    EXPECT_TRUE(fs::exists(folders.SavedFile("SkillJson/Blue/002.json.corrupt")));
+    // Going on as if the file were missing: shipped profile, fresh files written back.
+    EXPECT_EQ(GameData::playerInfo->PlayerMoney, 0);
+    EXPECT_EQ(ToJson(ReadSaved<data::PlayerInfos>("PlayerInfo.json")), data::ToJson(shipped.profile));
+    // The other saved files still count.
+    EXPECT_TRUE(GameData::AllLevelInfoList[1]->ifUnlocked);
+
+    // Reported once: the next start finds nothing wrong.
+    LoadStaticData::RunStartupSequence();
+    EXPECT_TRUE(GameData::saveProblems.empty());
+}
+
+TEST_F(SavesTest, OlderAndNewerSavesLoseNothingOnWriteBack) {
+    // A newer game stored keys this one does not know, at the top of a record and in it.
+    testdata::WriteFile(folders.SavedFile("PlayerInfo.json"),
+                        R"({"playerInfo":{"PlayerMoney":90,"GameDifficuty":2.5,"heroLevel":4,"IfGoldStartEffectUnlocked":true}})");
+    std::string levels = data::ToJson(shipped.storyLevels);
+    const std::string mapKey = R"("MapPrefabPAth":"")";
+    levels.replace(levels.find(mapKey), mapKey.size(), mapKey + R"(,"stars":3)");
+    testdata::WriteFile(folders.SavedFile("LevelJson/levels.json"), levels);
+
+    LoadStaticData::RunStartupSequence();
+    EXPECT_TRUE(GameData::saveProblems.empty());
+    // Missing keys took the record defaults (an older save), present ones were merged.
+    EXPECT_EQ(GameData::playerInfo->PlayerMoney, 90);
+    EXPECT_EQ(GameData::playerInfo->GameDifficuty, 2.5f);
+    EXPECT_TRUE(GameData::playerInfo->IfGoldStartEffectUnlocked);
+    EXPECT_FALSE(GameData::playerInfo->ifTypeGuideShow);
+    // The unknown keys are written back.
+    const std::string profile = testdata::ReadFile(folders.SavedFile("PlayerInfo.json"));
+    EXPECT_NE(profile.find(R"("LocalLanguage":0,"heroLevel":4})"), std::string::npos) << profile;
+    const std::string levelsBack = testdata::ReadFile(folders.SavedFile("LevelJson/levels.json"));
+    EXPECT_NE(levelsBack.find(R"("MapPrefabPAth":"","stars":3})"), std::string::npos);
+}
+
+TEST_F(SavesTest, SavesAreWrittenWholeOrNotAtAll) {
+    LoadStaticData::RunStartupSequence();
+    for (const auto& entry : fs::recursive_directory_iterator(folders.saved.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+
+    // A write that cannot finish leaves the old file as it was and says which file.
+    const std::string before = testdata::ReadFile(folders.SavedFile("PlayerInfo.json"));
+    fs::create_directories(folders.SavedFile("PlayerInfo.json.tmp" + std::to_string(::getpid())));
+    GameData::playerInfo->PlayerMoney = 999;
+    try {
+        GameData::SavePlayerInfos(GameData::playerInfo);
+        ADD_FAILURE() << "the write should fail";
+    } catch (const engine::EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("PlayerInfo.json"), std::string::npos);
+    }
+    EXPECT_EQ(testdata::ReadFile(folders.SavedFile("PlayerInfo.json")), before);
+}
+
+TEST_F(SavesTest, SavingSkillsOfATroopWithoutSkillsNamesTheTroop) {
+    LoadStaticData::RunStartupSequence();
+    try {
+        GameData::SaveSkillInfos("001000100");
+        ADD_FAILURE() << "no skill list";
+    } catch (const data::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("001000100"), std::string::npos);
+    }
+    GameData::troopIDToSkillInfoList.at("001001000")->at(0)->locked = 0;  // a boss skill bought
+    GameData::SaveSkillInfos("001001000");
+    EXPECT_EQ(ReadSaved<data::SkillInfoList>("SkillJson/Blue/000.json").skillInfos[0]->locked, 0);
+}
+
+// The saved run, written from the run state.
+class ResumeSaveTest : public SavesTest {
+protected:
+    void SetUp() override {
+        SavesTest::SetUp();
+        LoadStaticData::RunStartupSequence();
+        run = &world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+        world.Step();  // first frame
+    }
+    engine::World world;
+    campaign::PlayerData* run = nullptr;
+};
+
+TEST_F(ResumeSaveTest, SavingTwiceLeavesExactlyThePoolsOfTheSecondSave) {
+    run->curLevelID = "003000002";
+    run->gameLevel = 2;
+    run->playerTowerHp = 640;
+    run->credit = 120;
+    run->effectIDs->push_back("005000002");
+    run->effectInfos->push_back(GameData::EffectIDToInfo.at("005000002"));
+    run->ifInShopScence = true;
+    (*run->helperTroopInfoArray)[1] = GameData::troopIDToInfo.at("001001002");
+    GameData::SaveResumeData();
+    run->TryRemoveEffect(0, "005000002");
+    run->TryRemoveEffect(2, "005204007");
+    GameData::SaveResumeData();
+
+    const auto file = ReadSaved<data::ResumePlayerDatas>("ResumePlayerData.json");
+    const data::ResumePlayerData& saved = *file.resumePlayerData;
+    EXPECT_TRUE(saved.ifHaveResumeData);
+    EXPECT_EQ(saved.curLevelID, "003000002");
+    EXPECT_EQ(saved.gameLevel, 2);
+    EXPECT_EQ(saved.playerTowerHp, 640.0f);
+    EXPECT_EQ(saved.credit, 120.0f);
+    EXPECT_TRUE(saved.ifInShopScence);
+    EXPECT_EQ(*saved.effectIDs, (data::Strings{"005000002"}));
+    EXPECT_EQ((*saved.helperTroopIDArray)[1]->ID, "001001002");
+    EXPECT_EQ(saved.playerCardInfos->size(), 2u);
+    ASSERT_EQ(saved.allEffectInfos.allEffectInfos.size(), 3u);
+    std::vector<size_t> sizes;
+    for (const auto& pool : saved.allEffectInfos.allEffectInfos) sizes.push_back(pool->rogueEffectInfos->size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{2, 1, 1}));
+
+    // The record: new lists for the perks, the run's own array and cards.
+    const data::ResumePlayerData& record = *GameData::resumePlayerData;
+    EXPECT_NE(record.effectIDs, run->effectIDs);
+    EXPECT_EQ(record.helperTroopIDArray, run->helperTroopInfoArray);
+    EXPECT_EQ(record.playerCardInfos, run->playerCardInfos);
+    EXPECT_NE(record.allEffectInfos.allEffectInfos[0]->rogueEffectInfos, run->allEffectInfos[0]);
+}
+
+TEST_F(ResumeSaveTest, ClearingOffersNothingToResumeAndLoadingReadsTheFile) {
+    run->gameLevel = 5;
+    GameData::SaveResumeData();
+    GameData::ClearResumeData();
+    EXPECT_FALSE(ReadSaved<data::ResumePlayerDatas>("ResumePlayerData.json").resumePlayerData->ifHaveResumeData);
+    EXPECT_EQ(GameData::resumePlayerData->gameLevel, 1);
+
+    GameData::SaveResumeData();
+    GameData::resumePlayerData = std::make_shared<data::ResumePlayerData>();
+    GameData::LoadResumePlayerData();
+    EXPECT_EQ(GameData::resumePlayerData->gameLevel, 5);
+    EXPECT_TRUE(GameData::resumePlayerData->ifHaveResumeData);
+
+    // Missing: the record stays; unreadable: moved aside, the record stays.
+    fs::remove(folders.SavedFile("ResumePlayerData.json"));
+    const auto kept = GameData::resumePlayerData;
+    GameData::LoadResumePlayerData();
+    EXPECT_EQ(GameData::resumePlayerData, kept);
+    testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"), "{");
+    GameData::LoadResumePlayerData();
+    EXPECT_EQ(GameData::resumePlayerData, kept);
+    EXPECT_TRUE(fs::exists(folders.SavedFile("ResumePlayerData.json.corrupt")));
+    EXPECT_EQ(GameData::saveProblems.size(), 1u);
+}
+
+}  // namespace
