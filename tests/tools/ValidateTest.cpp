@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +39,7 @@ ValidatorRun Validate(const fs::path& data, const std::string& extra = "") {
         ADD_FAILURE() << exe << " is not built";
         return {};
     }
-    const fs::path errFile = data / "stderr.txt";
+    const fs::path errFile = fs::temp_directory_path() / ("lanebattle-validate-stderr-" + std::to_string(::getpid()));
     const std::string command = exe.string() + " --data '" + data.string() + "' " + extra + " 2>'" + errFile.string() + "'";
     ValidatorRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -48,6 +49,7 @@ ValidatorRun Validate(const fs::path& data, const std::string& extra = "") {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = ReadFile(errFile);
+    fs::remove(errFile);
     return run;
 }
 
@@ -92,6 +94,13 @@ TEST_F(ContentCopy, ShippedContentPassesWithOneSummaryLine) {
         << lines[0];
 }
 
+// The content as shipped, templates included: what CI checks.
+TEST(ShippedContent, PassesTheChecker) {
+    const ValidatorRun run = Validate(LANEBATTLE_SOURCE_ASSETS);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
+}
+
 const char* kTroops = "GameData/TroopJson/troopJson.json";
 const char* kLevels = "GameData/LevelJson/levels.json";
 const char* kPerks = "GameData/EffectJson/RogueEffectJson/RogueEffects.json";
@@ -109,8 +118,13 @@ TEST_P(BrokenContent, ReportsTheFaultAndFails) {
     const ValidatorRun run = Validate(root_);
     EXPECT_EQ(run.exitCode, 1);
     const auto lines = Lines(run.out);
+    // An expected line ending in '*' only fixes the start of the line.
+    auto matches = [](const std::string& line, const std::string& expected) {
+        if (!expected.empty() && expected.back() == '*') return line.rfind(expected.substr(0, expected.size() - 1), 0) == 0;
+        return line == expected;
+    };
     for (const std::string& expected : GetParam().expectedLines)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return matches(l, expected); }))
             << "missing line: " << expected << "\noutput:\n" << run.out;
     EXPECT_NE(run.err.find("fault(s)"), std::string::npos) << run.err;
 }
@@ -235,6 +249,21 @@ const std::vector<BrokenCase> kBrokenCases = {
       "table)",
       "GameData/EffectJson/RogueEffectJson/RogueEffects.json: 005000001: IconPath 'Art/Icons/Perk/nothing.png' not "
       "found under the data root nor among the rendered art"}},
+    {"TooFewStoryLevelsStopTheGamesLoader",
+     [](ContentCopy& c, const fs::path&) {
+         c.Edit(kLevels, [](Json& d) { d["allLevelInfos"].erase(17); });
+     },
+     {"GameData/LevelJson/levels.json: allLevelInfos: holds 17 story levels, expected 18",
+      "GameData: start-up sequence: the game's loader stops: *"}},
+    {"TemplateImages",
+     [](ContentCopy&, const fs::path& root) {
+         fs::create_directories(root / "Prefab/Effect");
+         std::ofstream(root / "Prefab/Effect/Broken.json")
+             << R"({"name": "Broken", "components": [{"type": "SpriteRenderer", "image": "Art/Effect/Nothing.png"},
+                   {"type": "SpriteRenderer", "image": "Art/Effect/Blast.png"}]})";
+     },
+     {"Prefab/Effect/Broken.json: Art/Effect/Nothing.png: image not found under the data root nor among the rendered "
+      "art"}},
     {"TipsAndTexts",
      [](ContentCopy& c, const fs::path&) {
          c.Edit("Localization/BeginScenceTable.json", [](Json& d) {

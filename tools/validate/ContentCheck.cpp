@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "data/GameData.h"
+#include "data/LoadStaticData.h"
+#include "data/Log.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Localization.h"
@@ -226,6 +230,8 @@ public:
         CheckHeroes();
         CheckProfile();
         CheckLocalization();
+        CheckTemplateImages();
+        RunGameStartup();
         result_.summary = std::to_string(troops_.size()) + " troops, " + std::to_string(skillCount_) + " skills, " +
                           std::to_string(story_.size()) + " story levels, " + std::to_string(runCount_) +
                           " run levels, " + std::to_string(perks_.size()) + " perks, " +
@@ -715,6 +721,67 @@ private:
         } catch (const engine::EngineError&) {
             // reported above
         }
+    }
+
+    // Every image a unit or effect template draws must exist.
+    void CheckTemplateImages() {
+        const fs::path prefab = fs::path(root_) / "Prefab";
+        std::error_code ec;
+        if (!fs::is_directory(prefab, ec)) return;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(prefab, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& path : files) {
+            const std::string file = fs::relative(path, root_).string();
+            const auto text = engine::Files::TryReadText(path.string());
+            const Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+            if (doc.is_discarded() || !text) {
+                Add(file, "file", "not valid JSON");
+                continue;
+            }
+            std::set<std::string> images;
+            CollectImages(doc, images);
+            for (const std::string& image : images)
+                if (engine::Files::FindAsset(image).empty())
+                    Add(file, image, "image not found under the data root nor among the rendered art");
+        }
+    }
+
+    static void CollectImages(const Json& value, std::set<std::string>& images) {
+        if (value.is_object()) {
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (it.key() == "image" && it->is_string() && !it->get<std::string>().empty())
+                    images.insert(it->get<std::string>());
+                else
+                    CollectImages(*it, images);
+            }
+        } else if (value.is_array()) {
+            for (const Json& e : value) CollectImages(e, images);
+        }
+    }
+
+    // The game's own start-up sequence over the same files, with the saved-progress
+    // merge pointed at an empty scratch folder so nothing of the player's is read or written.
+    void RunGameStartup() {
+        const std::string savedFolder = engine::Files::WritableFolder();
+        const std::string savedRoot = engine::Files::DataRoot();
+        std::error_code ec;
+        const fs::path scratch = fs::temp_directory_path() / ("lanebattle-validate-" + std::to_string(::getpid()));
+        fs::remove_all(scratch, ec);
+        engine::Files::SetWritableFolder(scratch.string());
+        engine::Files::SetDataRoot(root_);
+        data::SetLogSink([](const std::string&) {});
+        try {
+            data::LoadStaticData::RunStartupSequence();
+        } catch (const std::exception& e) {
+            Add("GameData", "start-up sequence", std::string("the game's loader stops: ") + e.what());
+        }
+        data::SetLogSink(nullptr);
+        data::GameData::Clear();
+        engine::Files::SetWritableFolder(savedFolder);
+        engine::Files::SetDataRoot(savedRoot);
+        fs::remove_all(scratch, ec);
     }
 
     std::string root_;
