@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
+#include "data/Records.h"
 #include "data/Log.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
@@ -23,66 +25,75 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // ------------------------------------------------------------------ record shapes
-// The JSON shape of every record: its keys in field order with the kind of value.
+// The JSON shape of every record, taken from the records' own field lists
+// (data/Records.h): its keys in field order with the kind of value each holds.
 enum class Kind { String, Int, Float, Bool, Strings, Floats, Ints, Record, Records };
 
+struct Shape;
 struct Field {
-    const char* key;
+    std::string key;
     Kind kind;
-    const char* record = nullptr;  // for Record and Records
+    const Shape* record = nullptr;  // for Record and Records
+};
+struct Shape {
+    std::string name;
+    std::vector<Field> fields;
 };
 
-const std::map<std::string, std::vector<Field>>& Shapes() {
-    using K = Kind;
-    static const std::map<std::string, std::vector<Field>> shapes = {
-        {"TroopInfo",
-         {{"ID", K::String}, {"name", K::String}, {"characterLv", K::Int}, {"troopLv", K::Int},
-          {"skillList", K::Records, "SkillInfo"}, {"atk", K::Float}, {"helperNum", K::Int}, {"def", K::Float},
-          {"hp", K::Float}, {"speed", K::Float}, {"atkInterval", K::Float}, {"price", K::Int},
-          {"troopDes", K::String}, {"locked", K::Int}, {"iconPath", K::String}, {"videoPath", K::String},
-          {"cost", K::Float}, {"cd", K::Float}, {"maxTroopCount", K::Int}, {"color", K::String},
-          {"atkType", K::String}, {"defType", K::String}}},
-        {"SkillInfo",
-         {{"ID", K::String}, {"name", K::String}, {"skillLv", K::Int}, {"maxLv", K::Int}, {"skillDes", K::String},
-          {"prefabPath", K::String}, {"videoPath", K::String}, {"price", K::Int}, {"locked", K::Int}}},
-        {"CardInfo",
-         {{"ID", K::String}, {"color", K::String}, {"name", K::String}, {"cardType", K::String},
-          {"cost", K::Float}, {"rare", K::Int}, {"atk", K::Float}, {"def", K::Float}, {"hp", K::Float},
-          {"characterTroopID", K::String}, {"skillList", K::Ints}, {"characterPrefabPath", K::String},
-          {"cardImgPath", K::String}, {"cardEffectDes", K::String}, {"nonuContained", K::Strings},
-          {"cardContained", K::Strings}, {"cardFootnote", K::String}, {"price", K::Float}}},
-        {"LevelInfo",
-         {{"ifUnlocked", K::Bool}, {"ID", K::String}, {"PlayerTroopIDList", K::Strings},
-          {"EnemyTroopIDList", K::Strings}, {"LevelEnemys", K::Record, "LevelEnemys"},
-          {"ifEnemyHaveBoss", K::Bool}, {"EnemyTowerHp", K::Float}, {"EnemyTowerHpLimit", K::Floats},
-          {"ifPlayerTowerHaveSkill", K::Bool}, {"ifPlayerTowerHaveBoss", K::Bool}, {"unlockTroopID", K::String},
-          {"GroundEffectID", K::String}, {"MapPrefabPAth", K::String}}},
-        {"EnemyIdGroups", {{"enemyIds", K::Strings}}},
-        {"LevelEnemys", {{"levelEnemys", K::Records, "EnemyIdGroups"}}},
-        {"AllEnemys", {{"allenemys", K::Records, "LevelEnemys"}}},
-        {"GroundEffectInfo", {{"ID", K::String}, {"Name", K::String}, {"IconPath", K::String}, {"Des", K::String}}},
-        {"RogueEffectInfo",
-         {{"ID", K::String}, {"Name", K::String}, {"IconPath", K::String}, {"Des", K::String}, {"Rare", K::Int},
-          {"Color", K::String}, {"MissionID", K::String}, {"MissionDes", K::String}, {"ifUnlocked", K::Bool}}},
-        {"HeroInfo",
-         {{"ID", K::String}, {"heroIconPath", K::String}, {"heroDes", K::String}, {"initSkillEffect", K::Strings},
-          {"levelSkillEffect", K::Strings}, {"initCardList", K::Strings}, {"allCardList", K::Strings}}},
-        {"PlayerInfo",
-         {{"ifTypeGuideShow", K::Bool}, {"ifBlackGuideShow", K::Bool}, {"ifBlackBossGuideShow", K::Bool},
-          {"ifBlueGuideShow", K::Bool}, {"ifBlueBossGuideShow", K::Bool}, {"ifRedGuideShow", K::Bool},
-          {"ifRedBossGuideShow", K::Bool}, {"GameDifficuty", K::Float}, {"IfGreenStartEffectUnlocked", K::Bool},
-          {"IfPurpleStartEffectUnlocked", K::Bool}, {"IfGoldStartEffectUnlocked", K::Bool}, {"PlayerMoney", K::Int},
-          {"LocalLanguage", K::Int}}},
-        {"TroopInfoList", {{"troopInfos", K::Records, "TroopInfo"}}},
-        {"SkillInfoList", {{"skillInfos", K::Records, "SkillInfo"}}},
-        {"CardInfoList", {{"cardInfos", K::Records, "CardInfo"}}},
-        {"AllLevelInfos", {{"allLevelInfos", K::Records, "LevelInfo"}}},
-        {"GroundEffectInfos", {{"groundEffectInfos", K::Records, "GroundEffectInfo"}}},
-        {"RogueEffectInfos", {{"rogueEffectInfos", K::Records, "RogueEffectInfo"}}},
-        {"HeroInfoList", {{"heroInfos", K::Records, "HeroInfo"}}},
-        {"PlayerInfos", {{"playerInfo", K::Record, "PlayerInfo"}}},
-    };
-    return shapes;
+template <class T>
+const Shape& ShapeOf();
+
+template <class T>
+struct Tag {};
+
+// Record names for the messages.
+template <class T> const char* NameOf();
+template <> const char* NameOf<data::TroopInfo>() { return "TroopInfo"; }
+template <> const char* NameOf<data::SkillInfo>() { return "SkillInfo"; }
+template <> const char* NameOf<data::CardInfo>() { return "CardInfo"; }
+template <> const char* NameOf<data::LevelInfo>() { return "LevelInfo"; }
+template <> const char* NameOf<data::EnemyIdGroups>() { return "EnemyIdGroups"; }
+template <> const char* NameOf<data::LevelEnemys>() { return "LevelEnemys"; }
+template <> const char* NameOf<data::AllEnemys>() { return "AllEnemys"; }
+template <> const char* NameOf<data::GroundEffectInfo>() { return "GroundEffectInfo"; }
+template <> const char* NameOf<data::RogueEffectInfo>() { return "RogueEffectInfo"; }
+template <> const char* NameOf<data::HeroInfo>() { return "HeroInfo"; }
+template <> const char* NameOf<data::PlayerInfo>() { return "PlayerInfo"; }
+template <> const char* NameOf<data::TroopInfoList>() { return "TroopInfoList"; }
+template <> const char* NameOf<data::SkillInfoList>() { return "SkillInfoList"; }
+template <> const char* NameOf<data::CardInfoList>() { return "CardInfoList"; }
+template <> const char* NameOf<data::AllLevelInfos>() { return "AllLevelInfos"; }
+template <> const char* NameOf<data::GroundEffectInfos>() { return "GroundEffectInfos"; }
+template <> const char* NameOf<data::RogueEffectInfos>() { return "RogueEffectInfos"; }
+template <> const char* NameOf<data::HeroInfoList>() { return "HeroInfoList"; }
+template <> const char* NameOf<data::PlayerInfos>() { return "PlayerInfos"; }
+
+Field FieldFor(const char* key, Tag<std::string>) { return {key, Kind::String}; }
+Field FieldFor(const char* key, Tag<int>) { return {key, Kind::Int}; }
+Field FieldFor(const char* key, Tag<float>) { return {key, Kind::Float}; }
+Field FieldFor(const char* key, Tag<bool>) { return {key, Kind::Bool}; }
+Field FieldFor(const char* key, Tag<data::Strings>) { return {key, Kind::Strings}; }
+Field FieldFor(const char* key, Tag<data::SharedStrings>) { return {key, Kind::Strings}; }
+Field FieldFor(const char* key, Tag<std::vector<int>>) { return {key, Kind::Ints}; }
+Field FieldFor(const char* key, Tag<std::shared_ptr<std::vector<float>>>) { return {key, Kind::Floats}; }
+template <class R>
+Field FieldFor(const char* key, Tag<data::Ptr<R>>) { return {key, Kind::Record, &ShapeOf<R>()}; }
+template <class R>
+Field FieldFor(const char* key, Tag<data::List<R>>) { return {key, Kind::Records, &ShapeOf<R>()}; }
+template <class R>
+Field FieldFor(const char* key, Tag<data::SharedList<R>>) { return {key, Kind::Records, &ShapeOf<R>()}; }
+
+template <class T>
+const Shape& ShapeOf() {
+    static const Shape shape = [] {
+        Shape out{NameOf<T>(), {}};
+        T record;
+        T::Fields(record, [&](const char* key, auto& value) {
+            out.fields.push_back(FieldFor(key, Tag<std::remove_cvref_t<decltype(value)>>{}));
+        });
+        return out;
+    }();
+    return shape;
 }
 
 const char* KindName(Kind kind) {
@@ -247,7 +258,7 @@ private:
     }
 
     // Reads one shipped file as its wrapper record; nullopt (and a fault) when it cannot be used.
-    std::optional<Json> Read(const std::string& file, const std::string& wrapper) {
+    std::optional<Json> Read(const std::string& file, const Shape& wrapper) {
         const std::string path = (fs::path(root_) / file).string();
         const auto text = engine::Files::TryReadText(path);
         if (!text) {
@@ -264,14 +275,15 @@ private:
     }
 
     // Keys in field order, spelled exactly, each with its kind of value; nested records too.
-    void CheckShape(const Json& value, const std::string& record, const std::string& file, const std::string& where,
+    void CheckShape(const Json& value, const Shape& shape, const std::string& file, const std::string& where,
                     const std::string& path) {
+        const std::string& record = shape.name;
         const std::string at = where.empty() ? (path.empty() ? record : path) : where;
         if (!value.is_object()) {
             Add(file, at, "expected an object (" + record + ")");
             return;
         }
-        const auto& fields = Shapes().at(record);
+        const auto& fields = shape.fields;
         std::vector<std::string> keys;
         for (auto it = value.begin(); it != value.end(); ++it) keys.push_back(it.key());
         for (const std::string& key : keys) {
@@ -294,7 +306,7 @@ private:
                 continue;
             }
             const std::string childPath = (path.empty() ? std::string() : path + ".") + field.key;
-            if (field.kind == Kind::Record) CheckShape(*it, field.record, file, where, childPath);
+            if (field.kind == Kind::Record) CheckShape(*it, *field.record, file, where, childPath);
             if (field.kind == Kind::Records) {
                 size_t i = 0;
                 for (const Json& child : *it) {
@@ -302,9 +314,9 @@ private:
                     const std::string childAt = childPath + "[" + std::to_string(i++) + "]";
                     // Top-level records are named by their identifier, nested ones by key path.
                     if (where.empty() && !id.empty())
-                        CheckShape(child, field.record, file, id, "");
+                        CheckShape(child, *field.record, file, id, "");
                     else
-                        CheckShape(child, field.record, file, where, childAt);
+                        CheckShape(child, *field.record, file, where, childAt);
                 }
             }
         }
@@ -317,34 +329,34 @@ private:
 
     void LoadAll() {
         troopFile_ = "GameData/TroopJson/troopJson.json";
-        troops_ = List(Read(troopFile_, "TroopInfoList"), "troopInfos");
+        troops_ = List(Read(troopFile_, ShapeOf<data::TroopInfoList>()), "troopInfos");
         for (const Json& t : troops_) troopById_[Str(t, "ID")] = t;
         for (const SkillFile& sf : kSkillFiles) {
             const std::string file = std::string("GameData/SkillJson/") + sf.path;
-            skills_[file] = List(Read(file, "SkillInfoList"), "skillInfos");
+            skills_[file] = List(Read(file, ShapeOf<data::SkillInfoList>()), "skillInfos");
             skillCount_ += skills_[file].size();
         }
         storyFile_ = "GameData/LevelJson/levels.json";
-        story_ = List(Read(storyFile_, "AllLevelInfos"), "allLevelInfos");
+        story_ = List(Read(storyFile_, ShapeOf<data::AllLevelInfos>()), "allLevelInfos");
         for (int n = 1; n <= 9; ++n) {
             const std::string file = "GameData/LevelJson/RogueLevels" + std::to_string(n) + ".json";
-            runs_.push_back(List(Read(file, "AllLevelInfos"), "allLevelInfos"));
+            runs_.push_back(List(Read(file, ShapeOf<data::AllLevelInfos>()), "allLevelInfos"));
             runCount_ += runs_.back().size();
         }
         groupFile_ = "GameData/EnemyGroupsJson/enemys.json";
-        if (auto doc = Read(groupFile_, "AllEnemys")) groupDoc_ = *doc;
+        if (auto doc = Read(groupFile_, ShapeOf<data::AllEnemys>())) groupDoc_ = *doc;
         groundFile_ = "GameData/EffectJson/GroundEffectJson/GroundEffects.json";
-        ground_ = List(Read(groundFile_, "GroundEffectInfos"), "groundEffectInfos");
+        ground_ = List(Read(groundFile_, ShapeOf<data::GroundEffectInfos>()), "groundEffectInfos");
         perkFile_ = "GameData/EffectJson/RogueEffectJson/RogueEffects.json";
-        perks_ = List(Read(perkFile_, "RogueEffectInfos"), "rogueEffectInfos");
+        perks_ = List(Read(perkFile_, ShapeOf<data::RogueEffectInfos>()), "rogueEffectInfos");
         heroFxFile_ = "GameData/EffectJson/SkillEffectJson/SkillEffectJson.json";
-        heroFx_ = List(Read(heroFxFile_, "RogueEffectInfos"), "rogueEffectInfos");
+        heroFx_ = List(Read(heroFxFile_, ShapeOf<data::RogueEffectInfos>()), "rogueEffectInfos");
         cardFile_ = "GameData/CardInfo/CardInfoData.json";
-        cards_ = List(Read(cardFile_, "CardInfoList"), "cardInfos");
+        cards_ = List(Read(cardFile_, ShapeOf<data::CardInfoList>()), "cardInfos");
         heroFile_ = "GameData/HeroInfo/HeroInfoData.json";
-        heroes_ = List(Read(heroFile_, "HeroInfoList"), "heroInfos");
+        heroes_ = List(Read(heroFile_, ShapeOf<data::HeroInfoList>()), "heroInfos");
         profileFile_ = "GameData/PlayerInfo.json";
-        if (auto doc = Read(profileFile_, "PlayerInfos"); doc && doc->contains("playerInfo"))
+        if (auto doc = Read(profileFile_, ShapeOf<data::PlayerInfos>()); doc && doc->contains("playerInfo"))
             profile_ = (*doc)["playerInfo"];
     }
 
