@@ -76,7 +76,7 @@ std::string TriggerArea::Describe() const {
 
 // ---- CircleArea ----
 
-CircleArea::CircleArea(float radius, Vec2 offset) : TriggerArea(AreaShape::Circle) {
+CircleArea::CircleArea(float radius, Vec2 offset) : TriggerArea(AreaShape::Circle, {}) {
     SetRadius(radius);
     SetOffset(offset);
 }
@@ -84,23 +84,19 @@ CircleArea::CircleArea(float radius, Vec2 offset) : TriggerArea(AreaShape::Circl
 void CircleArea::SetRadius(float radius) {
     if (!std::isfinite(radius) || radius < 0)
         throw EngineError(Describe() + ": radius must be a number >= 0, got " + Number(radius));
-    radius_ = radius;
+    dims_.x = radius;
 }
 
 void CircleArea::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader r(settings);
-    SetRadius(r.Float("radius", radius_));
+    SetRadius(r.Float("radius", radius()));
     SetOffset(r.Vector("offset", offset()));
     r.Finish();
 }
 
-WorldShape CircleArea::Place(Vec2 centre, float fx, float fy) const {
-    return WorldShape::Circle(centre, radius_ * std::max(std::abs(fx), std::abs(fy)));
-}
-
 // ---- BoxArea ----
 
-BoxArea::BoxArea(Vec2 size, Vec2 offset) : TriggerArea(AreaShape::Box) {
+BoxArea::BoxArea(Vec2 size, Vec2 offset) : TriggerArea(AreaShape::Box, {}) {
     SetSize(size);
     SetOffset(offset);
 }
@@ -109,18 +105,15 @@ void BoxArea::SetSize(Vec2 size) {
     if (!Finite(size) || size.x < 0 || size.y < 0)
         throw EngineError(Describe() + ": size must be two numbers >= 0, got [" + Number(size.x) + ", " +
                           Number(size.y) + "]");
-    size_ = size;
+    dims_ = size;
 }
 
 void BoxArea::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader r(settings);
-    SetSize(r.Vector("size", size_));
+    SetSize(r.Vector("size", size()));
     SetOffset(r.Vector("offset", offset()));
     r.Finish();
 }
 
-WorldShape BoxArea::Place(Vec2 centre, float fx, float fy) const {
-    return WorldShape::Box(centre, {size_.x * 0.5f * std::abs(fx), size_.y * 0.5f * std::abs(fy)});
-}
 
 }  // namespace engine

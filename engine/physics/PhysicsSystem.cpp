@@ -68,19 +68,25 @@ uint32_t OrderKey(const Component& c) {
     return static_cast<uint32_t>(c.creationIndex());
 }
 
-void Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+// Tells whether any hook ran: the area itself hears nothing, so an object whose
+// only component is the area costs no call.
+bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
     // Hooks may add components to this object: the vector may grow, never shrink
     // (destruction waits for the end of the frame), so indices stay valid.
     const auto& components = self.gameObject().components();
     const size_t count = components.size();
+    bool ran = false;
     for (size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
+        if (&c == &self) continue;
+        ran = true;
         switch (kind) {
             case Report::Enter: c.OnTriggerEnter2D(other); break;
             case Report::Stay: c.OnTriggerStay2D(other); break;
             case Report::Exit: c.OnTriggerExit2D(other); break;
         }
     }
+    return ran;
 }
 
 }  // namespace
@@ -199,33 +205,57 @@ void PhysicsSystem::Integrate(float dt) {
     }
 }
 
-bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy) {
-    if (!area.enabled()) return false;
-    const GameObject* chain[kMaxDepth];
+// The parent of the areas being placed: its ancestors, whether they are all active
+// and not being destroyed, and its world frame. The areas of one object come one
+// after another, so they share one walk up the tree.
+struct PhysicsSystem::ParentView {
+    bool valid = false;
+    const GameObject* parent = nullptr;
+    const GameObject* chain[kMaxDepth - 1] = {};  // parent, grandparent, ... root
     int depth = 0;
-    bool deep = false;
-    for (const GameObject* g = &area.gameObject(); g; g = g->parent()) {
-        if (!g->activeSelf() || g->IsDestroying()) return false;
-        if (depth < kMaxDepth)
-            chain[depth++] = g;
-        else
-            deep = true;
+    bool live = true, deep = false;
+    Frame frame;
+};
+
+bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
+    if (!area.enabled()) return false;
+    const GameObject& object = area.gameObject();
+    if (!object.activeSelf() || object.IsDestroying()) return false;
+    const GameObject* parent = object.parent();
+    if (!view.valid || view.parent != parent) {
+        view = {};
+        view.valid = true;
+        view.parent = parent;
+        for (const GameObject* g = parent; g; g = g->parent()) {
+            if (!g->activeSelf() || g->IsDestroying()) {
+                view.live = false;
+                break;
+            }
+            if (view.depth < kMaxDepth - 1)
+                view.chain[view.depth++] = g;
+            else
+                view.deep = true;
+        }
+        if (view.live && parent) view.frame = view.deep ? FrameOf(*parent) : Fold(view.chain, view.depth);
     }
+    if (!view.live) return false;
+    const int depth = view.depth + 1;
+    auto chainAt = [&](int k) { return k == 0 ? &object : view.chain[k - 1]; };
 
     // The body, from the cached link while the chain up to it is unchanged.
     auto& link = area.link_;
-    bool linked = !deep && link.version == bodyVersion_ && (link.body ? link.length <= depth : link.length == depth);
-    for (int k = 0; linked && k < link.length; ++k) linked = chain[k] == link.chain[k];
+    bool linked = !view.deep && link.version == bodyVersion_ && (link.body ? link.length <= depth : link.length == depth);
+    for (int k = 0; linked && k < link.length; ++k) linked = chainAt(k) == link.chain[k];
     if (!linked) {
         link = {};
-        if (deep) {
-            link.body = area.gameObject().GetComponentInParent<Rigidbody2D>();
+        if (view.deep) {
+            link.body = object.GetComponentInParent<Rigidbody2D>();
         } else {
             link.version = bodyVersion_;
             link.length = depth;
             for (int k = 0; k < depth; ++k) {
-                link.chain[k] = chain[k];
-                if (auto* b = chain[k]->GetComponent<Rigidbody2D>()) {
+                link.chain[k] = chainAt(k);
+                if (auto* b = chainAt(k)->GetComponent<Rigidbody2D>()) {
                     link.body = b;
                     link.length = k + 1;
                     break;
@@ -236,20 +266,35 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy) {
     Rigidbody2D* body = link.body;
     if (body && !body->enabled()) return false;
 
-    const Frame f = deep ? FrameOf(area.gameObject()) : Fold(chain, depth);
+    // The object's frame on top of its parent's, the products Transform takes.
+    const Transform& t = object.transform();
+    const Vec2 local = t.localPosition();
+    const float ownX = t.localScale().x * MirrorSign(t.localRotationY()), ownY = t.localScale().y;
+    Frame f{local, ownX, ownY};
+    if (parent) {
+        f.origin = view.frame.origin + Vec2{local.x * view.frame.fx, local.y * view.frame.fy};
+        f.fx = view.frame.fx * ownX;
+        f.fy = view.frame.fy * ownY;
+    }
     proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
     proxy.body = body ? OrderKey(*body) : 0;
     proxy.dynamic = body && body->isDynamic();
-    proxy.layer = area.gameObject().layer;
-    proxy.active = true;
+    proxy.layer = object.layer;
     return true;
 }
 
 void PhysicsSystem::Sync() {
+    if (hearers_.size() < byHandle_.size()) {
+        hearers_.resize(byHandle_.size());
+        takesPart_.resize(byHandle_.size());
+    }
+    ParentView view;
     for (TriggerArea* area : areas_) {
-        TriggerDetector::Proxy proxy = detector_.proxy(area->handle_);
-        if (!Place(*area, proxy)) proxy.active = false;
-        detector_.Update(area->handle_, proxy);
+        const auto h = area->handle_;
+        TriggerDetector::Proxy& proxy = detector_.proxy(h);
+        takesPart_[h] = Place(*area, proxy, view);
+        proxy.active = takesPart_[h] != 0;
+        hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
     }
 }
 
@@ -264,28 +309,42 @@ void PhysicsSystem::Report() {
         ~Reporting() { flag = false; }
     } reporting(reporting_);
 
+    // Until a hook runs, who takes part and who hears are what the sync found; after
+    // that they are asked afresh, since a hook may destroy, deactivate, disable or add
+    // anything.
+    bool hooksRan = false;
+    auto takesPart = [&](TriggerDetector::Handle h) { return hooksRan ? TakesPart(*byHandle_[h]) : takesPart_[h] != 0; };
+    auto deliver = [&](TriggerDetector::Report kind, TriggerDetector::Handle self, TriggerDetector::Handle other) {
+        if (!hooksRan && hearers_[self] == 0) return;  // nobody but the area on that object
+        hooksRan |= Deliver(kind, *byHandle_[self], *byHandle_[other]);
+    };
+
     const auto& events = detector_.events();
+    const uint32_t* hearers = hearers_.data();  // read only before any hook runs
     for (cursor_ = 0; cursor_ < events.size(); ++cursor_) {
         const auto e = events[cursor_];
+        // A pair that nobody hears, before any hook ran, costs only its tag (both
+        // areas of a new pair took part in this step's sync).
+        if (!hooksRan && hearers[e.a] == 0 && hearers[e.b] == 0) {
+            if (e.kind == Report::Enter) detector_.SetTag(e.pair, kHeardByA | kHeardByB);
+            continue;
+        }
         if (!byHandle_[e.a] || !byHandle_[e.b]) continue;
         if (e.kind == Report::Exit) {
-            if ((e.tag & kHeardByA) && Live(byHandle_[e.a]->gameObject()))
-                Deliver(Report::Exit, *byHandle_[e.a], *byHandle_[e.b]);
+            if ((e.tag & kHeardByA) && Live(byHandle_[e.a]->gameObject())) deliver(Report::Exit, e.a, e.b);
             if (byHandle_[e.a] && byHandle_[e.b] && (e.tag & kHeardByB) && Live(byHandle_[e.b]->gameObject()))
-                Deliver(Report::Exit, *byHandle_[e.b], *byHandle_[e.a]);
+                deliver(Report::Exit, e.b, e.a);
             continue;
         }
         // Enter and stay: both areas must still take part; a stay goes only to a side
         // that heard the enter.
         const bool enter = e.kind == Report::Enter;
         auto side = [&](TriggerDetector::Handle self, TriggerDetector::Handle other, uint8_t bit) {
-            TriggerArea* s = byHandle_[self];
-            TriggerArea* o = byHandle_[other];
-            if (!s || !o) return;
+            if (!byHandle_[self] || !byHandle_[other]) return;
             if (!enter && !(detector_.pairs()[e.pair].tag & bit)) return;
-            if (!TakesPart(*s) || !TakesPart(*o)) return;
+            if (!takesPart(self) || !takesPart(other)) return;
             if (enter) detector_.SetTag(e.pair, detector_.pairs()[e.pair].tag | bit);
-            Deliver(e.kind, *s, *o);
+            deliver(e.kind, self, other);
         };
         side(e.a, e.b, kHeardByA);
         side(e.b, e.a, kHeardByB);

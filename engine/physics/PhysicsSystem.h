@@ -65,7 +65,8 @@ private:
     void Sync();
     void Report();
     // Fills the proxy and tells whether the area takes part now.
-    bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy);
+    struct ParentView;
+    bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view);
     bool TakesPart(const TriggerArea& area) const;
     void EndPairsOf(TriggerArea& area);
 
@@ -74,6 +75,10 @@ private:
     std::vector<TriggerArea*> areas_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<TriggerArea*> byHandle_;  // null once the area is gone
+    // By handle, as of the last sync: whether the area takes part, and how many other
+    // components its object has to hear its reports.
+    std::vector<uint8_t> takesPart_;
+    std::vector<uint32_t> hearers_;
     uint64_t bodyVersion_ = 1;            // bumped when a body comes or goes
     bool reporting_ = false;
     size_t cursor_ = 0;  // the report being delivered, while reporting_

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
@@ -41,14 +43,24 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // An area reports to the other components of its object; it hears nothing itself.
+    void OnTriggerEnter2D(TriggerArea&) final {}
+    void OnTriggerStay2D(TriggerArea&) final {}
+    void OnTriggerExit2D(TriggerArea&) final {}
 
 protected:
-    explicit TriggerArea(AreaShape shape) : shape_(shape) {}
-    // The shape around `centre` when the object's world frame scales x by fx and y by
-    // fy (either may be negative when mirrored).
-    virtual WorldShape Place(Vec2 centre, float fx, float fy) const = 0;
+    TriggerArea(AreaShape shape, Vec2 dims) : dims_(dims), shape_(shape) {}
     // Names the area in error messages: "CircleArea on 'Troop'".
     std::string Describe() const;
+
+    // The shape around `centre` when the object's world frame scales x by fx and y by
+    // fy (either may be negative when mirrored).
+    Vec2 dims_;  // a circle's radius in x, a box's size
+
+    WorldShape Place(Vec2 centre, float fx, float fy) const {
+        if (shape_ == AreaShape::Circle) return WorldShape::Circle(centre, dims_.x * std::max(std::abs(fx), std::abs(fy)));
+        return WorldShape::Box(centre, {dims_.x * 0.5f * std::abs(fx), dims_.y * 0.5f * std::abs(fy)});
+    }
 
 private:
     friend class PhysicsSystem;
@@ -72,39 +84,27 @@ private:
 };
 
 // {"type": "CircleArea", "radius": 1.5, "offset": [0, 0]}
-class CircleArea : public TriggerArea {
+class CircleArea final : public TriggerArea {
 public:
-    CircleArea() : TriggerArea(AreaShape::Circle) {}
+    CircleArea() : TriggerArea(AreaShape::Circle, {0.5f, 0}) {}
     explicit CircleArea(float radius, Vec2 offset = {});
 
-    float radius() const { return radius_; }
+    float radius() const { return dims_.x; }
     void SetRadius(float radius);  // >= 0
 
     void Configure(const nlohmann::ordered_json& settings) override;
-
-protected:
-    WorldShape Place(Vec2 centre, float fx, float fy) const override;
-
-private:
-    float radius_ = 0.5f;
 };
 
 // {"type": "BoxArea", "size": [1, 2], "offset": [0, 0.5]}
-class BoxArea : public TriggerArea {
+class BoxArea final : public TriggerArea {
 public:
-    BoxArea() : TriggerArea(AreaShape::Box) {}
+    BoxArea() : TriggerArea(AreaShape::Box, {1, 1}) {}
     explicit BoxArea(Vec2 size, Vec2 offset = {});
 
-    Vec2 size() const { return size_; }
+    Vec2 size() const { return dims_; }
     void SetSize(Vec2 size);  // both >= 0
 
     void Configure(const nlohmann::ordered_json& settings) override;
-
-protected:
-    WorldShape Place(Vec2 centre, float fx, float fy) const override;
-
-private:
-    Vec2 size_{1, 1};
 };
 
 }  // namespace engine

@@ -25,7 +25,15 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
         proxies_.emplace_back();
     }
     proxies_[handle] = {proxy, order, true};
-    sorted_.push_back({kFar, kFar, kFar, kFar, handle});
+    Entry entry;
+    entry.minX = entry.maxX = kFar;
+    entry.handle = handle;
+    sorted_.push_back(entry);
+    // Orders mostly come in rising, so this is nearly always an append.
+    auto at = byOrder_.end();
+    while (at != byOrder_.begin() && proxies_[*(at - 1)].order > order) --at;
+    byOrder_.insert(at, handle);
+    ranksDirty_ = true;
     ++live_;
     return handle;
 }
@@ -65,31 +73,34 @@ void TriggerDetector::RecycleHandles() {
     retired_.clear();
     if (removedSinceDetect_) {
         std::erase_if(sorted_, [this](const Entry& e) { return !proxies_[e.handle].alive; });
+        std::erase_if(byOrder_, [this](Handle h) { return !proxies_[h].alive; });
+        ranksDirty_ = true;
         removedSinceDetect_ = false;
     }
-}
-
-bool TriggerDetector::MayPair(const Proxy& p, const Proxy& q) const {
-    if (p.body != 0 && p.body == q.body) return false;
-    if (!p.dynamic && !q.dynamic) return false;
-    return LayersCollide(p.layer, q.layer);
 }
 
 const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
     RecycleHandles();
 
-    // Refresh the x and y intervals; inactive proxies sink to the end.
+    // Copy what the sweep needs into the entries, so it reads them in order;
+    // inactive proxies sink to the end.
     for (Entry& e : sorted_) {
-        const Proxy& p = proxies_[e.handle].proxy;
-        if (!p.active || !ValidLayer(p.layer) || masks_[p.layer] == 0) {
-            e.minX = e.maxX = e.minY = e.maxY = kFar;
+        const Slot& slot = proxies_[e.handle];
+        const Proxy& p = slot.proxy;
+        const uint32_t mask = ValidLayer(p.layer) ? masks_[p.layer] : 0;
+        if (!p.active || mask == 0) {
+            e.minX = e.maxX = kFar;
             continue;
         }
         const Vec2 ext = p.shape.Extents();
         e.minX = p.shape.centre.x - ext.x;
         e.maxX = p.shape.centre.x + ext.x;
-        e.minY = p.shape.centre.y - ext.y;
-        e.maxY = p.shape.centre.y + ext.y;
+        e.shape = p.shape;
+        e.order = slot.order;
+        e.body = p.body;
+        e.category = 1u << p.layer;
+        e.mask = mask;
+        e.dynamic = p.dynamic;
     }
     // Insertion sort by the low end of x: nearly linear when little moved.
     for (size_t i = 1; i < sorted_.size(); ++i) {
@@ -103,45 +114,74 @@ const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
         sorted_[j] = moving;
     }
 
-    // Sweep.
-    found_.clear();
+    // Sweep. The buffers only grow, so the hot loops write by index.
+    size_t found = 0;
     const size_t n = sorted_.size();
     for (size_t i = 0; i < n; ++i) {
         const Entry& a = sorted_[i];
         if (a.minX == kFar) break;
-        const Slot& sa = proxies_[a.handle];
+        const float aLow = a.shape.centre.y - a.shape.Extents().y, aHigh = a.shape.centre.y + a.shape.Extents().y;
         for (size_t j = i + 1; j < n && sorted_[j].minX <= a.maxX; ++j) {
             const Entry& b = sorted_[j];
-            if (b.minY > a.maxY || a.minY > b.maxY) continue;
-            const Slot& sb = proxies_[b.handle];
-            if (!MayPair(sa.proxy, sb.proxy) || !Overlaps(sa.proxy.shape, sb.proxy.shape)) continue;
-            if (sa.order < sb.order)
-                found_.push_back({(uint64_t{sa.order} << 32) | sb.order, a.handle, b.handle, 0});
+            const float bExt = b.shape.Extents().y;
+            if (b.shape.centre.y - bExt > aHigh || aLow > b.shape.centre.y + bExt) continue;
+            if (a.body != 0 && a.body == b.body) continue;  // one body
+            if (!a.dynamic && !b.dynamic) continue;         // two static bodies
+            if (!(a.mask & b.category)) continue;           // layers apart
+            if (!Overlaps(a.shape, b.shape)) continue;
+            if (found == found_.size()) found_.resize(found_.size() * 2 + 64);
+            if (a.order < b.order)
+                found_[found++] = {(uint64_t{a.order} << 32) | b.order, a.handle, b.handle, 0};
             else
-                found_.push_back({(uint64_t{sb.order} << 32) | sa.order, b.handle, a.handle, 0});
+                found_[found++] = {(uint64_t{b.order} << 32) | a.order, b.handle, a.handle, 0};
         }
     }
-    std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+
+    // Into key order without a comparison sort: bucket the pairs by the rank of their
+    // lower proxy, then an insertion sort, which only moves pairs within a bucket.
+    if (ranksDirty_) {
+        rank_.resize(proxies_.size());
+        for (size_t r = 0; r < byOrder_.size(); ++r) rank_[byOrder_[r]] = static_cast<uint32_t>(r);
+        ranksDirty_ = false;
+    }
+    bucket_.assign(byOrder_.size() + 1, 0);
+    for (size_t k = 0; k < found; ++k) ++bucket_[rank_[found_[k].a] + 1];
+    for (size_t r = 1; r < bucket_.size(); ++r) bucket_[r] += bucket_[r - 1];
+    if (ordered_.size() < found) ordered_.resize(found);
+    for (size_t k = 0; k < found; ++k) ordered_[bucket_[rank_[found_[k].a]]++] = found_[k];
+    for (size_t k = 1; k < found; ++k) {
+        if (!(ordered_[k].key < ordered_[k - 1].key)) continue;
+        const Pair moving = ordered_[k];
+        size_t j = k;
+        while (j > 0 && moving.key < ordered_[j - 1].key) {
+            ordered_[j] = ordered_[j - 1];
+            --j;
+        }
+        ordered_[j] = moving;
+    }
 
     // Compare with the previous step's pairs.
-    events_.clear();
-    merged_.clear();
-    size_t p = 0, c = 0;
-    while (p < pairs_.size() || c < found_.size()) {
-        if (c == found_.size() || (p < pairs_.size() && pairs_[p].key < found_[c].key)) {
+    const size_t most = pairs_.size() + found;
+    if (events_.size() < most) events_.resize(most);
+    if (merged_.size() < found) merged_.resize(found);
+    size_t p = 0, c = 0, events = 0, kept = 0;
+    while (p < pairs_.size() || c < found) {
+        if (c == found || (p < pairs_.size() && pairs_[p].key < ordered_[c].key)) {
             const Pair& gone = pairs_[p++];
-            events_.push_back({Report::Exit, gone.tag, gone.a, gone.b, kNone});
-        } else if (p == pairs_.size() || found_[c].key < pairs_[p].key) {
-            const Pair& fresh = found_[c++];
-            events_.push_back({Report::Enter, 0, fresh.a, fresh.b, static_cast<uint32_t>(merged_.size())});
-            merged_.push_back(fresh);
+            events_[events++] = {Report::Exit, gone.tag, gone.a, gone.b, kNone};
+        } else if (p == pairs_.size() || ordered_[c].key < pairs_[p].key) {
+            const Pair& fresh = ordered_[c++];
+            events_[events++] = {Report::Enter, 0, fresh.a, fresh.b, static_cast<uint32_t>(kept)};
+            merged_[kept++] = fresh;
         } else {
-            Pair kept = found_[c++];
-            kept.tag = pairs_[p++].tag;
-            events_.push_back({Report::Stay, kept.tag, kept.a, kept.b, static_cast<uint32_t>(merged_.size())});
-            merged_.push_back(kept);
+            Pair same = ordered_[c++];
+            same.tag = pairs_[p++].tag;
+            events_[events++] = {Report::Stay, same.tag, same.a, same.b, static_cast<uint32_t>(kept)};
+            merged_[kept++] = same;
         }
     }
+    events_.resize(events);
+    merged_.resize(kept);
     pairs_.swap(merged_);
     return events_;
 }

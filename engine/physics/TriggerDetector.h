@@ -52,6 +52,7 @@ public:
     Handle Add(uint32_t order, const Proxy& proxy);
     void Update(Handle handle, const Proxy& proxy) { proxies_[handle].proxy = proxy; }
     const Proxy& proxy(Handle handle) const { return proxies_[handle].proxy; }
+    Proxy& proxy(Handle handle) { return proxies_[handle].proxy; }  // edit in place
     uint32_t order(Handle handle) const { return proxies_[handle].order; }
     // The proxy's pairs exit at the next Detect. The handle stays reserved until the
     // Detect after that, so the exit reports still name it unambiguously.
@@ -77,22 +78,30 @@ private:
         uint32_t order = 0;
         bool alive = false;
     };
+    // A proxy as the sweep sees it, refreshed each Detect.
     struct Entry {
-        float minX, maxX, minY, maxY;
-        Handle handle;
+        float minX = 0, maxX = 0;
+        WorldShape shape;
+        uint32_t order = 0, body = 0;
+        uint32_t category = 0, mask = 0;  // 1 << layer, and the layers it meets
+        Handle handle = kNone;
+        bool dynamic = false;
     };
 
     void RecycleHandles();
-    bool MayPair(const Proxy& p, const Proxy& q) const;
 
     std::vector<Slot> proxies_;
     std::vector<Entry> sorted_;  // every live proxy, by minX (inactive ones last)
     std::vector<Handle> free_, retired_, retiredEarlier_;
-    std::vector<Pair> pairs_, found_, merged_;
+    std::vector<Handle> byOrder_;   // live handles by order
+    std::vector<uint32_t> rank_;    // by handle: its place in byOrder_
+    std::vector<uint32_t> bucket_;
+    std::vector<Pair> pairs_, found_, ordered_, merged_;
     std::vector<Event> events_;
     std::array<uint32_t, kLayers> masks_;
     size_t live_ = 0;
     bool removedSinceDetect_ = false;
+    bool ranksDirty_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,225 @@
+// The trigger step alone, ours against Box2D's sensors, on the same lane: 200 objects,
+// each a dynamic body with 5 trigger areas (a hit box, a sight circle and three boxes
+// in front, as a troop carries them); half the objects stand in pairs that overlap
+// each other all the time, the other half stand alone. Each pair's two objects walk
+// towards and past each other and back, so some of their areas enter and leave every
+// frame; the lone ones walk to and fro without meeting anyone.
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr float kSpeed = 0.5f;    // world units per second
+constexpr int kTurnFrames = 60;   // walkers turn round every second
+constexpr float kSpacing = 5.0f;  // between pairs and lone walkers along the lane
+
+struct AreaSpec {
+    bool circle;
+    Vec2 size;  // circle: radius in x
+    Vec2 offset;
+};
+constexpr AreaSpec kAreas[5] = {
+    {false, {0.6f, 1.0f}, {0, 0.5f}},      // hit box
+    {true, {1.2f, 0}, {0, 0.4f}},          // sight
+    {false, {0.8f, 0.6f}, {0.5f, 0.3f}},   // close attack
+    {false, {1.6f, 0.6f}, {1.0f, 0.3f}},   // far attack
+    {false, {0.3f, 0.8f}, {0.45f, 0.4f}},  // front check
+};
+
+// Start position and walking direction of object i of n: the first half in pairs.
+struct Placement {
+    Vec2 at;
+    float direction;
+};
+Placement Place(int i, int n) {
+    const int paired = n / 2;
+    if (i < paired) {
+        const int pair = i / 2;
+        return {{pair * kSpacing + (i % 2 ? 0.4f : 0.0f), 0}, i % 2 ? -1.0f : 1.0f};
+    }
+    const int slot = paired / 2 + (i - paired);
+    return {{slot * kSpacing, 0}, slot % 2 ? -1.0f : 1.0f};
+}
+float Direction(const Placement& p, long frame) { return (frame / kTurnFrames) % 2 ? -p.direction : p.direction; }
+
+WorldShape ShapeAt(const AreaSpec& a, Vec2 at) {
+    const Vec2 c = at + a.offset;
+    return a.circle ? WorldShape::Circle(c, a.size.x) : WorldShape::Box(c, a.size * 0.5f);
+}
+
+// ---- ours: the detector core, fed the walkers' shapes ----
+
+struct OurLane {
+    explicit OurLane(int n) {
+        for (int i = 0; i < n; ++i) {
+            const Placement p = Place(i, n);
+            walkers.push_back({p, p.at});
+            for (const auto& a : kAreas) {
+                TriggerDetector::Proxy proxy;
+                proxy.shape = ShapeAt(a, p.at);
+                proxy.body = static_cast<uint32_t>(i + 1);
+                proxy.dynamic = true;
+                handles.push_back(detector.Add(static_cast<uint32_t>(handles.size() + 1), proxy));
+            }
+        }
+    }
+    size_t Step(long frame) {
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            auto& w = walkers[i];
+            w.at.x += Direction(w.placement, frame) * kSpeed * kDt;
+            for (int k = 0; k < 5; ++k) detector.proxy(handles[i * 5 + k]).shape = ShapeAt(kAreas[k], w.at);
+        }
+        return detector.Detect().size();
+    }
+    struct Walker {
+        Placement placement;
+        Vec2 at;
+    };
+    TriggerDetector detector;
+    std::vector<Walker> walkers;
+    std::vector<TriggerDetector::Handle> handles;
+};
+
+// ---- Box2D: the same walkers as dynamic bodies with sensor fixtures ----
+
+struct Box2DLane : b2ContactListener {
+    explicit Box2DLane(int n) : world(b2Vec2(0, 0)) {
+        world.SetAllowSleeping(false);
+        world.SetContactListener(this);
+        for (int i = 0; i < n; ++i) {
+            const Placement p = Place(i, n);
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(p.at.x, p.at.y);
+            b2Body* body = world.CreateBody(&def);
+            for (const auto& a : kAreas) {
+                b2CircleShape circle;
+                b2PolygonShape box;
+                b2FixtureDef fd;
+                fd.isSensor = true;
+                if (a.circle) {
+                    circle.m_p.Set(a.offset.x, a.offset.y);
+                    circle.m_radius = a.size.x;
+                    fd.shape = &circle;
+                } else {
+                    box.SetAsBox(a.size.x / 2, a.size.y / 2, b2Vec2(a.offset.x, a.offset.y), 0);
+                    fd.shape = &box;
+                }
+                body->CreateFixture(&fd);
+            }
+            walkers.push_back({p, body});
+        }
+    }
+    size_t Step(long frame) {
+        reports = 0;
+        for (auto& w : walkers) w.body->SetLinearVelocity(b2Vec2(Direction(w.placement, frame) * kSpeed, 0));
+        world.Step(kDt, 8, 3);
+        return reports + world.GetContactCount();  // begins and ends, plus the lasting contacts
+    }
+    void BeginContact(b2Contact*) override { ++reports; }
+    void EndContact(b2Contact*) override { ++reports; }
+
+    struct Walker {
+        Placement placement;
+        b2Body* body;
+    };
+    b2World world;
+    std::vector<Walker> walkers;
+    size_t reports = 0;
+};
+
+// ---- ours through the engine: a world of objects with bodies and areas ----
+
+struct WorldLane {
+    explicit WorldLane(int n) {
+        for (int i = 0; i < n; ++i) {
+            const Placement p = Place(i, n);
+            GameObject& g = world.CreateObject("walker");
+            g.transform().SetLocalPosition(p.at);
+            auto& body = g.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+            walkers.push_back({p, &body});
+            // Each area on its own child object, as the troop templates have them.
+            for (const auto& a : kAreas) {
+                GameObject& child = world.CreateObject("area", &g);
+                if (a.circle)
+                    child.AddComponent<CircleArea>(a.size.x, a.offset);
+                else
+                    child.AddComponent<BoxArea>(a.size, a.offset);
+            }
+        }
+    }
+    size_t Step(long frame) {
+        for (auto& w : walkers) w.body->velocity = {Direction(w.placement, frame) * kSpeed, 0};
+        world.physics().Step(kDt);
+        return world.physics().pairCount();
+    }
+    struct Walker {
+        Placement placement;
+        Rigidbody2D* body;
+    };
+    World world;
+    std::vector<Walker> walkers;
+};
+
+template <class Lane>
+void RunLane(benchmark::State& state) {
+    Lane lane(static_cast<int>(state.range(0)));
+    long frame = 0;
+    size_t reports = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(reports += lane.Step(frame++));
+    state.counters["reports/frame"] = static_cast<double>(reports) / static_cast<double>(frame);
+}
+
+void BM_TriggerStep_OurDetector(benchmark::State& state) { RunLane<OurLane>(state); }
+void BM_TriggerStep_OurPhysicsSystem(benchmark::State& state) { RunLane<WorldLane>(state); }
+void BM_TriggerStep_Box2DSensors(benchmark::State& state) { RunLane<Box2DLane>(state); }
+BENCHMARK(BM_TriggerStep_OurDetector)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_OurPhysicsSystem)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_Box2DSensors)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Both side by side in one run on the 200-object lane: the same 2,000 frames through
+// Box2D and through our physics system, the speed-up as a counter.
+void BM_TriggerStep_Speedup(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kFrames = 2000;
+    double ours = 0, box2d = 0, core = 0;
+    for (auto _ : state) {
+        {
+            Box2DLane lane(200);
+            const auto t0 = Clock::now();
+            for (long f = 0; f < kFrames; ++f) benchmark::DoNotOptimize(lane.Step(f));
+            box2d += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+        {
+            WorldLane lane(200);
+            const auto t0 = Clock::now();
+            for (long f = 0; f < kFrames; ++f) benchmark::DoNotOptimize(lane.Step(f));
+            ours += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+        {
+            OurLane lane(200);
+            const auto t0 = Clock::now();
+            for (long f = 0; f < kFrames; ++f) benchmark::DoNotOptimize(lane.Step(f));
+            core += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+    }
+    const double frames = static_cast<double>(state.iterations()) * kFrames;
+    state.counters["box2d_us/frame"] = box2d / frames;
+    state.counters["ours_us/frame"] = ours / frames;
+    state.counters["detector_us/frame"] = core / frames;
+    state.counters["speedup"] = box2d / ours;
+    state.counters["speedup_detector"] = box2d / core;
+}
+BENCHMARK(BM_TriggerStep_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
