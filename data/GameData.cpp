@@ -47,9 +47,14 @@ std::optional<T> ReadSaved(const std::string& relative) {
 
 // Whole file, atomically (a temporary file in the same folder, flushed, renamed over
 // the old one): an interruption leaves the old file or the new one, never half of one.
+// A file that already holds exactly this text is left alone, so an ordinary start-up
+// (the merge writes every progress file back) does not rewrite unchanged files.
 template <class T>
 void WriteSaved(const std::string& relative, const T& wrapper) {
-    engine::Files::WriteTextAtomic(GameData::SavedPath(relative), ToJson(wrapper));
+    const std::string path = GameData::SavedPath(relative);
+    const std::string text = ToJson(wrapper);
+    if (const auto current = engine::Files::TryReadText(path); current && *current == text) return;
+    engine::Files::WriteTextAtomic(path, text);
 }
 
 // A newer game's keys survive an older game's write-back.

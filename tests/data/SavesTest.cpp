@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -212,6 +213,22 @@ TEST_F(SavesTest, SavesAreWrittenWholeOrNotAtAll) {
         EXPECT_NE(std::string(e.what()).find("PlayerInfo.json"), std::string::npos);
     }
     EXPECT_EQ(testdata::ReadFile(folders.SavedFile("PlayerInfo.json")), before);
+}
+
+TEST_F(SavesTest, AnUnchangedFileIsNotRewritten) {
+    LoadStaticData::RunStartupSequence();
+    const auto inode = [&](const std::string& relative) {
+        struct stat info {};
+        ::stat(folders.SavedFile(relative).c_str(), &info);
+        return info.st_ino;
+    };
+    const auto levels = inode("LevelJson/levels.json"), profile = inode("PlayerInfo.json");
+    GameData::playerInfo->PlayerMoney = 5;  // only the profile changes
+    GameData::SavePlayerInfos(GameData::playerInfo);
+    GameData::SaveLevelInfos(GameData::AllLevelInfoList);
+    EXPECT_EQ(inode("LevelJson/levels.json"), levels);
+    EXPECT_NE(inode("PlayerInfo.json"), profile);
+    EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->PlayerMoney, 5);
 }
 
 TEST_F(SavesTest, SavingSkillsOfATroopWithoutSkillsNamesTheTroop) {
