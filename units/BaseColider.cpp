@@ -47,9 +47,33 @@ void BaseColider::Report(const TriggerEvent& event, engine::TriggerArea& other) 
     if (event && Perceives(other)) event(other);
 }
 
-void BaseColider::OnTriggerEnter2D(engine::TriggerArea& other) { Report(enterEvent, other); }
-void BaseColider::OnTriggerStay2D(engine::TriggerArea& other) { Report(stayEvent, other); }
-void BaseColider::OnTriggerExit2D(engine::TriggerArea& other) { Report(exitEvent, other); }
+void BaseColider::OnTriggerEnter2D(engine::TriggerArea& other) {
+    if (CSM && !CSM->startedUp()) {
+        if (enterEvent && Perceives(other)) earlyEnters_.emplace_back(&other);
+        return;
+    }
+    Report(enterEvent, other);
+}
+
+void BaseColider::OnTriggerStay2D(engine::TriggerArea& other) {
+    if (CSM && !CSM->startedUp()) return;
+    Report(stayEvent, other);
+}
+
+void BaseColider::OnTriggerExit2D(engine::TriggerArea& other) {
+    if (CSM && !CSM->startedUp()) {
+        std::erase_if(earlyEnters_, [&other](const auto& r) { return !r || r.get() == &other; });
+        return;
+    }
+    Report(exitEvent, other);
+}
+
+void BaseColider::ReplayEarlyEnters() {
+    auto early = std::move(earlyEnters_);
+    earlyEnters_.clear();
+    for (const auto& area : early)
+        if (area) Report(enterEvent, *area);
+}
 
 // ---- base handlers ----
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -51,6 +52,11 @@ public:
     // The unit whose hit box the other area is; null for anything else.
     static CharacterStateManager* UnitOf(engine::TriggerArea& other);
 
+    // Enter reports that came before the owner's start-up (the physics step runs
+    // before Start in a frame) are held back and handled here, once the owner has
+    // its state: a unit made next to an enemy still switches to attack.
+    void ReplayEarlyEnters();
+
 protected:
     // Pieces the type handlers are made of.
     bool Walking() const;
@@ -61,6 +67,8 @@ protected:
 private:
     bool Perceives(engine::TriggerArea& other) const;
     void Report(const TriggerEvent& event, engine::TriggerArea& other);
+
+    std::vector<engine::Ref<engine::TriggerArea>> earlyEnters_;
 };
 
 // The area handlers most troop types share, configured instead of rewritten. A

@@ -11,6 +11,7 @@
 #include "engine/physics/TriggerArea.h"
 #include "engine/render/Renderers.h"
 #include "units/AttributeManager.h"
+#include "units/BaseColider.h"
 #include "units/BaseState.h"
 #include "units/BuffBase.h"
 #include "units/EffectPlayers.h"
@@ -104,6 +105,9 @@ void CharacterStateManager::StartUp() {
     Init();
     colors.push_back(attributeManager->color);
     ReadyForBattle();
+    std::vector<BaseColider*> areas;
+    gameObject().GetComponentsInChildren(areas);
+    for (BaseColider* area : areas) area->ReplayEarlyEnters();
 }
 
 void CharacterStateManager::BindAttributeManager(AttributeManager& am) {

@@ -26,6 +26,9 @@ CharacterStateManager* TroopAtkState::AimOf(CharacterStateManager& CSM) const {
         case Aim::FarElseSelf:
             if (auto* far = First(CSM.farAtkList)) return far;
             return &CSM;
+        case Aim::CloseThenFar:
+            if (auto* close = First(CSM.atkList)) return close;
+            return First(CSM.farAtkList);
     }
     return nullptr;
 }
@@ -41,7 +44,7 @@ void TroopAtkState::OnUpdate(CharacterStateManager& CSM) {
             BroadcastUnit(rules_.atkEvent, &CSM);
             if (rules_.setsAtkInteger) CSM.SetAnimatorInteger("atk", CSM.atkMode);
             atkPassedTime = 0;
-            CSM.atkMode = 0;
+            CSM.atkMode = rules_.atkModeAfterAtk;
         }
     } else {
         CSM.SetAnimatorInteger("atk", 0);

@@ -23,7 +23,7 @@ namespace units {
 // timer is not reset on entry.
 class TroopAtkState : public BaseState {
 public:
-    enum class Aim { FarThenClose, Close, Far, FarElseSelf };
+    enum class Aim { FarThenClose, Close, Far, FarElseSelf, CloseThenFar };
     struct Rules {
         events::EventType atkEvent;
         bool usesClose = true;
@@ -32,6 +32,7 @@ public:
         bool setsAtkInteger = false;  // "atk" = atkMode on the attack frame
         bool firesWithoutAim = false; // raise the event even with nothing to face
         float startTime = 0;          // starting atkPassedTime
+        int atkModeAfterAtk = 0;      // atkMode once the event was raised (LightSlicer: 1)
     };
 
     explicit TroopAtkState(Rules rules) : atkPassedTime(rules.startTime), rules_(rules) {}

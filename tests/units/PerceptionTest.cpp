@@ -218,3 +218,17 @@ TEST(UnitLoop, BlueUnitOverloadsEveryFrameWhileItsEnergyRoundsToTwenty) {
     lane.world.Step();
     EXPECT_EQ(overloads, afterBand + 60);
 }
+
+TEST(Perception, AUnitMadeInReachOfAnEnemySwitchesToAttackOnItsFirstFrame) {
+    Lane lane;
+    auto& enemy = Standing(lane, "001000001", 300, true);
+    lane.Seconds(0.5f);
+    // Made and put into battle in one go, inside the enemy's reach: the physics reports
+    // come before its start-up in that frame.
+    auto& shooter = lane.Spawn("001000005", 0, false);
+    lane.world.Step();
+    ASSERT_EQ(shooter.farAtkList.size(), 1u);
+    EXPECT_EQ(shooter.farAtkList[0], &enemy);
+    EXPECT_EQ(shooter.targetList.size(), 1u);
+    EXPECT_EQ(shooter.currentState, shooter.atkState);
+}
