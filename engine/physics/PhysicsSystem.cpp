@@ -96,7 +96,7 @@ WorldShape TriggerArea::worldShape() const {
     return Place(f.origin + Vec2{offset_.x * f.fx, offset_.y * f.fy}, f.fx, f.fy);
 }
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
+PhysicsSystem::PhysicsSystem(World&) {
     for (int layer = 0; layer < TriggerDetector::kLayers; ++layer)
         detector_.SetLayerCollision(Layers::BeyondBattle, layer, false);
 }

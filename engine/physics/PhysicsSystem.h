@@ -70,7 +70,6 @@ private:
     bool TakesPart(const TriggerArea& area) const;
     void EndPairsOf(TriggerArea& area);
 
-    World& world_;
     TriggerDetector detector_;
     std::vector<TriggerArea*> areas_;
     std::vector<Rigidbody2D*> bodies_;

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -322,6 +323,30 @@ TEST_F(PhysicsTest, AnAreaDestroyedDuringReportsHearsAndIsNamedNoMore) {
     // the bomb-victim pair reaches the bomb when the victim goes at the end of the frame.
     EXPECT_EQ(heard, (std::vector<Heard>{{"enter", "bomb", "victim"}, {"exit", "bomb", "victim"}}));
     EXPECT_EQ(Step(), std::vector<Heard>{});
+}
+
+// Hides the first area's object that enters.
+struct Hider : Component {
+    bool done = false;
+    void OnTriggerEnter2D(TriggerArea& other) override {
+        if (!std::exchange(done, true)) other.gameObject().SetActive(false);
+    }
+};
+
+TEST_F(PhysicsTest, AnAreaDeactivatedDuringReportsHearsNothingAndItsPairsEndNextStep) {
+    GameObject& hider = Make("hider", {0, 0});
+    hider.AddComponent<CircleArea>(0.5f);
+    hider.AddComponent<Hider>();
+    GameObject& target = Make("target", {0.5f, 0});
+    target.AddComponent<CircleArea>(0.5f);
+    GameObject& witness = Make("witness", {1.2f, 0});
+    witness.AddComponent<CircleArea>(0.5f);
+    EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "hider", "target"}}));
+    // Only the side that heard the enter hears the exit.
+    EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "hider", "target"}}));
+    target.SetActive(true);
+    EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "hider", "target"}, {"enter", "target", "hider"},
+                                          {"enter", "target", "witness"}, {"enter", "witness", "target"}}));
 }
 
 // Moves its own object to BeyondBattle on the first enter, and adds an area to a new object.
