@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class Transform;
 class UIText;
 }
 namespace units {
@@ -20,15 +21,12 @@ class CharacterStateManager;
 namespace roster {
 class PortalTower;
 }
-namespace campaign {
-class HelperTroopWindow;
-}
-
 namespace battle {
 
 class CostBar;
 class EnemyGenerateManager;
 class HBattlePlayerTroopWindow;
+class HelperTroopWindow;
 
 class BattleManager : public engine::Component {
 public:
@@ -60,7 +58,7 @@ public:
     engine::Ref<EnemyGenerateManager> enemyGenerateManager;
     engine::Ref<roster::PortalTower> playerTower;
     engine::Ref<roster::PortalTower> enemyTower;
-    engine::Ref<campaign::HelperTroopWindow> helperTroopWindow;
+    engine::Ref<HelperTroopWindow> helperTroopWindow;
     engine::Ref<engine::GameObject> BattleWinWindow;
     engine::Ref<engine::GameObject> BattleLoseWindow;
     engine::Ref<engine::GameObject> GameWinWindow;
@@ -84,6 +82,45 @@ public:
     // object name); an entry starts at 0 the first time an identifier is recorded.
     void RecordDealDamage(const std::string& troopID, float amount);
     void RecordGetHurt(const std::string& troopID, float amount);
+
+    // ---- the battle itself ----
+
+    // Sacrifices one living unit of the side named by flag ("enemy": the enemy side,
+    // anything else: the player's) on behalf of whoTrySacrifice. False when the side
+    // has no living unit, or only the asker, or the asker is last and the candidate.
+    bool SelectOneForSacrifice(const std::string& flag, units::CharacterStateManager* whoTrySacrifice);
+    void ShowSacrificeFX(engine::Transform& at);
+    // The tower-death handlers. A battle is decided once: whichever tower falls first.
+    void ShowWinWindow();
+    void ShowLoseWindow();
+    // Draws the run's next level and saves the run.
+    void SetLevelID();
+    void PauseGame();
+    void RestartGame();
+    // Removes the unit 0.8 s from now.
+    void DelayDestroy(units::CharacterStateManager& unit);
+
+    enum class Outcome { Running, Won, Lost };
+    Outcome outcome() const { return outcome_; }
+    // The result window that the result routine showed (null until then).
+    engine::GameObject* shownResultWindow() const { return shownWindow_.get(); }
+
+    // The battle's set-up: after the towers, the roster bar, the perk engine and the
+    // ground effects have started (they are created before the battle manager).
+    // Without a run state (PlayerData) nothing is set up.
+    void Start() override;
+    // The cost bar shows the cost.
+    void Update() override;
+
+private:
+    engine::Routine DelayShowWindow();
+    engine::Routine DestroyAfter(engine::Ref<units::CharacterStateManager> unit, float seconds);
+    void OnPlayerTroopDead(units::CharacterStateManager* unit);
+    void OnEnemyTroopDead(units::CharacterStateManager* unit);
+    void ShowResult(const engine::Ref<engine::GameObject>& window);
+
+    Outcome outcome_ = Outcome::Running;
+    engine::Ref<engine::GameObject> shownWindow_;
 };
 
 }  // namespace battle

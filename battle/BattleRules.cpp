@@ -52,10 +52,4 @@ int WinProfileMoney(float difficulty) {
     return 0;
 }
 
-int LevelNumber(const std::string& levelId) {
-    if (levelId.empty()) return 0;
-    const char last = levelId.back();
-    return last >= '0' && last <= '9' ? last - '0' : 0;
-}
-
 }  // namespace battle

@@ -60,9 +60,4 @@ inline float StartingCostBonus(float difficulty) { return 150.0f - 20.0f * diffi
 inline engine::Vec2 ResultRowPosition(int index) { return {-20.0f, -90.0f - 140.0f * static_cast<float>(index)}; }
 inline engine::Vec2 ResultContentSize(int rows) { return {700.0f, 150.0f * static_cast<float>(rows) - 50.0f}; }
 
-// A level identifier beginning with "002" is a story level; any other is a run level.
-inline bool IsStoryLevel(const std::string& levelId) { return levelId.rfind("002", 0) == 0; }
-// The last character of a level identifier read as a number (0 when it is no digit).
-int LevelNumber(const std::string& levelId);
-
 }  // namespace battle

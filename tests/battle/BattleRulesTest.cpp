@@ -71,12 +71,3 @@ TEST(BattleRules, ResultRowLayout) {
     EXPECT_EQ(ResultContentSize(0), (engine::Vec2{700, -50}));
     EXPECT_EQ(ResultContentSize(3), (engine::Vec2{700, 400}));
 }
-
-TEST(BattleRules, LevelIdentifiers) {
-    EXPECT_TRUE(IsStoryLevel("002001006"));
-    EXPECT_FALSE(IsStoryLevel("003000004"));
-    EXPECT_FALSE(IsStoryLevel("00"));
-    EXPECT_EQ(LevelNumber("002001006"), 6);
-    EXPECT_EQ(LevelNumber("101000009"), 9);
-    EXPECT_EQ(LevelNumber(""), 0);
-}

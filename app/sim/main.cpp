@@ -1,0 +1,86 @@
+// lanebattle-sim: headless battles played by a bot through the roster icons' drag
+// handlers. One line per run (text or JSON); the same seed gives the same line.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "battle/HeadlessBattle.h"
+#include "battle/SimReport.h"
+#include "data/Log.h"
+#include "engine/core/Error.h"
+#include "engine/services/Files.h"
+
+namespace {
+
+// A writable folder of our own, so the battles never touch the player's saves.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        path_ = std::filesystem::temp_directory_path() / ("lanebattle-sim-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+int Run(const battle::SimOptions& options) {
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.dataDir, ec))
+            throw std::invalid_argument("--data: '" + options.dataDir + "' is not a folder");
+        engine::Files::SetDataRoot(options.dataDir);
+    }
+    std::optional<TemporaryFolder> scratch;
+    if (options.saveDir.empty()) {
+        scratch.emplace();
+        engine::Files::SetWritableFolder(scratch->path());
+    } else {
+        engine::Files::SetWritableFolder(options.saveDir);
+    }
+    // The loaders name every file they read; one line per battle is all we print.
+    data::SetLogSink([](const std::string&) {});
+    battle::EnsureRegistryLoaded();
+    for (int k = 0; k < options.runs; ++k) {
+        battle::HeadlessSetup setup;
+        setup.level = options.level;
+        setup.roster = options.roster;
+        setup.difficulty = options.difficulty;
+        setup.seed = options.seed + static_cast<uint64_t>(k);
+        setup.timeLimit = options.timeLimit;
+        const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
+        const std::string line = options.json ? battle::FormatOutcomeJson(outcome) : battle::FormatOutcomeLine(outcome);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const battle::SimOptions options = battle::ParseSimOptions(argc, argv);
+        if (options.help) {
+            std::fputs(battle::SimUsage(), stdout);
+            return 0;
+        }
+        return Run(options);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "lanebattle-sim: %s\n%s", e.what(), battle::SimUsage());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lanebattle-sim: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,55 @@
+#include "battle/BattleHud.h"
+
+#include <algorithm>
+
+#include "battle/BattleAccess.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleRules.h"
+#include "battle/TroopDamageWindow.h"
+#include "campaign/PlayerData.h"
+#include "data/GameData.h"
+#include "data/Identifiers.h"
+#include "engine/core/World.h"
+
+namespace battle {
+
+void GameLevelWindow::Start() { gameObject().SetActive(!data::IsStoryLevelID(RunState().curLevelID)); }
+
+void GameLevelWindow::Update() {
+    if (gameLevel) gameLevel->text = "关卡进度： " + std::to_string(RunState().gameLevel) + "/9";
+}
+
+void PlayerCoinWindow::Update() {
+    if (playerCoins) playerCoins->text = "当前金币： " + std::to_string(data::GameData::playerInfo->PlayerMoney);
+}
+
+void PlayerCoinWindow::GetRich() {
+    data::GameData::playerInfo->PlayerMoney += 1000;
+    data::GameData::SavePlayerInfos(data::GameData::playerInfo);
+}
+
+void BattleEndWindow::UpdataDataScroll() {
+    BattleManager* battle = CurrentBattle();
+    if (!battle) return;
+    float maxDealt = 0, maxHurt = 0;
+    for (const auto& [id, amount] : battle->troopDealDamageDic) maxDealt = std::max(maxDealt, amount);
+    for (const auto& [id, amount] : battle->troopGetHurtDic) maxHurt = std::max(maxHurt, amount);
+    int rows = 0;
+    for (const auto& [id, dealt] : battle->troopDealDamageDic) {
+        engine::GameObject& row = world().Instantiate(TroopDamageWindow, content.get());
+        const auto* record = data::GameData::troopIDToInfo.find(id);
+        const std::string icon = record && *record ? (*record)->iconPath : "";
+        const float* hurt = battle->troopGetHurtDic.find(id);
+        if (auto* window = row.GetComponent<battle::TroopDamageWindow>())
+            window->SetWindowData(icon, maxDealt, dealt, maxHurt, hurt ? *hurt : 0.0f);
+        row.transform().SetLocalScale({1, 1});
+        row.transform().SetLocalPosition(ResultRowPosition(rows));
+        ++rows;
+    }
+    contentSize = ResultContentSize(rows);
+    if (!content) return;
+    if (auto* area = content->GetComponent<engine::Widget>()) area->size = contentSize;
+    if (auto* list = content->GetComponentInParent<engine::ScrollList>()) list->contentLength = std::max(0.0f, contentSize.y);
+}
+
+}  // namespace battle

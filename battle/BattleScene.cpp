@@ -1,0 +1,424 @@
+#include "battle/BattleScene.h"
+
+#include <algorithm>
+
+#include "battle/BattleAccess.h"
+#include "battle/BattleComponents.h"
+#include "battle/BattleHud.h"
+#include "battle/BattleManager.h"
+#include "battle/BattleRules.h"
+#include "battle/BattleTroopIcon.h"
+#include "battle/CostBar.h"
+#include "battle/EnemyGenerateManager.h"
+#include "battle/HelperTroopWindow.h"
+#include "campaign/PlayerData.h"
+#include "data/DataError.h"
+#include "data/GameData.h"
+#include "data/Identifiers.h"
+#include "data/LoadStaticData.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Widgets.h"
+#include "events/EventCenter.h"
+#include "roster/RosterComponents.h"
+#include "roster/towers/PortalTower.h"
+
+namespace battle {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+constexpr float kUnitScale = 1.0f / 108.0f;
+const Color kPanel{0.08f, 0.08f, 0.12f, 0.88f};
+const Color kGold{1, 0.85f, 0.4f, 1};
+
+std::vector<BattleSceneHook>& Hooks() {
+    static std::vector<BattleSceneHook> hooks;
+    return hooks;
+}
+
+ResultContinueHandler& ContinueHandler() {
+    static ResultContinueHandler handler;
+    return handler;
+}
+
+// ---- small builders of HUD pieces ----
+
+GameObject& Node(World& world, GameObject& parent, const std::string& name, Vec2 at) {
+    GameObject& g = world.CreateObject(name, &parent);
+    g.transform().SetLocalPosition(at);
+    return g;
+}
+
+engine::UIImage& Image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
+                       const std::string& image = "", bool hit = false) {
+    auto& img = Node(world, parent, name, at).AddComponent<engine::UIImage>();
+    img.size = size;
+    img.color = color;
+    img.image = image;
+    img.raycastTarget = hit;
+    return img;
+}
+
+engine::UIText& Text(World& world, GameObject& parent, const std::string& name, Vec2 at, const std::string& text,
+                     int fontSize, Color color = Color::White(), Vec2 size = {0, 0},
+                     engine::TextAlign align = engine::TextAlign::Center) {
+    auto& label = Node(world, parent, name, at).AddComponent<engine::UIText>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.align = align;
+    label.size = size.x > 0 ? size : Vec2{fontSize * 12.0f, fontSize * 1.6f};
+    return label;
+}
+
+engine::Button& TextButton(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                           const std::string& caption) {
+    GameObject& g = Node(world, parent, name, at);
+    auto& back = g.AddComponent<engine::UIImage>();
+    back.size = size;
+    back.color = {0.22f, 0.3f, 0.45f, 0.95f};
+    auto& button = g.AddComponent<engine::Button>();
+    Text(world, g, "Label", {0, 0}, caption, 28, Color::White(), size);
+    return button;
+}
+
+GameObject& Container(World& world, const std::string& name) {
+    GameObject& c = world.CreateObject(name);
+    c.transform().SetLocalScale({kUnitScale, kUnitScale});
+    return c;
+}
+
+roster::PortalTower& Tower(World& world, GameObject& container, const std::string& name) {
+    GameObject& root = world.Instantiate("Prefab/Tower/" + name, &container);
+    root.name = name;  // unit rules know the towers by these names
+    GameObject* body = root.GetChild(0);
+    auto* tower = body ? body->GetComponent<roster::PortalTower>() : nullptr;
+    if (!tower) throw engine::EngineError("Prefab/Tower/" + name + ": the tower template needs a PortalTower on its first child");
+    return *tower;
+}
+
+// The enemy tower's hit points across the top of the screen, with the marks of the
+// thresholds at which the enemy strikes back.
+class TowerHudBar : public engine::Component {
+public:
+    engine::Ref<roster::PortalTower> tower;
+    engine::Ref<engine::UIBar> bar;
+    engine::Ref<engine::UIText> label;
+    void Update() override {
+        if (!bar) return;
+        if (!tower) {
+            bar->value = 0;
+            return;
+        }
+        bar->maxValue = tower->maxHp;
+        bar->value = std::max(0.0f, tower->curHp);
+        if (label) label->text = std::to_string(RoundHalfEven(std::max(0.0f, tower->curHp))) + " / " +
+                                 std::to_string(RoundHalfEven(tower->maxHp));
+    }
+};
+
+struct RosterBar {
+    HBattlePlayerTroopWindow* window = nullptr;
+    std::vector<BattleTroopIcon*> icons;
+    GameObject* availableRect = nullptr;
+};
+
+RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroops, GameObject& playerTroops) {
+    RosterBar bar;
+    // The deployment area, shown while a troop is dragged. The canvas frame and the
+    // unit containers share their local pixels (camera at the origin).
+    const Vec2 rectCentre{(DeploymentRect::kLeft + DeploymentRect::kRight) / 2,
+                          (DeploymentRect::kBottom + DeploymentRect::kTop) / 2};
+    const Vec2 rectSize{DeploymentRect::kRight - DeploymentRect::kLeft, DeploymentRect::kTop - DeploymentRect::kBottom};
+    engine::UIImage& rect = Image(world, canvas, "AvailableRect", rectCentre, rectSize, {0.3f, 1, 0.4f, 0.16f});
+    rect.gameObject().SetActive(false);
+    bar.availableRect = &rect.gameObject();
+
+    GameObject& barObject = Node(world, canvas, "BattlePlayerTroopWindow", {0, -462});
+    Image(world, barObject, "Background", {0, 0}, {1400, 150}, {0, 0, 0, 0.45f});
+    bar.window = &barObject.AddComponent<HBattlePlayerTroopWindow>();
+    for (int i = 0; i < kRosterSlots; ++i) {
+        GameObject& slot = Node(world, barObject, "TroopIcon" + std::to_string(i), {-595.0f + 170.0f * i, 0});
+        auto& frame = slot.AddComponent<engine::UIImage>();
+        frame.size = {140, 140};
+        frame.color = {0.15f, 0.17f, 0.24f, 0.95f};
+        frame.raycastTarget = true;
+        auto& icon = slot.AddComponent<BattleTroopIcon>();
+        icon.troopImg = &Image(world, slot, "TroopImg", {0, 8}, {112, 112}, Color::White());
+        icon.readyText = &Text(world, slot, "ReadyText", {0, -50}, "", 22, Color::White(), {140, 30});
+        icon.cost = &Text(world, slot, "Cost", {-28, 56}, "", 20, kGold, {90, 26}, engine::TextAlign::Left);
+        icon.curCount = &Text(world, slot, "CurCount", {46, 56}, "", 22, Color::White(), {50, 26});
+        icon.PlayerReadyTroops = &readyTroops;
+        icon.PlayerTroops = &playerTroops;
+        icon.AvailableRect = bar.availableRect;
+        icon.intoBattleFx = "Prefab/Effect/IntoBattleFX";
+        icon.enhanceMark = "Prefab/UI/EnhanceMark";
+        bar.window->troopIcons.emplace_back(&icon);
+        bar.icons.push_back(&icon);
+    }
+    return bar;
+}
+
+CostBar& BuildCostBar(World& world, GameObject& canvas) {
+    GameObject& g = Node(world, canvas, "CostBar", {260, -372});
+    auto& costBar = g.AddComponent<CostBar>();
+    auto& slider = Node(world, g, "CostSlider", {0, 0}).AddComponent<engine::UIBar>();
+    slider.size = {620, 26};
+    slider.fillColor = {0.35f, 0.75f, 1, 1};
+    costBar.costSlider = &slider;
+    costBar.fill = &slider;
+    costBar.costTxt = &Text(world, g, "CostText", {-440, 0}, "费用： 0", 30, Color::White(), {240, 40});
+    return costBar;
+}
+
+void BuildEnemyPreview(World& world, GameObject& canvas, EnemyGenerateManager& generator) {
+    GameObject& row = Node(world, canvas, "EnemyTips", {640, 492});
+    Text(world, row, "Title", {-200, 0}, "下一波", 26, Color::White(), {120, 40});
+    for (int k = 0; k < kEnemySlots; ++k) {
+        engine::UIImage& tip = Image(world, row, "EnemyTip" + std::to_string(k), {-110.0f + 78.0f * k, 0}, {68, 68},
+                                     {1, 1, 1, 0});
+        tip.gameObject().SetActive(false);
+        generator.enemyTips.emplace_back(&tip);
+    }
+    generator.EnemyGenerateRateText = &Text(world, canvas, "EnemyGenerateRateText", {700, 440}, "敌人生频率:Ⅰ", 26,
+                                            {1, 0.6f, 0.5f, 1}, {300, 36});
+}
+
+void BuildEnemyTowerBar(World& world, GameObject& canvas, roster::PortalTower& tower, EnemyGenerateManager& generator) {
+    GameObject& g = Node(world, canvas, "EnemyTowerHp", {640, 392});
+    auto& hud = g.AddComponent<TowerHudBar>();
+    auto& bar = Node(world, g, "Bar", {0, 0}).AddComponent<engine::UIBar>();
+    bar.size = {420, 20};
+    bar.fillColor = {0.9f, 0.25f, 0.25f, 1};
+    hud.bar = &bar;
+    hud.tower = &tower;
+    hud.label = &Text(world, g, "Value", {0, -26}, "", 20, Color::White(), {240, 28});
+    Text(world, g, "Title", {-280, 0}, "敌方塔", 24, Color::White(), {110, 32});
+    // Marks at 25 %, 50 % and 75 % of the bar, shown in levels with bosses.
+    auto mark = [&](const char* name, float fraction) {
+        engine::UIImage& m = Image(world, g, name, {-210.0f + 420.0f * fraction, 0}, {4, 30}, kGold);
+        m.gameObject().SetActive(false);
+        return engine::Ref<GameObject>(&m.gameObject());
+    };
+    generator.markOn25 = mark("MarkOn25", 0.25f);
+    generator.markOn50 = mark("MarkOn50", 0.5f);
+    generator.markOn75 = mark("MarkOn75", 0.75f);
+}
+
+void BuildLabels(World& world, GameObject& canvas) {
+    GameObject& progress = Node(world, canvas, "GameLevelWindow", {-760, 500});
+    progress.AddComponent<GameLevelWindow>().gameLevel =
+        &Text(world, progress, "Text", {0, 0}, "", 28, Color::White(), {360, 40}, engine::TextAlign::Left);
+    GameObject& coins = Node(world, canvas, "PlayerCoinWindow", {-760, 455});
+    coins.AddComponent<PlayerCoinWindow>().playerCoins =
+        &Text(world, coins, "Text", {0, 0}, "", 26, kGold, {360, 40}, engine::TextAlign::Left);
+}
+
+void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helpers) {
+    GameObject& row = Node(world, canvas, "HelperTips", {-700, -372});
+    Text(world, row, "Title", {-170, 0}, "雇佣兵", 24, Color::White(), {100, 32});
+    for (int k = 0; k < HelperTroopWindow::kSlots; ++k) {
+        engine::UIImage& tip = Image(world, row, "HelperTip" + std::to_string(k), {-90.0f + 70.0f * k, 6}, {58, 58},
+                                     Color::White());
+        helpers.playerTips[k] = &tip;
+        helpers.Numtexts[k] = &Text(world, tip.gameObject(), "Num", {0, -34}, "", 18, Color::White(), {60, 24});
+        helpers.playerPos[k] = {-650.0f - 100.0f * static_cast<float>(k % 3) + 50.0f * static_cast<float>(k / 3),
+                                kDeployedLocalY};
+    }
+}
+
+// One result window: a title, the damage list, the coin and credit lines and the
+// continue button. Hidden until the battle ends.
+BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::string& name, const std::string& title,
+                                   Color titleColour, bool won, engine::Ref<BattleManager> manager) {
+    GameObject& window = Node(world, canvas, name, {0, 10});
+    auto& back = window.AddComponent<engine::UIImage>();
+    back.size = {900, 800};
+    back.color = kPanel;
+    back.raycastTarget = true;  // the lane below cannot be touched through it
+    auto& end = window.AddComponent<BattleEndWindow>();
+    Text(world, window, "Title", {0, 340}, title, 56, titleColour, {700, 80});
+    Text(world, window, "DealHeader", {-40, 280}, "各兵种造成与承受的伤害", 24, {0.8f, 0.8f, 0.85f, 1}, {600, 32});
+    GameObject& viewport = Node(world, window, "DamageList", {0, 40});
+    auto& list = viewport.AddComponent<engine::ScrollList>();
+    list.size = {760, 440};
+    list.autoLayout = false;
+    list.backgroundColor = {0, 0, 0, 0.3f};
+    // The rows hang from the top of the list, as the row positions expect.
+    end.content = &Node(world, list.content(), "Rows", {0, list.size.y / 2});
+    end.gainCoinText = &Text(world, window, "GainCoinText", {0, -225}, "", 30, kGold, {700, 40});
+    end.gainCreditText = &Text(world, window, "GainCreditText", {0, -275}, "", 30, {0.6f, 0.9f, 1, 1}, {700, 40});
+    engine::Button& next = TextButton(world, window, "ContinueButton", {0, -345}, {240, 64}, "继续");
+    next.onClick.AddListener([&world, manager, won] {
+        if (!manager) return;
+        if (ContinueHandler()) ContinueHandler()(world, *manager, won);
+        else manager->RestartGame();
+    });
+    window.SetActive(false);
+    return end;
+}
+
+}  // namespace
+
+void AddBattleSceneHook(BattleSceneHook hook) { Hooks().push_back(std::move(hook)); }
+void SetResultContinueHandler(ResultContinueHandler handler) { ContinueHandler() = std::move(handler); }
+
+void RegisterBattleScene(World& world) {
+    world.RegisterScene(kBattleScene, [](World& w) { BuildBattleScene(w); });
+}
+
+BattleSceneParts BuildBattleScene(World& world) {
+    RegisterBattleComponents();
+    roster::RegisterRosterComponents();
+    BattleSceneParts parts;
+
+    GameObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.AddComponent<engine::Camera>();
+    GameObject& ground = world.CreateObject("Ground");
+    auto& groundSprite = ground.AddComponent<engine::SpriteRenderer>();
+    groundSprite.size = {18, 3.8f};
+    groundSprite.color = {0.23f, 0.2f, 0.17f, 1};
+    groundSprite.sortingOrder = -10;
+    ground.transform().SetLocalPosition({0, -1.2f - 1.9f - 0.55f});
+
+    // The unit containers: local coordinates are reference pixels.
+    GameObject& towers = Container(world, "Towers");
+    GameObject& playerTroops = Container(world, "PlayerTroops");
+    GameObject& enemyTroops = Container(world, "EnemyTroops");
+    GameObject& readyTroops = Container(world, "PlayerReadyTroops");
+    GameObject& fxContainer = world.CreateObject("FxContainer");
+    parts.playerTroops = &playerTroops;
+    parts.enemyTroops = &enemyTroops;
+    parts.readyTroops = &readyTroops;
+
+    // The towers first: they initialise themselves before the battle's set-up.
+    roster::PortalTower& playerTower = Tower(world, towers, "PlayerPortalTower");
+    roster::PortalTower& enemyTower = Tower(world, towers, "EnemyPortalTower");
+    parts.playerTower = &playerTower.unitRoot();
+    parts.enemyTower = &enemyTower.unitRoot();
+    world.Instantiate(roster::kActionAPIsTemplate);
+
+    // The HUD. The canvas also holds the roster icons (the troop canvas).
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& canvasArea = canvas.AddComponent<engine::UIImage>();
+    canvasArea.size = {engine::kReferenceWidth, engine::kReferenceHeight};
+    canvasArea.color = {0, 0, 0, 0};
+    canvasArea.raycastTarget = false;
+    parts.canvas = &canvas;
+    RosterBar roster = BuildRosterBar(world, canvas, readyTroops, playerTroops);
+    parts.icons = roster.icons;
+    CostBar& costBar = BuildCostBar(world, canvas);
+    BuildLabels(world, canvas);
+
+    // The objects whose components are created last, once the hooks have run.
+    GameObject& managers = world.CreateObject("BattleManager");
+    parts.managers = &managers;
+    for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
+
+    auto& manager = managers.AddComponent<BattleManager>();
+    auto& generator = managers.AddComponent<EnemyGenerateManager>();
+    auto& helpers = managers.AddComponent<HelperTroopWindow>();
+    manager.playerTroops = &playerTroops;
+    manager.enemyTroops = &enemyTroops;
+    manager.playerTower = &playerTower;
+    manager.enemyTower = &enemyTower;
+    manager.costBar = &costBar;
+    manager.enemyGenerateManager = &generator;
+    manager.helperTroopWindow = &helpers;
+    manager.BattlePlayerTroopWindow = roster.window;
+    manager.TroopCanvasRectTransform = &canvas;
+    manager.sacrificeFX = "Prefab/Effect/SacrificeFX";
+    manager.SacrificeReminder = &Text(world, canvas, "SacrificeReminder", {0, 300}, "", 40, kGold, {900, 60});
+    manager.SacrificeReminder->gameObject().SetActive(false);
+
+    generator.EnemyTroops = &enemyTroops;
+    generator.fxcontainer = &fxContainer;
+    generator.clearPlayerFX = "Prefab/Effect/ClearEnemyFX";
+    for (int k = 0; k < kEnemySlots; ++k)
+        generator.enemyPos.push_back({650.0f + 100.0f * static_cast<float>(k % 3) - 50.0f * static_cast<float>(k / 3),
+                                      kDeployedLocalY});
+    BuildEnemyPreview(world, canvas, generator);
+    BuildEnemyTowerBar(world, canvas, enemyTower, generator);
+
+    helpers.PlayerTroops = &playerTroops;
+    BuildHelperTips(world, canvas, helpers);
+
+    // Pause and restart.
+    GameObject& pausePanel = Node(world, canvas, "PausePanel", {0, 0});
+    Image(world, pausePanel, "Shade", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0.55f}, "", true);
+    Text(world, pausePanel, "Title", {0, 120}, "已暂停", 60, Color::White(), {600, 90});
+    engine::Ref<BattleManager> managerRef(&manager);
+    engine::Ref<GameObject> pauseRef(&pausePanel);
+    TextButton(world, pausePanel, "ResumeButton", {0, 0}, {260, 70}, "继续").onClick.AddListener([&world, pauseRef] {
+        if (pauseRef) pauseRef->SetActive(false);
+        world.time().timeScale = 1;
+    });
+    TextButton(world, pausePanel, "RestartButton", {0, -100}, {260, 70}, "重新开始").onClick.AddListener([managerRef] {
+        if (managerRef) managerRef->RestartGame();
+    });
+    pausePanel.SetActive(false);
+    TextButton(world, canvas, "PauseButton", {-80, 500}, {140, 56}, "暂停").onClick.AddListener([managerRef, pauseRef] {
+        if (!managerRef || managerRef->outcome() != BattleManager::Outcome::Running) return;
+        managerRef->PauseGame();
+        if (pauseRef) pauseRef->SetActive(true);
+    });
+    TextButton(world, canvas, "RestartButton", {80, 500}, {140, 56}, "重新开始").onClick.AddListener([managerRef] {
+        if (managerRef) managerRef->RestartGame();
+    });
+
+    // The result windows, on top of everything.
+    manager.BattleWinWindow = &BuildResultWindow(world, canvas, "BattleWinWindow", "胜利", kGold, true, managerRef).gameObject();
+    manager.BattleLoseWindow =
+        &BuildResultWindow(world, canvas, "BattleLoseWindow", "失败", {0.9f, 0.35f, 0.35f, 1}, false, managerRef).gameObject();
+    manager.GameWinWindow = &BuildResultWindow(world, canvas, "GameWinWindow", "通关", kGold, true, managerRef).gameObject();
+    return parts;
+}
+
+data::Ptr<data::TroopInfo> MakeRosterTroop(const std::string& troopId) {
+    auto troop = std::make_shared<data::TroopInfo>(TroopRecordFor(troopId, "roster"));
+    if (const auto* skills = data::GameData::troopIDToSkillInfoList.find(troopId); skills && *skills)
+        for (const auto& skill : **skills) {
+            if (!skill || skill->locked != 0) continue;
+            if (std::find(troop->skillList.begin(), troop->skillList.end(), skill) == troop->skillList.end())
+                troop->skillList.push_back(skill);
+        }
+    return troop;
+}
+
+void StartBattleDirect(World& world, const std::string& levelId, const std::vector<std::string>& roster, bool now) {
+    if (data::GameData::TroopIDList.empty()) {
+        // As the opening scene would: the start-up sequence, once per process.
+        GameObject& loader = world.CreateObject("LoadStaticData");
+        loader.AddComponent<data::LoadStaticData>();
+    }
+    if (!campaign::PlayerData::instance) world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+    if (roster.empty()) throw data::DataError("--roster: a battle needs at least one troop");
+    if (roster.size() > static_cast<size_t>(kRosterSlots))
+        throw data::DataError("--roster: at most " + std::to_string(kRosterSlots) + " troops, got " +
+                              std::to_string(roster.size()));
+    const data::LevelInfo& level = LevelRecord(levelId);
+    campaign::PlayerData& run = *campaign::PlayerData::instance;
+    run.playerTroops.clear();
+    for (const std::string& id : roster) run.playerTroops.push_back(MakeRosterTroop(id));
+    run.curLevelID = levelId;
+    run.groundEffectID.clear();
+    run.groundEffectInfo.reset();
+    if (data::IsStoryLevelID(levelId) && !level.GroundEffectID.empty()) {
+        run.groundEffectID = level.GroundEffectID;
+        if (const auto* effect = data::GameData::GroundEffectIDToInfo.find(level.GroundEffectID)) run.groundEffectInfo = *effect;
+    }
+    RegisterBattleScene(world);
+    events::EventCenter::ClearEventTable();
+    world.time().timeScale = 1;
+    if (now) world.LoadSceneNow(kBattleScene);
+    else world.LoadScene(kBattleScene);
+}
+
+}  // namespace battle

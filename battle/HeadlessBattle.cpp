@@ -1,0 +1,136 @@
+#include "battle/HeadlessBattle.h"
+
+#include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleTroopIcon.h"
+#include "data/GameData.h"
+#include "data/LoadStaticData.h"
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/UISystem.h"
+#include "events/EventCenter.h"
+
+namespace battle {
+
+namespace {
+
+bool Deployable(const BattleTroopIcon& icon, float cost) {
+    return icon.haveTroop && icon.thisTroopInfo && icon.ifTroopReady && icon.preparedCount() > 0 &&
+           cost >= icon.thisTroopInfo->cost && icon.isActiveAndEnabled();
+}
+
+void Collect(const BattleManager& manager, BattleOutcome& out) {
+    for (const auto& [id, dealt] : manager.troopDealDamageDic) {
+        const float* taken = manager.troopGetHurtDic.find(id);
+        out.troops.push_back({id, dealt, taken ? *taken : 0.0f});
+    }
+    for (const auto& [id, taken] : manager.troopGetHurtDic)
+        if (!manager.troopDealDamageDic.contains(id)) out.troops.push_back({id, 0.0f, taken});
+}
+
+}  // namespace
+
+engine::Vec2 BattleBot::NextDropPoint() {
+    const float x = static_cast<float>(random_.Range(-700, -375));
+    const float y = static_cast<float>(random_.Range(-150, 60));
+    return {x, y};
+}
+
+engine::Vec2 BattleBot::LaneToScreen(engine::Vec2 lane) {
+    return {engine::kReferenceWidth / 2 + lane.x, engine::kReferenceHeight / 2 - lane.y};
+}
+
+void BattleBot::Plan(engine::World& world, const std::vector<BattleTroopIcon*>& icons) {
+    engine::PointerQueue& pointer = world.ui().pointer();
+    if (step_ >= 0) {
+        // A drag under way: halfway, onto the drop point, then release there.
+        if (step_ == 1) pointer.Move((from_ + to_) * 0.5f);
+        if (step_ == 2) pointer.Move(to_);
+        if (step_ == 3) {
+            pointer.Up(to_);
+            step_ = -1;
+            return;
+        }
+        ++step_;
+        return;
+    }
+    if (style_ == BotStyle::Passive || icons.empty()) return;
+    BattleManager* manager = BattleManager::instance.get();
+    if (!manager || manager->outcome() != BattleManager::Outcome::Running || world.time().timeScale == 0) return;
+    const int count = static_cast<int>(icons.size());
+    for (int k = 0; k < count; ++k) {
+        const int i = (next_ + k) % count;
+        BattleTroopIcon* icon = icons[static_cast<size_t>(i)];
+        if (!icon || !Deployable(*icon, manager->cost)) continue;
+        const auto where = icon->troopImg ? icon->troopImg->Placement() : std::nullopt;
+        if (!where) continue;
+        from_ = where->rect.Center();
+        to_ = LaneToScreen(NextDropPoint());
+        pointer.Down(from_);
+        pointer.Move(from_ + engine::Vec2{0, -2 * engine::UISystem::kDragThreshold});
+        step_ = 1;
+        next_ = (i + 1) % count;
+        return;
+    }
+}
+
+void EnsureRegistryLoaded() {
+    if (data::GameData::TroopIDList.empty()) data::LoadStaticData::RunStartupSequence();
+}
+
+BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setup) {
+    EnsureRegistryLoaded();
+    data::GameData::playerInfo->GameDifficuty = setup.difficulty;
+    StartBattleDirect(world, setup.level, setup.roster, true);
+    BattleManager* manager = BattleManager::instance.get();
+    if (!manager) throw engine::EngineError("the battle scene made no battle manager");
+    std::vector<BattleTroopIcon*> icons;
+    if (manager->BattlePlayerTroopWindow)
+        for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
+
+    BattleOutcome out;
+    out.seed = setup.seed;
+    BattleBot bot(setup.bot, setup.seed);
+    // A paused or slowed clock must not keep the loop going for ever.
+    const double unscaledLimit = setup.timeLimit * 10 + 60;
+    double decidedAt = -1;
+    while (true) {
+        const engine::Time& time = world.time();
+        if (manager->outcome() != BattleManager::Outcome::Running && decidedAt < 0) decidedAt = time.time;
+        if (manager->shownResultWindow()) break;
+        if (decidedAt < 0 && (time.time >= setup.timeLimit || time.unscaledTime >= unscaledLimit)) break;
+        if (decidedAt >= 0 && time.time - decidedAt > 10) break;  // the window never came
+        bot.Plan(world, icons);
+        world.Step();
+        if (!BattleManager::instance || BattleManager::instance.get() != manager)
+            throw engine::EngineError("the battle scene was left during a headless battle");
+    }
+    // The window the player is shown is the result: a win whose own tower fell
+    // before the window came is a loss.
+    if (manager->shownResultWindow())
+        out.result = manager->shownResultWindow() == manager->BattleLoseWindow.get() ? "loss" : "win";
+    else if (manager->outcome() == BattleManager::Outcome::Won)
+        out.result = "win";
+    else if (manager->outcome() == BattleManager::Outcome::Lost)
+        out.result = "loss";
+    else
+        out.result = "timeout";
+    out.gameSeconds = decidedAt >= 0 ? decidedAt : world.time().time;
+    for (BattleTroopIcon* icon : icons)
+        if (icon) out.unitsDeployed += icon->deployedCount();
+    out.costSpent = manager->usedCost;
+    Collect(*manager, out);
+    return out;
+}
+
+BattleOutcome RunHeadlessBattle(const HeadlessSetup& setup) {
+    BattleOutcome out;
+    {
+        engine::World world(setup.seed);
+        out = PlayHeadlessBattle(world, setup);
+    }
+    events::EventCenter::ClearEventTable();
+    return out;
+}
+
+}  // namespace battle

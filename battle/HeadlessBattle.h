@@ -1,0 +1,76 @@
+#pragma once
+// Whole battles without a window, played by a bot through the roster icons' own
+// drag handlers: the bot presses the pointer on an icon, drags it onto the lane over
+// a few frames and lets go, exactly as a player's pointer would.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/SimReport.h"
+#include "engine/core/Math.h"
+#include "engine/services/Random.h"
+
+namespace engine {
+class World;
+}
+
+namespace battle {
+
+class BattleManager;
+class BattleTroopIcon;
+
+// How the bot plays.
+enum class BotStyle {
+    Deploy,   // deploys every troop as soon as it is ready and affordable, in roster order
+    Passive,  // never deploys: the enemy walks up to the tower
+};
+
+struct HeadlessSetup {
+    std::string level;
+    std::vector<std::string> roster;
+    float difficulty = 2;
+    uint64_t seed = 1;
+    double timeLimit = 900;  // game seconds before the battle is a timeout
+    BotStyle bot = BotStyle::Deploy;
+};
+
+// The bot. Each frame it looks at the roster bar and, when no drag is under way and
+// an icon is ready with enough cost, starts a drag of that icon; a drag takes four
+// frames: press and lift off the icon, move halfway, move onto the drop point,
+// release.
+class BattleBot {
+public:
+    // The seed varies where the bot drops its troops (its own random source: the
+    // game's random sequence is left as a player would leave it).
+    BattleBot(BotStyle style, uint64_t seed) : style_(style), random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+
+    // Pushes this frame's pointer events (delivered at the start of the next step).
+    void Plan(engine::World& world, const std::vector<BattleTroopIcon*>& icons);
+
+    // The next drop point, in lane pixels: somewhere in the back half of the
+    // deployment area, inside its borders.
+    engine::Vec2 NextDropPoint();
+    // Screen position (reference pixels, y down) of a lane point.
+    static engine::Vec2 LaneToScreen(engine::Vec2 lane);
+
+private:
+    BotStyle style_;
+    engine::Random random_;
+    int step_ = -1;  // the frame of the drag under way, -1 for none
+    engine::Vec2 from_, to_;
+    int next_ = 0;   // the icon to try first
+};
+
+// Makes sure the registry is loaded (the start-up sequence, once per process).
+void EnsureRegistryLoaded();
+
+// Plays one battle in a world of its own and reports it. The registry must hold the
+// level and the troops; the saved run is written under the writable folder.
+BattleOutcome RunHeadlessBattle(const HeadlessSetup& setup);
+
+// The same with a world the caller owns and inspects afterwards: builds the scene in
+// `world` (which must be new) and plays until the result window shows or the time
+// limit passes.
+BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setup);
+
+}  // namespace battle
