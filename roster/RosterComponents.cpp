@@ -7,6 +7,9 @@
 #include "roster/black/SteamMaster.h"
 #include "roster/black/StormTeam.h"
 #include "roster/black/TaurenShooer.h"
+#include "roster/blue/BlueComponents.h"
+#include "roster/red/RedComponents.h"
+#include "roster/summons/SummonComponents.h"
 #include "roster/towers/PortalTower.h"
 #include "units/UnitComponents.h"
 
@@ -35,6 +38,11 @@ void RegisterRosterComponents() {
     Register<TaurenShooer>("TaurenShooer");
     Register<TSColider>("TSColider");
     Register<TSActionAPI>("TSActionAPI");
+
+    // Blue and red factions, summoned units and blasts.
+    RegisterBlueComponents();
+    RegisterRedComponents();
+    RegisterSummonComponents();
 
     // Towers.
     Register<PortalTower>("PortalTower");

@@ -42,6 +42,10 @@ TROOPS = [
 # Action handlers of every troop type; the battle scene instantiates Prefab/Battle/ActionAPIs.
 ACTION_APIS = ["DBActionAPI", "CSActionAPI", "FSActionAPI", "SMActionAPI", "STActionAPI", "TSActionAPI",
                "PTActionAPI"]
+# The blue, red and summoned types' handlers (their templates: make_faction_templates.py).
+ACTION_APIS += ["AMMActionAPI", "AMActionAPI", "CAActionAPI", "CTActionAPI", "MIActionAPI", "UAVActionAPI",
+                "BBActionAPI", "DIActionAPI", "DGActionAPI", "DSActionAPI", "HSActionAPI", "LSActionAPI",
+                "CBActionAPI", "SPActionAPI"]
 
 
 def write(rel, data):

@@ -1,0 +1,135 @@
+#include "roster/blue/AdvancedMechMage.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "units/AttributeManager.h"
+#include "units/EffectPlayers.h"
+
+namespace roster {
+
+using units::AtkAndDefType;
+using units::CharacterStateManager;
+
+// ---- AdvancedMechMage ----
+
+AdvancedMechMage::AdvancedMechMage() {
+    loop.removeBuffsAtDeath = false;
+    loop.energyBar = true;
+}
+
+void AdvancedMechMage::Init() {
+    InitNumbers(AtkAndDefType::energy, AtkAndDefType::heavy);
+    lifecount = 1;
+    mttState = std::make_shared<units::BaseMTTState>();
+    atkState = std::make_shared<AMMAtkState>();
+    deadState = std::make_shared<AMMDeadState>();
+    skill1cd = 3;
+    energy = 10;
+}
+
+void AdvancedMechMage::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                               CharacterStateManager* atker) {
+    StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::AMMGetHurt);
+}
+
+void AdvancedMechMage::JudgeIfDead() {
+    if (attributeManager->skillBits[3] == 0 || lifecount <= 0) return;
+    lifecount = 0;
+    ifdead = false;
+    curHp = 1;
+    curDef += 3 * energy;
+    energy = 0;
+    PlayAnimation("idle");  // leaves the dead animation before it removes the body
+    TransitionState(mttState);
+    if (atkFX) atkFX->PlayFx();
+}
+
+void AdvancedMechMage::BindAnimationEvents(engine::Animator& anim) {
+    CharacterStateManager::BindAnimationEvents(anim);
+    engine::Ref<AdvancedMechMage> self(this);
+    anim.On("JudgeIfDead", [self] {
+        if (self) self->JudgeIfDead();
+    });
+}
+
+// ---- states, area ----
+
+namespace {
+units::TroopAtkState::Rules AMMRules() {
+    units::TroopAtkState::Rules r{events::EventType::AMMAtk};
+    r.aim = units::TroopAtkState::Aim::Far;
+    r.firesWithoutAim = true;
+    r.startTime = 1.5f;
+    return r;
+}
+}  // namespace
+
+AMMAtkState::AMMAtkState() : TroopAtkState(AMMRules()) {}
+
+bool AMMAtkState::WalkingCondition(const CharacterStateManager& CSM) const { return CSM.farAtkList.empty(); }
+
+AMMColider::AMMColider() : TroopColider(units::TroopColider::Rules{}) {}
+
+// ---- AMMActionAPI ----
+
+AMMActionAPI::AMMActionAPI() : TroopActionAPI(events::EventType::AMMAtk, events::EventType::AMMGetHurt) {}
+
+void AMMActionAPI::AMMBaseAtk(CharacterStateManager& AMM) {
+    units::DropDestroyed(AMM.atkList);
+    units::DropDestroyed(AMM.farAtkList);
+    const auto& skills = AMM.attributeManager->skillBits;
+    // Skill 2: a burst at every close enemy, for 10 energy.
+    if (skills[2] != 0 && !AMM.atkList.empty() && AMM.energy >= 10) {
+        for (const units::UnitRef& victim : AMM.atkList)
+            AfterWith(0.5f, AMM, *victim, [](CharacterStateManager& amm, CharacterStateManager& v) {
+                Hit(amm, v, 2 * amm.atk);
+            });
+        AMM.atkMode = 3;
+        AMM.energy -= 10;
+        AMM.PlayAnimation("atk3");
+        return;
+    }
+    // Skill 1: the knock-back wave.
+    if (skills[1] != 0 && !AMM.farAtkList.empty() && AMM.skill1cd >= 6) {
+        After(0.7f, AMM, [](CharacterStateManager& amm) { KnockBack(amm); });
+        AMM.atkMode = 2;
+        AMM.PlayAnimation("atk2");
+        AMM.skill1cd = 0;
+        return;
+    }
+    if (AMM.farAtkList.empty()) return;
+    for (const units::UnitRef& victim : AMM.farAtkList)
+        AfterWith(0.5f, AMM, *victim, [](CharacterStateManager& amm, CharacterStateManager& v) { Hit(amm, v, amm.atk); });
+    AMM.atkMode = 1;
+    AMM.PlayAnimation("atk1");
+}
+
+void AMMActionAPI::KnockBack(CharacterStateManager& AMM) {
+    units::DropDestroyed(AMM.farAtkList);
+    const units::UnitList victims = AMM.farAtkList;
+    for (const units::UnitRef& victim : victims) {
+        if (!victim) continue;
+        Hit(AMM, *victim, AMM.atk);
+        if (!victim) continue;
+        const engine::Rigidbody2D* body = victim->rigidbody();
+        if (!body || !body->isDynamic() || victim->GetID() == "001001000") continue;
+        // The bound is read on the first far unit: how far its body has moved from its
+        // own root (its spawn line), in world units.
+        CharacterStateManager* first = units::First(AMM.farAtkList);
+        if (!first) continue;
+        const float firstOffset = first->x() - first->unitRoot().transform().position().x;
+        engine::Vec2 p = victim->transform().position();
+        if (victim->x() - AMM.x() >= 0) {
+            if (firstOffset < 3) p.x += 1.5f;
+        } else if (firstOffset > -3) {
+            p.x -= 1.5f;
+        }
+        victim->transform().SetPosition(p);
+    }
+}
+
+void AMMActionAPI::AMMBaseGetHurt(CharacterStateManager& AMM, float hurtCount, const std::string& /*atkerID*/) {
+    units::EnergyChargingGetHurt(AMM, hurtCount);
+}
+
+}  // namespace roster
