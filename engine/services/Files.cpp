@@ -103,10 +103,14 @@ void WriteTextAtomic(const std::string& path, const std::string& text) {
     const fs::path target(path);
     if (target.has_parent_path()) CreateFolders(target.parent_path().string());
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    // Replacing a file syncs the new bytes to disk before the rename, so a crash leaves the
+    // old file or the new one. A file that did not exist has nothing to lose, and the first
+    // start writes many of them: flushing is enough there.
+    const bool replacing = Exists(path);
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) throw EngineError(path + ": cannot write");
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                         ::fsync(::fileno(f)) == 0;
+                         (!replacing || ::fsync(::fileno(f)) == 0);
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
         std::remove(temp.c_str());

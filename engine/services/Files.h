@@ -29,8 +29,9 @@ bool Exists(const std::string& path);
 std::string ReadText(const std::string& path);
 std::optional<std::string> TryReadText(const std::string& path);
 void CreateFolders(const std::string& folder);
-// Writes the whole file atomically: a temporary file in the same folder, flushed,
-// then renamed over the old one. Throws EngineError naming the file on failure.
+// Writes the whole file atomically: a temporary file in the same folder, flushed (and
+// synced to disk when it replaces an existing file), then renamed over the old one.
+// Throws EngineError naming the file on failure.
 void WriteTextAtomic(const std::string& path, const std::string& text);
 
 }  // namespace Files
