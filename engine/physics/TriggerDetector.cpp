@@ -79,7 +79,7 @@ void TriggerDetector::RecycleHandles() {
     }
 }
 
-const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
+std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     RecycleHandles();
 
     // Copy what the sweep needs into the entries, so it reads them in order;
@@ -95,6 +95,8 @@ const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
         const Vec2 ext = p.shape.Extents();
         e.minX = p.shape.centre.x - ext.x;
         e.maxX = p.shape.centre.x + ext.x;
+        e.minY = p.shape.centre.y - ext.y;
+        e.maxY = p.shape.centre.y + ext.y;
         e.shape = p.shape;
         e.order = slot.order;
         e.body = p.body;
@@ -120,11 +122,9 @@ const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
     for (size_t i = 0; i < n; ++i) {
         const Entry& a = sorted_[i];
         if (a.minX == kFar) break;
-        const float aLow = a.shape.centre.y - a.shape.Extents().y, aHigh = a.shape.centre.y + a.shape.Extents().y;
         for (size_t j = i + 1; j < n && sorted_[j].minX <= a.maxX; ++j) {
             const Entry& b = sorted_[j];
-            const float bExt = b.shape.Extents().y;
-            if (b.shape.centre.y - bExt > aHigh || aLow > b.shape.centre.y + bExt) continue;
+            if (b.minY > a.maxY || a.minY > b.maxY) continue;
             if (a.body != 0 && a.body == b.body) continue;  // one body
             if (!a.dynamic && !b.dynamic) continue;         // two static bodies
             if (!(a.mask & b.category)) continue;           // layers apart
@@ -161,15 +161,15 @@ const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
     }
 
     // Compare with the previous step's pairs.
-    const size_t most = pairs_.size() + found;
-    if (events_.size() < most) events_.resize(most);
+    const size_t previous = pairCount_;
+    if (events_.size() < previous + found) events_.resize(previous + found);
     if (merged_.size() < found) merged_.resize(found);
     size_t p = 0, c = 0, events = 0, kept = 0;
-    while (p < pairs_.size() || c < found) {
-        if (c == found || (p < pairs_.size() && pairs_[p].key < ordered_[c].key)) {
+    while (p < previous || c < found) {
+        if (c == found || (p < previous && pairs_[p].key < ordered_[c].key)) {
             const Pair& gone = pairs_[p++];
             events_[events++] = {Report::Exit, gone.tag, gone.a, gone.b, kNone};
-        } else if (p == pairs_.size() || ordered_[c].key < pairs_[p].key) {
+        } else if (p == previous || ordered_[c].key < pairs_[p].key) {
             const Pair& fresh = ordered_[c++];
             events_[events++] = {Report::Enter, 0, fresh.a, fresh.b, static_cast<uint32_t>(kept)};
             merged_[kept++] = fresh;
@@ -180,10 +180,10 @@ const std::vector<TriggerDetector::Event>& TriggerDetector::Detect() {
             merged_[kept++] = same;
         }
     }
-    events_.resize(events);
-    merged_.resize(kept);
+    eventCount_ = events;
+    pairCount_ = kept;
     pairs_.swap(merged_);
-    return events_;
+    return {events_.data(), eventCount_};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/physics/Shapes.h"
@@ -66,10 +67,10 @@ public:
     // Finds this step's pairs and reports, sorted by pair key: Enter for new pairs,
     // Stay for lasting ones, Exit for pairs that ended (moved apart, removed,
     // deactivated, filtered out by layer or body).
-    const std::vector<Event>& Detect();
-    const std::vector<Event>& events() const { return events_; }
+    std::span<const Event> Detect();
+    std::span<const Event> events() const { return {events_.data(), eventCount_}; }
     // The pairs found by the last Detect, sorted by key.
-    const std::vector<Pair>& pairs() const { return pairs_; }
+    std::span<const Pair> pairs() const { return {pairs_.data(), pairCount_}; }
     void SetTag(uint32_t pair, uint8_t tag) { pairs_[pair].tag = tag; }
 
 private:
@@ -80,7 +81,7 @@ private:
     };
     // A proxy as the sweep sees it, refreshed each Detect.
     struct Entry {
-        float minX = 0, maxX = 0;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
         WorldShape shape;
         uint32_t order = 0, body = 0;
         uint32_t category = 0, mask = 0;  // 1 << layer, and the layers it meets
@@ -96,8 +97,11 @@ private:
     std::vector<Handle> byOrder_;   // live handles by order
     std::vector<uint32_t> rank_;    // by handle: its place in byOrder_
     std::vector<uint32_t> bucket_;
+    // Buffers only grow; the counts say how much of them holds this step's pairs
+    // and reports.
     std::vector<Pair> pairs_, found_, ordered_, merged_;
     std::vector<Event> events_;
+    size_t pairCount_ = 0, eventCount_ = 0;
     std::array<uint32_t, kLayers> masks_;
     size_t live_ = 0;
     bool removedSinceDetect_ = false;
