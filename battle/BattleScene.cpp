@@ -34,6 +34,11 @@ using engine::Vec2;
 using engine::World;
 
 constexpr float kUnitScale = 1.0f / 108.0f;
+// Spawn slots, in lane pixels from the middle. A unit's front check stops it behind
+// anything in front of it, its own tower included, so the slots stand on the lane side
+// of the towers (at 810), not beside them.
+constexpr float kSpawnX = 700;
+constexpr float kSpawnStep = 60;
 const Color kPanel{0.08f, 0.08f, 0.12f, 0.88f};
 const Color kGold{1, 0.85f, 0.4f, 1};
 
@@ -228,8 +233,7 @@ void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helper
                                      Color::White());
         helpers.playerTips[k] = &tip;
         helpers.Numtexts[k] = &Text(world, tip.gameObject(), "Num", {0, -34}, "", 18, Color::White(), {60, 24});
-        helpers.playerPos[k] = {-650.0f - 100.0f * static_cast<float>(k % 3) + 50.0f * static_cast<float>(k / 3),
-                                kDeployedLocalY};
+        helpers.playerPos[k] = {-kSpawnX + kSpawnStep * static_cast<float>(k), kDeployedLocalY};
     }
 }
 
@@ -342,8 +346,7 @@ BattleSceneParts BuildBattleScene(World& world) {
     generator.fxcontainer = &fxContainer;
     generator.clearPlayerFX = "Prefab/Effect/ClearEnemyFX";
     for (int k = 0; k < kEnemySlots; ++k)
-        generator.enemyPos.push_back({650.0f + 100.0f * static_cast<float>(k % 3) - 50.0f * static_cast<float>(k / 3),
-                                      kDeployedLocalY});
+        generator.enemyPos.push_back({kSpawnX - kSpawnStep * static_cast<float>(k), kDeployedLocalY});
     BuildEnemyPreview(world, canvas, generator);
     BuildEnemyTowerBar(world, canvas, enemyTower, generator);
 

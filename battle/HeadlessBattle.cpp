@@ -2,13 +2,17 @@
 
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleRules.h"
 #include "battle/BattleTroopIcon.h"
+#include "battle/EnemyGenerateManager.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/UISystem.h"
 #include "events/EventCenter.h"
+#include "roster/towers/PortalTower.h"
+#include "units/CharacterStateManager.h"
 
 namespace battle {
 
@@ -74,6 +78,31 @@ void BattleBot::Plan(engine::World& world, const std::vector<BattleTroopIcon*>& 
     }
 }
 
+std::string DescribeBattle(const engine::World& world, const BattleManager& manager) {
+    auto hp = [](const engine::Ref<roster::PortalTower>& t) {
+        return t ? ShortestDecimal(t->curHp) + "/" + ShortestDecimal(t->maxHp) : std::string("gone");
+    };
+    std::string line = "t=" + ShortestDecimal(static_cast<float>(world.time().time)) + " cost=" + ShortestDecimal(manager.cost) +
+                       " player=" + std::to_string(manager.playerCount) + "(" + std::to_string(manager.curPlayerCSM.size()) +
+                       " listed) enemy=" + std::to_string(manager.enemyCount) + "(" +
+                       std::to_string(manager.curEnemyCSM.size()) + " listed) towers " + hp(manager.playerTower) + " vs " +
+                       hp(manager.enemyTower);
+    auto units = [](const std::vector<engine::Ref<units::CharacterStateManager>>& list) {
+        std::string out;
+        for (const auto& u : list)
+            if (u) out += " " + u->GetID() + "@" + std::to_string(RoundHalfEven(u->x() * 108)) + ":" +
+                          ShortestDecimal(u->curHp);
+        return out;
+    };
+    line += " |" + units(manager.curPlayerCSM) + " |" + units(manager.curEnemyCSM) + " |";
+    if (manager.enemyGenerateManager) {
+        const EnemyGenerateManager& g = *manager.enemyGenerateManager;
+        line += " wave " + std::to_string(g.enemyi) + " enemyCost=" + ShortestDecimal(g.enemyCost) + "/" +
+                ShortestDecimal(g.allCost) + " enemyCds=" + ShortestDecimal(g.enemyCds);
+    }
+    return line;
+}
+
 void EnsureRegistryLoaded() {
     if (data::GameData::TroopIDList.empty()) data::LoadStaticData::RunStartupSequence();
 }
@@ -101,7 +130,11 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
         if (decidedAt < 0 && (time.time >= setup.timeLimit || time.unscaledTime >= unscaledLimit)) break;
         if (decidedAt >= 0 && time.time - decidedAt > 10) break;  // the window never came
         bot.Plan(world, icons);
+        const double before = world.time().time;
         world.Step();
+        if (setup.trace && setup.traceEvery > 0 &&
+            static_cast<long>(before / setup.traceEvery) != static_cast<long>(world.time().time / setup.traceEvery))
+            setup.trace(DescribeBattle(world, *manager));
         if (!BattleManager::instance || BattleManager::instance.get() != manager)
             throw engine::EngineError("the battle scene was left during a headless battle");
     }

@@ -3,6 +3,7 @@
 // drag handlers: the bot presses the pointer on an icon, drags it onto the lane over
 // a few frames and lets go, exactly as a player's pointer would.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ struct HeadlessSetup {
     uint64_t seed = 1;
     double timeLimit = 900;  // game seconds before the battle is a timeout
     BotStyle bot = BotStyle::Deploy;
+    // Every this many game seconds a line on the battle's state goes to trace (0: none).
+    double traceEvery = 0;
+    std::function<void(const std::string&)> trace;
 };
+
+// One line on the state of the battle: time, cost, units of each side, both towers.
+std::string DescribeBattle(const engine::World& world, const BattleManager& manager);
 
 // The bot. Each frame it looks at the roster bar and, when no drag is under way and
 // an icon is ready with enough cost, starts a drag of that icon; a drag takes four

@@ -98,6 +98,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             const std::string text = value();
             o.timeLimit = Number<double>(arg, text);
             if (!(o.timeLimit > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+        } else if (arg == "--trace") {
+            const std::string text = value();
+            o.trace = Number<double>(arg, text);
+            if (!(o.trace > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
         } else if (arg == "--data") {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
@@ -120,6 +124,7 @@ const char* SimUsage() {
            "  --runs K            number of battles (default 1)\n"
            "  --json              one JSON object per line instead of text\n"
            "  --time-limit S      game seconds before a battle is a timeout (default 900)\n"
+           "  --trace S           every S game seconds, a line on the battle's state to standard error\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
            "Each run prints one line: seed, result (win, loss, timeout), game seconds, units deployed,\n"

@@ -35,6 +35,7 @@ struct SimOptions {
     int runs = 1;
     bool json = false;
     double timeLimit = 900;  // game seconds before a battle counts as a timeout
+    double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
     bool help = false;

@@ -58,6 +58,10 @@ int Run(const battle::SimOptions& options) {
         setup.difficulty = options.difficulty;
         setup.seed = options.seed + static_cast<uint64_t>(k);
         setup.timeLimit = options.timeLimit;
+        if (options.trace > 0) {
+            setup.traceEvery = options.trace;
+            setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };
+        }
         const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
         const std::string line = options.json ? battle::FormatOutcomeJson(outcome) : battle::FormatOutcomeLine(outcome);
         std::printf("%s\n", line.c_str());

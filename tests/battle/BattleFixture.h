@@ -1,0 +1,107 @@
+#pragma once
+// A real battle for tests: the shipped registry (loaded afresh for every test, so a
+// test may change records), a temporary writable folder for the saves, and the
+// battle scene built the way the game builds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "battle/BattleManager.h"
+#include "battle/BattleScene.h"
+#include "battle/BattleTroopIcon.h"
+#include "battle/EnemyGenerateManager.h"
+#include "campaign/PlayerData.h"
+#include "data/GameData.h"
+#include "data/LoadStaticData.h"
+#include "data/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/Files.h"
+#include "events/EventCenter.h"
+#include "roster/towers/PortalTower.h"
+#include "units/AttributeManager.h"
+#include "units/CharacterStateManager.h"
+
+namespace battletest {
+
+class BattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saveDir_ = std::filesystem::temp_directory_path() /
+                   ("lanebattle-battle-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(saveDir_);
+        std::filesystem::create_directories(saveDir_);
+        oldWritable_ = engine::Files::WritableFolder();
+        engine::Files::SetWritableFolder(saveDir_.string());
+        data::SetLogSink([](const std::string&) {});
+        data::LoadStaticData::RunStartupSequence();
+        events::EventCenter::ClearEventTable();
+    }
+    void TearDown() override {
+        world.reset();
+        events::EventCenter::ClearEventTable();
+        engine::Files::SetWritableFolder(oldWritable_);
+        std::filesystem::remove_all(saveDir_);
+    }
+
+    // A new world and the battle scene of the level, before its first frame.
+    void Build(const std::string& level, const std::vector<std::string>& roster, float difficulty = 2,
+               uint64_t seed = 1) {
+        world.reset();
+        events::EventCenter::ClearEventTable();
+        world = std::make_unique<engine::World>(seed);
+        data::GameData::playerInfo->GameDifficuty = difficulty;
+        battle::StartBattleDirect(*world, level, roster, true);
+        manager = battle::BattleManager::instance.get();
+        ASSERT_NE(manager, nullptr);
+        generator = manager->enemyGenerateManager.get();
+        icons.clear();
+        for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
+    }
+    // Build, then the first frame (towers, roster bar and the battle's set-up).
+    void Start(const std::string& level, const std::vector<std::string>& roster, float difficulty = 2,
+               uint64_t seed = 1) {
+        Build(level, roster, difficulty, seed);
+        world->Step();
+    }
+
+    campaign::PlayerData& run() { return *campaign::PlayerData::instance; }
+    void Seconds(float gameSeconds) {
+        // Frames until that much scaled time has passed (the time scale may change on the way).
+        const double until = world->time().time + gameSeconds - 1e-6;
+        while (world->time().time < until && world->time().timeScale > 0) world->Step();
+    }
+    void Frames(int n) { world->StepFrames(n); }
+
+    // Puts a unit of the troop on the lane directly (as a spawner would), counted and listed.
+    units::CharacterStateManager& Spawn(const std::string& id, float x, bool enemy) {
+        engine::GameObject& root = world->Instantiate("Prefab/Character/Troop/" + id + "/" + id,
+                                                      enemy ? manager->enemyTroops.get() : manager->playerTroops.get());
+        root.transform().SetLocalPosition({x, -130});
+        auto* am = root.GetComponent<units::AttributeManager>();
+        am->thisTroopInfo = *data::GameData::troopIDToInfo.find(id);
+        am->InitAttribute();
+        am->flag = enemy ? "enemy" : "";
+        auto* unit = root.GetChild(0)->GetComponent<units::CharacterStateManager>();
+        (enemy ? manager->curEnemyCSM : manager->curPlayerCSM).emplace_back(unit);
+        unit->IntoBattle(*unit);
+        return *unit;
+    }
+
+    std::string SavedFile(const std::string& name) const { return (saveDir_ / "GameData" / name).string(); }
+
+    std::unique_ptr<engine::World> world;
+    battle::BattleManager* manager = nullptr;
+    battle::EnemyGenerateManager* generator = nullptr;
+    std::vector<battle::BattleTroopIcon*> icons;
+
+private:
+    std::filesystem::path saveDir_;
+    std::string oldWritable_;
+};
+
+}  // namespace battletest
