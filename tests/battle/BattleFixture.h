@@ -14,12 +14,14 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleTroopIcon.h"
 #include "battle/EnemyGenerateManager.h"
+#include "battle/HeadlessBattle.h"
 #include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "data/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/ui/UISystem.h"
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
 #include "units/AttributeManager.h"
@@ -90,6 +92,35 @@ protected:
         (enemy ? manager->curEnemyCSM : manager->curPlayerCSM).emplace_back(unit);
         unit->IntoBattle(*unit);
         return *unit;
+    }
+
+    // The screen centre of an icon's picture, where a finger would press it.
+    engine::Vec2 IconOnScreen(const battle::BattleTroopIcon& icon) {
+        auto where = icon.troopImg->Placement();
+        EXPECT_TRUE(where.has_value());
+        return where ? where->rect.Center() : engine::Vec2{};
+    }
+    // Presses an icon and lifts off it: the drag begins (one frame).
+    void BeginDrag(const battle::BattleTroopIcon& icon) {
+        const engine::Vec2 at = IconOnScreen(icon);
+        world->ui().pointer().Down(at);
+        world->ui().pointer().Move(at + engine::Vec2{0, -30});
+        world->Step();
+    }
+    // Moves the dragged unit to a lane point (local pixels) (one frame).
+    void DragTo(engine::Vec2 lane) {
+        world->ui().pointer().Move(battle::BattleBot::LaneToScreen(lane));
+        world->Step();
+    }
+    // Lets go where the pointer is (one frame).
+    void Drop(engine::Vec2 lane) {
+        world->ui().pointer().Up(battle::BattleBot::LaneToScreen(lane));
+        world->Step();
+    }
+    void DragAndDrop(const battle::BattleTroopIcon& icon, engine::Vec2 lane) {
+        BeginDrag(icon);
+        DragTo(lane);
+        Drop(lane);
     }
 
     std::string SavedFile(const std::string& name) const { return (saveDir_ / "GameData" / name).string(); }
