@@ -23,12 +23,12 @@ constexpr float kSpeed = 0.5f;    // world units per second
 constexpr int kTurnFrames = 60;   // walkers turn round every second
 constexpr float kSpacing = 5.0f;  // between pairs and lone walkers along the lane
 
-struct AreaSpec {
+struct AreaLayout {
     bool circle;
     Vec2 size;  // circle: radius in x
     Vec2 offset;
 };
-constexpr AreaSpec kAreas[5] = {
+constexpr AreaLayout kAreas[5] = {
     {false, {0.6f, 1.0f}, {0, 0.5f}},      // hit box
     {true, {1.2f, 0}, {0, 0.4f}},          // sight
     {false, {0.8f, 0.6f}, {0.5f, 0.3f}},   // close attack
@@ -52,7 +52,7 @@ Placement Place(int i, int n) {
 }
 float Direction(const Placement& p, long frame) { return (frame / kTurnFrames) % 2 ? -p.direction : p.direction; }
 
-WorldShape ShapeAt(const AreaSpec& a, Vec2 at) {
+WorldShape ShapeAt(const AreaLayout& a, Vec2 at) {
     const Vec2 c = at + a.offset;
     return a.circle ? WorldShape::Circle(c, a.size.x) : WorldShape::Box(c, a.size * 0.5f);
 }
