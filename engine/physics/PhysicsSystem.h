@@ -20,7 +20,8 @@ class World;
 //   4. reports, sorted by the two areas' creation order: for each pair that began
 //      (OnTriggerEnter2D), lasted (OnTriggerStay2D) or ended (OnTriggerExit2D), the
 //      components of the first area's object hear of the second area, then the other
-//      way round. Every component of the object hears it, enabled or not.
+//      way round. Every component of the object hears it, enabled or not, except
+//      the area itself. A side whose object has no other component costs no call.
 // A step with dt <= 0 (time scale 0) is a paused clock: nothing moves, nothing is
 // reported; the changes show at the first step that runs.
 //
