@@ -401,7 +401,10 @@ void StartBattleDirect(World& world, const std::string& levelId, const std::vect
         GameObject& loader = world.CreateObject("LoadStaticData");
         loader.AddComponent<data::LoadStaticData>();
     }
-    if (!campaign::PlayerData::instance) world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+    if (!campaign::PlayerData::instance) {
+        world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+        world.Step();  // its first frame (pools, empty mercenary slots, starting cards) comes before the battle
+    }
     if (roster.empty()) throw data::DataError("--roster: a battle needs at least one troop");
     if (roster.size() > static_cast<size_t>(kRosterSlots))
         throw data::DataError("--roster: at most " + std::to_string(kRosterSlots) + " troops, got " +

@@ -58,6 +58,7 @@ protected:
         world = std::make_unique<engine::World>(seed);
         data::GameData::playerInfo->GameDifficuty = difficulty;
         battle::StartBattleDirect(*world, level, roster, true);
+        // Mercenary slots and the like are set on the run state between Build and the first frame.
         manager = battle::BattleManager::instance.get();
         ASSERT_NE(manager, nullptr);
         generator = manager->enemyGenerateManager.get();
