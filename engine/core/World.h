@@ -24,7 +24,8 @@ using SceneBuilder = std::function<void(World&)>;
 // One frame (Step), in this order:
 //   1. pointer input routed to the widgets         (UISystem::RoutePointer)
 //   2. physics step: bodies move by their velocity (PhysicsSystem::Step)
-//   3. trigger reports: enter / stay / exit        (PhysicsSystem::Step, after the step)
+//   3. trigger reports: enter / stay / exit        (PhysicsSystem::Step, after the step;
+//      at time scale 0 the physics clock stands: nothing moves, nothing is reported)
 //   4. Start of components that have not started
 //   5. Update of every active component, in creation order
 //   6. routines whose wait is over
