@@ -14,6 +14,7 @@ and its hit box rises 157 px (1.45 world units, the drone's flying height) while
 attacks, out of reach of everything that stands on the ground but the towers.
 """
 import copy
+import json
 import os
 import sys
 
@@ -63,8 +64,22 @@ def find(children, name):
     return next(c for c in children if c["name"] == name)
 
 
+def shipped_troops():
+    with open(os.path.join(base.ROOT, "GameData", "TroopJson", "troopJson.json"), encoding="utf-8") as f:
+        return {t["ID"]: t for t in json.load(f)["troopInfos"]}
+
+
+SHIPPED = shipped_troops()
+
+
 def troop_template(t):
     tpl = base.troop_template(t)
+    # The troop record's numbers, so that a unit raised in battle without a record
+    # at hand (a summon, a boss call) still fights with them.
+    record = SHIPPED[t["id"]]
+    attributes = tpl["components"][0]
+    for key in ("hp", "atk", "def", "speed", "atkInterval", "color"):
+        attributes[key] = record[key]
     body = tpl["children"][0]
     children = body["children"]
     if "closeHeight" in t:
