@@ -54,7 +54,7 @@ TROOPS = [
     # Summoned.
     dict(id="001002010", unit="CrazyBeliever", colider="CBColider", sprite=150, close=[0, 90], far=None,
          states=["atk1", "atk2"], intoBattleFX=True),
-    dict(id="001002011", unit="Spike", colider="SPColider", sprite=90, close=[-60, 60], far=None,
+    dict(id="001002011", unit="Spike", colider="SPColider", sprite=90, close=[-140, 140], far=None,
          states=["atk"], hitArea=BURIED_HIT_BOX, rises=True),
 ]
 
