@@ -11,22 +11,23 @@ void BaseColider::Awake() {
     if (!characterColider && CSM) characterColider = CSM->GetComponent<engine::BoxArea>();
     enterEvent = stayEvent = exitEvent = nullptr;
     const std::string& name = gameObject().name;
+    const bool stays = HandlesStay();
     // Bound through the virtual slots, so a subclass's override is what runs.
     if (name == "MttColider") {
         enterEvent = [this](engine::TriggerArea& o) { CharacterColliderEnter(o); };
-        stayEvent = [this](engine::TriggerArea& o) { CharacterColliderStay(o); };
+        if (stays) stayEvent = [this](engine::TriggerArea& o) { CharacterColliderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { CharacterColliderExit(o); };
     } else if (name == "FarAtkColider") {
         enterEvent = [this](engine::TriggerArea& o) { FarAtkColliderEnter(o); };
-        stayEvent = [this](engine::TriggerArea& o) { FarAtkColliderStay(o); };
+        if (stays) stayEvent = [this](engine::TriggerArea& o) { FarAtkColliderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { FarAtkColliderExit(o); };
     } else if (name == "CloseAtkColider") {
         enterEvent = [this](engine::TriggerArea& o) { CloseAtkColliderEnter(o); };
-        stayEvent = [this](engine::TriggerArea& o) { CloseAtkColliderStay(o); };
+        if (stays) stayEvent = [this](engine::TriggerArea& o) { CloseAtkColliderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { CloseAtkColliderExit(o); };
     } else if (name == "FrontCheckColider") {
         enterEvent = [this](engine::TriggerArea& o) { FrontCheckColiderEnter(o); };
-        stayEvent = [this](engine::TriggerArea& o) { FrontCheckColiderStay(o); };
+        if (stays) stayEvent = [this](engine::TriggerArea& o) { FrontCheckColiderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { FrontCheckColiderExit(o); };
     }
 }
@@ -56,7 +57,7 @@ void BaseColider::OnTriggerEnter2D(engine::TriggerArea& other) {
 }
 
 void BaseColider::OnTriggerStay2D(engine::TriggerArea& other) {
-    if (CSM && !CSM->startedUp()) return;
+    if (!stayEvent || (CSM && !CSM->startedUp())) return;
     Report(stayEvent, other);
 }
 

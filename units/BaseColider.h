@@ -45,6 +45,10 @@ public:
     virtual void FrontCheckColiderExit(engine::TriggerArea& other);
 
     void Awake() override;
+    // Whether this area's stay handlers do anything. The base ones and those of every
+    // troop type so far do nothing, so stay reports are not even looked at; a type
+    // that overrides a stay handler returns true.
+    virtual bool HandlesStay() const { return false; }
     void OnTriggerEnter2D(engine::TriggerArea& other) override;
     void OnTriggerStay2D(engine::TriggerArea& other) override;
     void OnTriggerExit2D(engine::TriggerArea& other) override;

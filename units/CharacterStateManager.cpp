@@ -7,6 +7,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TriggerArea.h"
 #include "engine/render/Renderers.h"
@@ -44,6 +45,10 @@ engine::Routine ClearPlayingTipAfter(engine::Ref<CharacterStateManager> unit, fl
 
 }  // namespace
 
+void ConfigureLanePhysics(engine::World& world) {
+    world.physics().SetLayerCollision(kPerceptionAreaLayer, kPerceptionAreaLayer, false);
+}
+
 CharacterStateManager::CharacterStateManager()
     : mttState(std::make_shared<MTTState>()),
       atkState(std::make_shared<TroopAtkState>(DefaultAtkRules())),
@@ -69,6 +74,10 @@ void CharacterStateManager::Awake() {
     rigidbody_ = GetComponent<engine::Rigidbody2D>();
     hitBox_ = GetComponent<engine::BoxArea>();
     if (auto* sight = gameObject().Find("MttColider")) mttColider = sight->GetComponent<engine::CircleArea>();
+    ConfigureLanePhysics(world());
+    for (const char* area : {"MttColider", "CloseAtkColider", "FarAtkColider", "FrontCheckColider"})
+        if (engine::GameObject* o = gameObject().Find(area); o && o->layer == engine::Layers::Default)
+            o->layer = kPerceptionAreaLayer;
     // The bars sit on the body's last child.
     if (gameObject().childCount() > 0) {
         engine::GameObject* bars = gameObject().GetChild(gameObject().childCount() - 1);

@@ -10,6 +10,7 @@
 #include "units/UnitList.h"
 
 namespace engine {
+class World;
 class Animator;
 class BoxArea;
 class CircleArea;
@@ -26,6 +27,13 @@ class AtkFX;
 class AttributeManager;
 class BaseState;
 class BuffBase;
+
+// The layer of the units' four perception areas. Areas perceive only hit boxes, so
+// the lane's physics never pairs two areas (ConfigureLanePhysics): with crowds on a
+// short lane that is most of the pairs. Hit boxes and anything else (blasts,
+// effects) stay on their own layers and still meet the areas.
+constexpr int kPerceptionAreaLayer = 10;
+void ConfigureLanePhysics(engine::World& world);
 
 // How a troop type's per-frame loop differs from the base loop. The loop itself is
 // written once (CharacterStateManager::Update); a type picks its variant in its
