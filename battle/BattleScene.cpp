@@ -8,6 +8,7 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
 #include "battle/BattleTroopIcon.h"
+#include "battle/TowerOptionWindow.h"
 #include "battle/CostBar.h"
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HelperTroopWindow.h"
@@ -16,6 +17,7 @@
 #include "data/GameData.h"
 #include "data/Identifiers.h"
 #include "data/LoadStaticData.h"
+#include "effects/GroundEffectManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -280,6 +282,9 @@ void RegisterBattleScene(World& world) {
 BattleSceneParts BuildBattleScene(World& world) {
     RegisterBattleComponents();
     roster::RegisterRosterComponents();
+    // The tower options and the ground effects take part in every battle.
+    AddTowerOptionsToBattle();
+    effects::AddGroundEffectsToBattle();
     BattleSceneParts parts;
 
     GameObject& cameraObject = world.CreateObject("Main Camera");
