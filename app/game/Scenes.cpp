@@ -1,14 +1,20 @@
 #include "app/game/Scenes.h"
 
+#include "battle/BattleScene.h"
 #include "engine/core/World.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     RegisterBeginScene(world);
-    // The battle scene registers itself here, taking options.battle and options.roster.
+    battle::RegisterBattleScene(world);
 }
 
-std::string FirstScene(const GameOptions& options) { return options.battle.empty() ? "H-BeginScence" : "H-BattleScence"; }
+void EnterFirstScene(engine::World& world, const GameOptions& options) {
+    if (options.battle.empty())
+        world.LoadSceneNow("H-BeginScence");
+    else
+        battle::StartBattleDirect(world, options.battle, options.roster, true);
+}
 
 }  // namespace lanebattle

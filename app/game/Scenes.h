@@ -11,8 +11,9 @@ namespace lanebattle {
 
 // Every scene of the game is registered here, by the folder that builds it.
 void RegisterScenes(engine::World& world, const GameOptions& options);
-// The scene the game opens with: the main menu, or the battle asked for with --battle.
-std::string FirstScene(const GameOptions& options);
+// Opens the first scene: the main menu, or straight into the battle asked for with
+// --battle LEVELID --roster ID,... Errors name the level or troop.
+void EnterFirstScene(engine::World& world, const GameOptions& options);
 
 // The opening scene until the real main menu exists: a title and a button to try the
 // window, the font and the pointer with.

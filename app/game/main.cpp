@@ -22,7 +22,7 @@ using lanebattle::GameOptions;
 
 int Screenshot(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
     engine::sdl::Offscreen target(font);
-    world.LoadSceneNow(lanebattle::FirstScene(options));
+    lanebattle::EnterFirstScene(world, options);
     engine::sdl::RunOffscreen(world, target, options.frames);
     target.SavePng(options.screenshot);
     std::printf("lanebattle: wrote %s after %d frame%s\n", options.screenshot.c_str(), options.frames,
@@ -45,7 +45,7 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
     std::printf("lanebattle: %s renderer, font %s (%s)\n", window->rendererName().c_str(),
                 font.file.empty() ? "none" : font.file.c_str(), font.source.c_str());
     engine::sdl::AudioDevice audio;
-    world.LoadSceneNow(lanebattle::FirstScene(options));
+    lanebattle::EnterFirstScene(world, options);
     engine::sdl::RunWindow(world, *window, options.frames);
     return 0;
 }
@@ -74,9 +74,6 @@ int Run(const GameOptions& options) {
                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::World world(seed);
     lanebattle::RegisterScenes(world, options);
-    if (!world.HasScene(lanebattle::FirstScene(options)))
-        throw std::invalid_argument("--battle: the battle scene \"" + lanebattle::FirstScene(options) +
-                                    "\" is not in this build yet");
     return options.screenshot.empty() ? Play(world, options, font) : Screenshot(world, options, font);
 }
 
@@ -93,7 +90,7 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "lanebattle: %s\n", e.what());
         return 2;
-    } catch (const engine::EngineError& e) {
+    } catch (const std::exception& e) {  // bad content or a save that cannot be written
         std::fprintf(stderr, "lanebattle: %s\n", e.what());
         return 1;
     }
