@@ -81,7 +81,7 @@ void BaseColider::ReplayEarlyEnters() {
 void BaseColider::CharacterColliderEnter(engine::TriggerArea& other) {
     CharacterStateManager* unit = UnitOf(other);
     if (Contains(CSM->targetList, unit)) return;
-    if (unit->flag == CSM->flag) return;
+    if (unit->sideFlag() == CSM->flag) return;
     if (CSM->targetList.size() >= 2) return;
     CSM->targetList.emplace_back(unit);
 }
@@ -90,7 +90,7 @@ void BaseColider::CharacterColliderStay(engine::TriggerArea&) {}
 
 void BaseColider::CharacterColliderExit(engine::TriggerArea& other) {
     CharacterStateManager* unit = UnitOf(other);
-    if (unit->flag != CSM->flag) Remove(CSM->targetList, unit);
+    if (unit->sideFlag() != CSM->flag) Remove(CSM->targetList, unit);
 }
 
 void BaseColider::CloseAtkColliderEnter(engine::TriggerArea&) {}
@@ -117,7 +117,7 @@ void BaseColider::SwitchToAttackWhenWalking() {
     if (Walking()) CSM->TransitionState(CSM->atkState);
 }
 
-bool BaseColider::OppositeSide(const CharacterStateManager& other) const { return other.flag != CSM->flag; }
+bool BaseColider::OppositeSide(const CharacterStateManager& other) const { return other.sideFlag() != CSM->flag; }
 
 bool BaseColider::RootNamed(const CharacterStateManager& unit, const char* name) {
     return unit.unitRoot().name == name;

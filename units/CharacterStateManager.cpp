@@ -215,6 +215,12 @@ void CharacterStateManager::DestoryCharacterBody() {
     world().Destroy(unitRoot());
 }
 
+const std::string& CharacterStateManager::sideFlag() const {
+    if (startedUp_ || attributeBound_) return startedUp_ ? flag : attributeManager->flag;
+    if (const auto* am = unitRoot().GetComponent<AttributeManager>()) return am->flag;
+    return flag;
+}
+
 std::string CharacterStateManager::GetID() const { return unitRoot().name.substr(0, 9); }
 
 engine::GameObject& CharacterStateManager::unitRoot() const {

@@ -136,6 +136,9 @@ public:
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;
     bool startedUp() const { return startedUp_; }
+    // The unit's side as the areas compare it: `flag`, or before the unit's start-up
+    // (a tower on the first frame of its scene) the flag its Init will copy.
+    const std::string& sideFlag() const;
 
     void Configure(const nlohmann::ordered_json& settings) override;
     void Awake() override;

@@ -271,3 +271,18 @@ TEST(Tower, FallAnnouncesItsSideAndTheBodyIsRemoved) {
         EXPECT_FALSE(root) << "the dead animation removes the tower within 2 s";
     }
 }
+
+TEST(Tower, UnitsMadeWithTheirOwnTowerInTheSameFrameTakeItForAFriend) {
+    TowerLane lane;
+    auto& tower = lane.Tower(true);  // not started yet when the units' areas first report
+    auto& unit = lane.Spawn("001000000", 700, true);
+    auto& foe = lane.Still("001000005", -300, false);
+    lane.world.Step();
+    EXPECT_FALSE(units::Contains(unit.atkList, &tower));
+    EXPECT_FALSE(units::Contains(unit.farAtkList, &tower));
+    EXPECT_FALSE(units::Contains(unit.targetList, &tower));
+    EXPECT_TRUE(units::Contains(unit.targetList, &foe));
+    lane.Seconds(0.5f);
+    EXPECT_EQ(unit.transform().rotationY(), 180);  // it walks toward the player's side
+    EXPECT_LT(unit.rigidbody()->velocity.x, 0);
+}
