@@ -33,6 +33,17 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
         CSM.SetAnimatorBool("isRunning", false);  // the body keeps its velocity
         return;
     }
+    if (!CSM.target) CSM.target = CSM.targetList.front();
+    const float sx = CSM.transform().localScale().x;
+    const float px = CSM.x();
+    const float tx = CSM.target->x();
+    // At equal x a unit of positive scale goes left, one of negative scale right.
+    const bool ahead = sx > 0 ? tx > px : tx < px;  // the target lies the way the unit faces unturned
+    const bool right = sx > 0 ? ahead : !ahead;
+    // The unit turns toward its target also while something blocks it: its front
+    // check turns with it, so a friend behind it (its own tower, where it was made)
+    // never holds it.
+    CSM.transform().SetRotationY(ahead ? 0.0f : 180.0f);
     // A unit destroyed in front no longer blocks: nothing reports its leaving.
     DropDestroyed(CSM.frontCSMList);
     engine::Rigidbody2D* body = CSM.rigidbody();
@@ -42,17 +53,7 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
         return;
     }
     CSM.SetAnimatorBool("isRunning", true);
-    if (!CSM.target) CSM.target = CSM.targetList.front();
-    const float sx = CSM.transform().localScale().x;
-    const float px = CSM.x();
-    const float tx = CSM.target->x();
-    // At equal x a unit of positive scale goes left, one of negative scale right.
-    const bool ahead = sx > 0 ? tx > px : tx < px;  // the target lies the way the unit faces unturned
-    const float rotation = ahead ? 0.0f : 180.0f;
-    const bool right = sx > 0 ? ahead : !ahead;
-    const float vx = right ? speed : -speed;
-    CSM.transform().SetRotationY(rotation);
-    if (body) body->velocity = {vx, 0};
+    if (body) body->velocity = {right ? speed : -speed, 0};
 }
 
 // ---- dead states ----
