@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "roster/black/CageSweeper.h"
 #include "roster/black/DoubleBlade.h"
 #include "roster/black/FlashShooter.h"
@@ -163,6 +164,7 @@ TEST(Buffs, AMSlowHitAgainLastsFromTheSecondHitAndChangesNumbersOnce) {
 
 TEST(Buffs, AMSlowUndoneOnceWhenABaseLoopUnitDiesWithIt) {
     BuffLane lane("001000002");  // CageSweeper: the base loop removes buffs at death
+    lane.unit.animator->Off("DestoryCharacterBody");  // the body stays for the whole test
     units::AMSlowBuff prototype;
     prototype.OnAdd(lane.unit, 1);
     lane.unit.curHp = 0;
