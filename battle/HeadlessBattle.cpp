@@ -1,5 +1,7 @@
 #include "battle/HeadlessBattle.h"
 
+#include <algorithm>
+
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleRules.h"
@@ -21,6 +23,11 @@ namespace {
 bool Deployable(const BattleTroopIcon& icon, float cost) {
     return icon.haveTroop && icon.thisTroopInfo && icon.ifTroopReady && icon.preparedCount() > 0 &&
            cost >= icon.thisTroopInfo->cost && icon.isActiveAndEnabled();
+}
+
+// Counted without touching the lists, so the battle runs as it would in the window.
+int LiveCount(const std::vector<engine::Ref<units::CharacterStateManager>>& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& u) { return static_cast<bool>(u); }));
 }
 
 void Collect(const BattleManager& manager, BattleOutcome& out) {
@@ -113,6 +120,7 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     StartBattleDirect(world, setup.level, setup.roster, true);
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
+    manager->cost = setup.sceneCost;
     std::vector<BattleTroopIcon*> icons;
     if (manager->BattlePlayerTroopWindow)
         for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
@@ -132,6 +140,8 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
         bot.Plan(world, icons);
         const double before = world.time().time;
         world.Step();
+        ++out.frames;
+        out.peakUnits = std::max(out.peakUnits, LiveCount(manager->curPlayerCSM) + LiveCount(manager->curEnemyCSM));
         if (setup.trace && setup.traceEvery > 0 &&
             static_cast<long>(before / setup.traceEvery) != static_cast<long>(world.time().time / setup.traceEvery))
             setup.trace(DescribeBattle(world, *manager));

@@ -33,6 +33,9 @@ struct HeadlessSetup {
     uint64_t seed = 1;
     double timeLimit = 900;  // game seconds before the battle is a timeout
     BotStyle bot = BotStyle::Deploy;
+    // The cost the battle scene starts with before the difficulty's share (0 in the
+    // game; a late run's perks give more).
+    float sceneCost = 0;
     // Every this many game seconds a line on the battle's state goes to trace (0: none).
     double traceEvery = 0;
     std::function<void(const std::string&)> trace;

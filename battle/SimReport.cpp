@@ -43,7 +43,8 @@ std::vector<std::string> SplitIds(const std::string& option, const std::string& 
 
 std::string FormatOutcomeLine(const BattleOutcome& o) {
     std::string line = "seed " + std::to_string(o.seed) + " " + o.result + " " + Seconds(o.gameSeconds) +
-                       "s deployed " + std::to_string(o.unitsDeployed) + " cost " + ShortestDecimal(o.costSpent);
+                       "s deployed " + std::to_string(o.unitsDeployed) + " cost " + ShortestDecimal(o.costSpent) +
+                       " peak " + std::to_string(o.peakUnits);
     for (const TroopDamage& t : o.troops)
         line += " | " + t.id + " dealt " + ShortestDecimal(t.dealt) + " taken " + ShortestDecimal(t.taken);
     return line;
@@ -56,6 +57,7 @@ std::string FormatOutcomeJson(const BattleOutcome& o) {
     j["seconds"] = std::stod(Seconds(o.gameSeconds));
     j["deployed"] = o.unitsDeployed;
     j["cost"] = o.costSpent;
+    j["peak"] = o.peakUnits;
     auto& troops = j["troops"] = nlohmann::ordered_json::array();
     for (const TroopDamage& t : o.troops) troops.push_back({{"id", t.id}, {"dealt", t.dealt}, {"taken", t.taken}});
     return j.dump();
@@ -98,6 +100,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             const std::string text = value();
             o.timeLimit = Number<double>(arg, text);
             if (!(o.timeLimit > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+        } else if (arg == "--scene-cost") {
+            const std::string text = value();
+            o.sceneCost = Number<float>(arg, text);
+            if (!(o.sceneCost >= 0)) throw std::invalid_argument(arg + ": '" + text + "' must be 0 or more");
         } else if (arg == "--trace") {
             const std::string text = value();
             o.trace = Number<double>(arg, text);
@@ -124,6 +130,7 @@ const char* SimUsage() {
            "  --runs K            number of battles (default 1)\n"
            "  --json              one JSON object per line instead of text\n"
            "  --time-limit S      game seconds before a battle is a timeout (default 900)\n"
+           "  --scene-cost C      cost the battle starts with before the difficulty's share (default 0)\n"
            "  --trace S           every S game seconds, a line on the battle's state to standard error\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"

@@ -18,11 +18,13 @@ struct BattleOutcome {
     double gameSeconds = 0;
     int unitsDeployed = 0;
     float costSpent = 0;
+    int peakUnits = 0;      // most units listed alive on the lane at once (both sides)
+    uint64_t frames = 0;    // frames played (1/60 s of real time each)
     std::vector<TroopDamage> troops;  // in the order the troops first dealt or took damage
 };
 
 // One line of plain text:
-//   seed 7 win 183.2s deployed 12 cost 340 | 001000001 dealt 1200 taken 310 | ...
+//   seed 7 win 183.2s deployed 12 cost 340 peak 23 | 001000001 dealt 1200 taken 310 | ...
 std::string FormatOutcomeLine(const BattleOutcome& outcome);
 // The same as one compact JSON object.
 std::string FormatOutcomeJson(const BattleOutcome& outcome);
@@ -35,6 +37,7 @@ struct SimOptions {
     int runs = 1;
     bool json = false;
     double timeLimit = 900;  // game seconds before a battle counts as a timeout
+    float sceneCost = 0;     // cost the battle starts with before the difficulty's share
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;

@@ -32,6 +32,7 @@ BattleOutcome Sample() {
     o.gameSeconds = 183.456;
     o.unitsDeployed = 12;
     o.costSpent = 337.5f;
+    o.peakUnits = 23;
     o.troops = {{"001000001", 1200, 310.5f}, {"001000003", 80, 0}};
     return o;
 }
@@ -40,7 +41,7 @@ BattleOutcome Sample() {
 
 TEST(SimReport, TextLineHoldsEveryFigure) {
     EXPECT_EQ(FormatOutcomeLine(Sample()),
-              "seed 7 win 183.46s deployed 12 cost 337.5 | 001000001 dealt 1200 taken 310.5 | 001000003 dealt 80 taken 0");
+              "seed 7 win 183.46s deployed 12 cost 337.5 peak 23 | 001000001 dealt 1200 taken 310.5 | 001000003 dealt 80 taken 0");
 }
 
 TEST(SimReport, JsonLineHoldsTheSameFigures) {
@@ -50,6 +51,7 @@ TEST(SimReport, JsonLineHoldsTheSameFigures) {
     EXPECT_DOUBLE_EQ(j["seconds"].get<double>(), 183.46);
     EXPECT_EQ(j["deployed"], 12);
     EXPECT_DOUBLE_EQ(j["cost"].get<double>(), 337.5);
+    EXPECT_EQ(j["peak"], 23);
     ASSERT_EQ(j["troops"].size(), 2u);
     EXPECT_EQ(j["troops"][0]["id"], "001000001");
     EXPECT_DOUBLE_EQ(j["troops"][0]["taken"].get<double>(), 310.5);
