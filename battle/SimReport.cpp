@@ -76,6 +76,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.json = true;
             continue;
         }
+        if (arg == "--passive") {
+            o.passive = true;
+            continue;
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw std::invalid_argument(arg + ": a value is missing");
             return argv[++i];
@@ -130,6 +134,7 @@ const char* SimUsage() {
            "  --runs K            number of battles (default 1)\n"
            "  --json              one JSON object per line instead of text\n"
            "  --time-limit S      game seconds before a battle is a timeout (default 900)\n"
+           "  --passive           the bot deploys nothing\n"
            "  --scene-cost C      cost the battle starts with before the difficulty's share (default 0)\n"
            "  --trace S           every S game seconds, a line on the battle's state to standard error\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"

@@ -59,6 +59,7 @@ int Run(const battle::SimOptions& options) {
         setup.seed = options.seed + static_cast<uint64_t>(k);
         setup.timeLimit = options.timeLimit;
         setup.sceneCost = options.sceneCost;
+        if (options.passive) setup.bot = battle::BotStyle::Passive;
         if (options.trace > 0) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };

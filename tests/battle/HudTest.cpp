@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/BattleComponents.h"
+#include "battle/BattleHud.h"
 #include "battle/CostBar.h"
 #include "battle/TroopDamageWindow.h"
 #include "engine/core/World.h"
+#include "engine/services/Files.h"
 #include "engine/ui/Widgets.h"
+#include "tests/battle/BattleFixture.h"
 
 using namespace engine;
 using namespace battle;
@@ -75,4 +80,78 @@ TEST(ResultRow, TemplateFillsBarsAndShortestNumbers) {
     window->SetWindowData("", 300, 12.25f, 80.5f, 80.5f);
     EXPECT_EQ(window->dealDamageNum->text, "12.25");
     EXPECT_EQ(window->getHurtNum->text, "80.5");
+}
+
+// ---- result windows and labels in a real battle scene ----
+
+using battletest::BattleTest;
+
+namespace {
+
+std::vector<engine::GameObject*> Rows(const BattleEndWindow& window) {
+    std::vector<engine::GameObject*> rows;
+    for (const auto& child : window.content->children()) rows.push_back(child.get());
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(BattleTest, ResultRowsListDamageDealersScaledToTheBest) {
+    Start("002000001", {"001000001"});
+    manager->troopDealDamageDic.Add("001000001", 120);
+    manager->troopDealDamageDic.Add("001000003", 300);
+    manager->troopDealDamageDic.Add("PlayerPor", 80);  // the tower's strikes: a row without icon
+    manager->troopGetHurtDic.Add("001000003", 45);
+    manager->troopGetHurtDic.Add("001000001", 90);
+    manager->troopGetHurtDic.Add("001000005", 500);  // took damage, dealt none: no row
+    auto& window = *manager->BattleWinWindow->GetComponent<BattleEndWindow>();
+    window.UpdataDataScroll();
+    const auto rows = Rows(window);
+    ASSERT_EQ(rows.size(), 3u);
+    const float ys[] = {-90, -230, -370};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i]->transform().localPosition(), (engine::Vec2{-20, ys[i]}));
+        EXPECT_EQ(rows[i]->transform().localScale(), (engine::Vec2{1, 1}));
+    }
+    auto row = [&](size_t i) { return rows[i]->GetComponent<TroopDamageWindow>(); };
+    EXPECT_EQ(row(0)->troopIcon->image, (*data::GameData::troopIDToInfo.find("001000001"))->iconPath);
+    EXPECT_FLOAT_EQ(row(1)->dealDamageSlider->value, row(1)->dealDamageSlider->maxValue) << "the best troop fills its bar";
+    EXPECT_FLOAT_EQ(row(0)->dealDamageSlider->maxValue, 300);
+    EXPECT_FLOAT_EQ(row(0)->getHurtSlider->maxValue, 500);
+    EXPECT_EQ(row(0)->getHurtNum->text, "90");
+    EXPECT_EQ(row(2)->troopIcon->image, "");
+    EXPECT_EQ(row(2)->getHurtNum->text, "0");
+    EXPECT_EQ(window.contentSize, (engine::Vec2{700, 400}));
+}
+
+TEST_F(BattleTest, AResultListWithoutDamageCollapses) {
+    Start("002000001", {"001000001"});
+    auto& window = *manager->BattleLoseWindow->GetComponent<BattleEndWindow>();
+    window.UpdataDataScroll();
+    EXPECT_TRUE(Rows(window).empty());
+    EXPECT_EQ(window.contentSize, (engine::Vec2{700, -50}));
+}
+
+TEST_F(BattleTest, ProgressLabelShowsTheRunStageAndHidesInStoryLevels) {
+    Start("002000006", {"001000001"});
+    engine::GameObject* label = world->FindObject("GameLevelWindow");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->activeSelf());
+    Start("003001003", {"001000001"});
+    label = world->FindObject("GameLevelWindow");
+    ASSERT_TRUE(label->activeSelf());
+    world->Step();
+    EXPECT_EQ(label->GetComponent<GameLevelWindow>()->gameLevel->text, "关卡进度： 3/9");
+}
+
+TEST_F(BattleTest, TheMoneyButtonAddsAThousandAndWritesTheProfileAtOnce) {
+    Start("002000001", {"001000001"});
+    auto* coins = world->FindObject("PlayerCoinWindow")->GetComponent<PlayerCoinWindow>();
+    const int money = data::GameData::playerInfo->PlayerMoney;
+    coins->GetRich();
+    EXPECT_EQ(data::GameData::playerInfo->PlayerMoney, money + 1000);
+    const auto saved = nlohmann::json::parse(engine::Files::ReadText(SavedFile("PlayerInfo.json")));
+    EXPECT_EQ(saved["playerInfo"]["PlayerMoney"], money + 1000);
+    world->Step();
+    EXPECT_EQ(coins->playerCoins->text, "当前金币： " + std::to_string(money + 1000));
 }
