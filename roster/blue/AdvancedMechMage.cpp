@@ -1,7 +1,11 @@
 #include "roster/blue/AdvancedMechMage.h"
 
+#include <algorithm>
+
+#include "battle/BattleManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "roster/towers/PortalTower.h"
 #include "units/AttributeManager.h"
 #include "units/EffectPlayers.h"
 
@@ -124,8 +128,20 @@ void AMMActionAPI::KnockBack(CharacterStateManager& AMM) {
         } else if (firstOffset > -3) {
             p.x -= 1.5f;
         }
+        p.x = KeepInFrontOfTheTowers(p.x);
         victim->transform().SetPosition(p);
     }
+}
+
+float AMMActionAPI::KeepInFrontOfTheTowers(float x) {
+    // A unit pushed behind a tower would stand there for good: its front check would
+    // hold its own tower. The wave stops the push in front of each tower.
+    constexpr float kMargin = 1.2f;  // tower half width + unit half width + front check, world units
+    const battle::BattleManager* bm = battle::BattleManager::instance.get();
+    if (!bm) return x;
+    if (bm->playerTower) x = std::max(x, bm->playerTower->x() + kMargin);
+    if (bm->enemyTower) x = std::min(x, bm->enemyTower->x() - kMargin);
+    return x;
 }
 
 void AMMActionAPI::AMMBaseGetHurt(CharacterStateManager& AMM, float hurtCount, const std::string& /*atkerID*/) {

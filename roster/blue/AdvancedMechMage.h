@@ -56,6 +56,8 @@ protected:
 private:
     // Skill 1's wave: hits every far enemy and pushes it back.
     static void KnockBack(units::CharacterStateManager& AMM);
+    // A pushed unit's x, kept on the lane in front of both towers.
+    static float KeepInFrontOfTheTowers(float x);
 };
 
 }  // namespace roster

@@ -68,6 +68,18 @@ UAVAtkState::UAVAtkState() : TroopAtkState(UAVRules()) {}
 
 // ---- UAVColider ----
 
+namespace {
+bool IsUAV(const CharacterStateManager& unit) { return unit.GetID() == "001001005"; }
+}  // namespace
+
+void UAVColider::CharacterColliderEnter(engine::TriggerArea& other) {
+    if (!IsUAV(*UnitOf(other))) BaseColider::CharacterColliderEnter(other);
+}
+
+void UAVColider::FrontCheckColiderEnter(engine::TriggerArea& other) {
+    if (!IsUAV(*UnitOf(other))) BaseColider::FrontCheckColiderEnter(other);
+}
+
 void UAVColider::CloseAtkColliderEnter(engine::TriggerArea& other) {
     CharacterStateManager* unit = UnitOf(other);
     const std::string id = TroopIdOf(*unit);

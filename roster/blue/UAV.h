@@ -41,10 +41,15 @@ public:
 class UAVDeadState : public units::StandardDeadState {};
 
 // Close area: friends and foes, but never another UAV, nor its own side's tower.
+// Drones neither fight each other nor bar each other's way: a UAV neither walks
+// toward another UAV nor stops behind one (else two drones would face each other for
+// good, or chase each other round).
 class UAVColider : public units::BaseColider {
 public:
+    void CharacterColliderEnter(engine::TriggerArea& other) override;
     void CloseAtkColliderEnter(engine::TriggerArea& other) override;
     void CloseAtkColliderExit(engine::TriggerArea& other) override;
+    void FrontCheckColiderEnter(engine::TriggerArea& other) override;
 };
 
 class UAVActionAPI : public units::TroopActionAPI {

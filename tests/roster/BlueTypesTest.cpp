@@ -331,3 +331,28 @@ TEST(UAVColider, ListsFriendsAndFoesButNeitherOtherUAVsNorItsOwnTower) {
     EXPECT_TRUE(units::Contains(uav.atkList, &friendUnit));
     ASSERT_EQ(uav.atkList.size(), 1u);
 }
+
+TEST(AdvancedMechMage, ItsWaveNeverPushesAUnitBehindItsOwnTower) {
+    FactionLane lane;
+    auto& tower = lane.Tower(true);
+    auto& amm = lane.Isolated("001001001", 300, false, {1});
+    auto& db = lane.Isolated("001000001", 700, true);  // just in front of the enemy tower
+    lane.world.Step();
+    amm.farAtkList = {UnitRef(&db)};
+    amm.skill1cd = 6;
+    lane.Api<roster::AMMActionAPI>().AMMBaseAtk(amm);
+    lane.Seconds(0.75f);
+    EXPECT_NEAR(db.x(), tower.x() - 1.2f, 1e-3) << "stopped in front of its tower, not 1.5 further";
+}
+
+TEST(UAVColider, TwoDronesPassEachOtherInsteadOfFacingOffForGood) {
+    FactionLane lane;
+    auto& ours = lane.Spawn("001001005", -300, false);
+    auto& theirs = lane.Spawn("001001005", 300, true);
+    lane.Tower(false);
+    lane.Tower(true);
+    lane.Seconds(8);
+    EXPECT_GT(ours.x(), 300 / 108.0f) << "past where the other drone started";
+    EXPECT_LT(theirs.x(), -300 / 108.0f);
+    EXPECT_FLOAT_EQ(ours.curHp, ours.maxHp) << "drones never fight drones";
+}
