@@ -1,5 +1,6 @@
 #include "battle/BattleComponents.h"
 
+#include "battle/CharacterPos.h"
 #include "battle/TroopDamageWindow.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -10,6 +11,7 @@ void RegisterBattleComponents() {
     if (done) return;
     done = true;
     engine::ComponentRegistry::Register<TroopDamageWindow>("TroopDamageWindow");
+    engine::ComponentRegistry::Register<CharacterPos>("CharacterPos");
 }
 
 }  // namespace battle

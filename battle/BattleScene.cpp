@@ -1,6 +1,7 @@
 #include "battle/BattleScene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleComponents.h"
@@ -41,7 +42,7 @@ constexpr float kUnitScale = 1.0f / 108.0f;
 // of the towers (at 810), not beside them.
 constexpr float kSpawnX = 700;
 constexpr float kSpawnStep = 60;
-const Color kPanel{0.08f, 0.08f, 0.12f, 0.88f};
+const Color kPanel{0.08f, 0.08f, 0.12f, 0.96f};
 const Color kGold{1, 0.85f, 0.4f, 1};
 
 std::vector<BattleSceneHook>& Hooks() {
@@ -110,6 +111,35 @@ roster::PortalTower& Tower(World& world, GameObject& container, const std::strin
     return *tower;
 }
 
+// The battlefield behind everything: a dusk sky in bands and the ground below the
+// lane's ground line (1.2 world units under the middle of the screen).
+class LaneBackdrop : public engine::Renderer {
+public:
+    LaneBackdrop() { sortingOrder = -100; }
+    void Draw(const engine::CameraView& camera, engine::DrawList& out) const override {
+        const float groundY = camera.WorldToScreen({0, -1.2f - 0.55f}).y;
+        const Color sky[] = {{0.09f, 0.1f, 0.17f, 1}, {0.13f, 0.14f, 0.22f, 1}, {0.18f, 0.17f, 0.25f, 1},
+                             {0.24f, 0.2f, 0.26f, 1}};
+        const int bands = static_cast<int>(std::size(sky));
+        for (int i = 0; i < bands; ++i) {
+            engine::DrawCommand band;
+            band.kind = engine::DrawCommand::Kind::Rect;
+            band.rect = {0, groundY * static_cast<float>(i) / bands, engine::kReferenceWidth, groundY / bands + 1};
+            band.color = sky[i];
+            out.commands.push_back(band);
+        }
+        engine::DrawCommand ground;
+        ground.kind = engine::DrawCommand::Kind::Rect;
+        ground.rect = {0, groundY, engine::kReferenceWidth, engine::kReferenceHeight - groundY};
+        ground.color = {0.2f, 0.17f, 0.13f, 1};
+        out.commands.push_back(ground);
+        engine::DrawCommand edge = ground;
+        edge.rect = {0, groundY, engine::kReferenceWidth, 6};
+        edge.color = {0.36f, 0.3f, 0.2f, 1};
+        out.commands.push_back(edge);
+    }
+};
+
 // The enemy tower's hit points across the top of the screen, with the marks of the
 // thresholds at which the enemy strikes back.
 class TowerHudBar : public engine::Component {
@@ -159,8 +189,8 @@ RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroo
         auto& icon = slot.AddComponent<BattleTroopIcon>();
         icon.troopImg = &Image(world, slot, "TroopImg", {0, 8}, {112, 112}, Color::White());
         icon.readyText = &Text(world, slot, "ReadyText", {0, -50}, "", 22, Color::White(), {140, 30});
-        icon.cost = &Text(world, slot, "Cost", {-28, 56}, "", 20, kGold, {90, 26}, engine::TextAlign::Left);
-        icon.curCount = &Text(world, slot, "CurCount", {46, 56}, "", 22, Color::White(), {50, 26});
+        icon.cost = &Text(world, slot, "Cost", {-16, 56}, "", 18, kGold, {100, 24}, engine::TextAlign::Left);
+        icon.curCount = &Text(world, slot, "CurCount", {48, 56}, "", 20, Color::White(), {40, 24}, engine::TextAlign::Right);
         icon.PlayerReadyTroops = &readyTroops;
         icon.PlayerTroops = &playerTroops;
         icon.AvailableRect = bar.availableRect;
@@ -229,7 +259,6 @@ void BuildLabels(World& world, GameObject& canvas) {
 
 void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helpers) {
     GameObject& row = Node(world, canvas, "HelperTips", {-700, -372});
-    Text(world, row, "Title", {-170, 0}, "雇佣兵", 24, Color::White(), {100, 32});
     for (int k = 0; k < HelperTroopWindow::kSlots; ++k) {
         engine::UIImage& tip = Image(world, row, "HelperTip" + std::to_string(k), {-90.0f + 70.0f * k, 6}, {58, 58},
                                      Color::White());
@@ -289,12 +318,7 @@ BattleSceneParts BuildBattleScene(World& world) {
 
     GameObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.AddComponent<engine::Camera>();
-    GameObject& ground = world.CreateObject("Ground");
-    auto& groundSprite = ground.AddComponent<engine::SpriteRenderer>();
-    groundSprite.size = {18, 3.8f};
-    groundSprite.color = {0.23f, 0.2f, 0.17f, 1};
-    groundSprite.sortingOrder = -10;
-    ground.transform().SetLocalPosition({0, -1.2f - 1.9f - 0.55f});
+    world.CreateObject("Backdrop").AddComponent<LaneBackdrop>();
 
     // The unit containers: local coordinates are reference pixels.
     GameObject& towers = Container(world, "Towers");

@@ -3,12 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleComponents.h"
+#include "battle/CharacterPos.h"
 #include "battle/BattleHud.h"
 #include "battle/CostBar.h"
 #include "battle/TroopDamageWindow.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/Widgets.h"
+#include "events/EventCenter.h"
 #include "tests/battle/BattleFixture.h"
 
 using namespace engine;
@@ -154,4 +157,34 @@ TEST_F(BattleTest, TheMoneyButtonAddsAThousandAndWritesTheProfileAtOnce) {
     EXPECT_EQ(saved["playerInfo"]["PlayerMoney"], money + 1000);
     world->Step();
     EXPECT_EQ(coins->playerCoins->text, "当前金币： " + std::to_string(money + 1000));
+}
+
+TEST(FieldPosition, ArrowFollowsThePointerAndAClickAnnouncesThePosition) {
+    World world;
+    events::EventCenter::ClearEventTable();
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& spot = world.CreateObject("Pos", &canvas);
+    spot.transform().SetLocalPosition({-300, 0});
+    spot.AddComponent<UIImage>().size = {120, 120};
+    auto& pos = spot.AddComponent<battle::CharacterPos>();
+    GameObject& arrow = world.CreateObject("Arrow", &spot);
+    arrow.SetActive(false);
+    pos.arrow = &arrow;
+    std::vector<battle::CharacterPos*> dropped;
+    events::EventCenter::AddListener<battle::CharacterPos*>(events::EventType::DropCard, &dropped, "log",
+                                                            [&dropped](battle::CharacterPos* p) { dropped.push_back(p); });
+    const Vec2 over{960 - 300, 540}, away{1500, 200};
+    world.ui().pointer().Move(over);
+    world.Step();
+    EXPECT_TRUE(arrow.activeSelf());
+    world.ui().pointer().Move(away);
+    world.Step();
+    EXPECT_FALSE(arrow.activeSelf());
+    world.ui().pointer().Down(over);
+    world.ui().pointer().Up(over);
+    world.Step();
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0], &pos);
+    events::EventCenter::ClearEventTable();
 }
