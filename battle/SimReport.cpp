@@ -140,7 +140,7 @@ const char* SimUsage() {
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
            "Each run prints one line: seed, result (win, loss, timeout), game seconds, units deployed,\n"
-           "cost spent, then damage dealt and taken per troop.\n";
+           "cost spent, the most units alive at once, then damage dealt and taken per troop.\n";
 }
 
 }  // namespace battle
