@@ -60,7 +60,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A fresh copy of the shipped GameData and Localization folders in a temporary folder.
+// A fresh copy of the shipped data, tables, templates and clips in a temporary folder.
 class ContentCopy : public ::testing::Test {
 public:
     void SetUp() override {
@@ -68,7 +68,7 @@ public:
         root_ = fs::temp_directory_path() / ("lanebattle-validate-" + std::to_string(rd()));
         fs::create_directories(root_);
         const fs::path source = LANEBATTLE_SOURCE_ASSETS;
-        for (const char* folder : {"GameData", "Localization"})
+        for (const char* folder : {"GameData", "Localization", "Prefab", "Animation"})
             fs::copy(source / folder, root_ / folder, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -282,9 +282,10 @@ const std::vector<BrokenCase> kBrokenCases = {
 INSTANTIATE_TEST_SUITE_P(Validate, BrokenContent, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ContentCopy, MissingTemplatesAreWarningsUnlessStrict) {
-    // The copy has no Prefab/ folder: every implied unit template is missing.
-    const ValidatorRun lenient = Validate(root_);
+TEST_F(ContentCopy, MissingTemplatesAreFaultsUnlessAllowed) {
+    // Without the troop templates every implied unit template is missing.
+    fs::remove_all(root_ / "Prefab/Character");
+    const ValidatorRun lenient = Validate(root_, "--allow-missing-templates");
     EXPECT_EQ(lenient.exitCode, 0);
     EXPECT_NE(lenient.err.find("warning: GameData/TroopJson/troopJson.json: 001000001: template "
                                "'Prefab/Character/Troop/001000001/001000001.json' is missing"),
@@ -295,7 +296,7 @@ TEST_F(ContentCopy, MissingTemplatesAreWarningsUnlessStrict) {
     const fs::path made = root_ / "Prefab/Character/Troop/001000001/001000001.json";
     fs::create_directories(made.parent_path());
     std::ofstream(made) << "{}";
-    const ValidatorRun strict = Validate(root_, "--strict-templates");
+    const ValidatorRun strict = Validate(root_);
     EXPECT_EQ(strict.exitCode, 1);
     const auto lines = Lines(strict.out);
     EXPECT_NE(std::find(lines.begin(), lines.end(),

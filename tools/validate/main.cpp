@@ -1,9 +1,9 @@
-// lanebattle-validate [--data DIR] [--strict-templates]
+// lanebattle-validate [--data DIR] [--allow-missing-templates]
 //
 // Checks the shipped content: prints one line per fault ("file: key or identifier: what
 // is wrong") and exits 1 on any fault, or prints a one-line summary and exits 0.
-// Unit templates that records imply but that do not exist yet are listed on stderr;
-// with --strict-templates they count as faults.
+// A unit template that a record implies but that does not exist is a fault; with
+// --allow-missing-templates (content still being written) it is only a warning on stderr.
 #include <cstdio>
 #include <string>
 
@@ -12,15 +12,15 @@
 
 int main(int argc, char** argv) {
     std::string data = engine::Files::DataRoot();
-    bool strictTemplates = false;
+    bool strictTemplates = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
-        } else if (arg == "--strict-templates") {
-            strictTemplates = true;
+        } else if (arg == "--allow-missing-templates") {
+            strictTemplates = false;
         } else {
-            std::fprintf(stderr, "usage: lanebattle-validate [--data DIR] [--strict-templates]\n");
+            std::fprintf(stderr, "usage: lanebattle-validate [--data DIR] [--allow-missing-templates]\n");
             return 2;
         }
     }
