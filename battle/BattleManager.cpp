@@ -112,8 +112,13 @@ void BattleManager::OnEnemyTroopDead(CharacterStateManager* unit) {
 
 bool BattleManager::SelectOneForSacrifice(const std::string& flag, CharacterStateManager* whoTrySacrifice) {
     const bool playerSide = flag != "enemy";
-    auto& list = playerSide ? curPlayerCSM : curEnemyCSM;
-    units::DropDestroyed(list);
+    auto& units = playerSide ? curPlayerCSM : curEnemyCSM;
+    units::DropDestroyed(units);
+    // Only the living can be sacrificed: a boss whose body is still dying stays listed,
+    // and offering it again and again would pay its price many times over.
+    std::vector<CharacterStateManager*> list;
+    for (const auto& ref : units)
+        if (!ref->ifdead) list.push_back(ref.get());
     if (list.empty()) return false;
 
     size_t candidate = 0;
@@ -123,10 +128,10 @@ bool BattleManager::SelectOneForSacrifice(const std::string& flag, CharacterStat
                 candidate = i;
                 break;
             }
-    CharacterStateManager* victim = list[candidate].get();
+    CharacterStateManager* victim = list[candidate];
     if (victim == whoTrySacrifice) {
         if (list.size() == 1 || candidate + 1 >= list.size()) return false;
-        victim = list[candidate + 1].get();
+        victim = list[candidate + 1];
     }
 
     const engine::Ref<CharacterStateManager> victimRef(victim);

@@ -137,6 +137,22 @@ TEST_F(BattleTest, SacrificePrefersBelieversAndRemovesThemAfterAMoment) {
     EXPECT_FALSE(first.currentState == first.deadState);
 }
 
+// A unit that died but is still listed (a boss's body takes its time to go) is no
+// longer there to give: the sacrifice takes the next living unit, or fails.
+TEST_F(BattleTest, SacrificeSkipsUnitsThatAreDeadButStillListed) {
+    Start("002000001", kBlack);
+    CharacterStateManager& asker = Spawn("001000001", -400, false);
+    CharacterStateManager& corpse = Renamed(Spawn("001000003", -300, false), "001002010(Clone)");
+    corpse.ifdead = true;
+    EXPECT_FALSE(manager->SelectOneForSacrifice("", &asker)) << "only the dead one besides the asker";
+    EXPECT_FLOAT_EQ(manager->sacrificeCount, 0);
+
+    CharacterStateManager& living = Spawn("001000002", -200, false);
+    ASSERT_TRUE(manager->SelectOneForSacrifice("", &asker));
+    EXPECT_EQ(living.currentState, living.deadState);
+    EXPECT_FLOAT_EQ(manager->sacrificeCount, 1);
+}
+
 TEST_F(BattleTest, ADeathSupplicantVictimPlaysItsSacrificeAndIsNotRemovedByTheManager) {
     Start("002000001", kBlack);
     CharacterStateManager& first = Spawn("001000001", -400, false);
