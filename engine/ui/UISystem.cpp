@@ -138,7 +138,8 @@ PointerEventData UISystem::EventData() const {
 }
 
 void UISystem::RoutePointer() {
-    if (queue_.events.empty() && !known_) return;  // headless runs without a pointer cost nothing
+    // Headless runs without a pointer, and a lifted touch, cost nothing.
+    if (queue_.events.empty() && !known_) return;
     std::vector<PointerEvent> events;
     events.swap(queue_.events);  // handlers may push more: those wait for the next frame
     for (const PointerEvent& e : events) Handle(e);
@@ -174,7 +175,20 @@ void UISystem::MaybeBeginDrag() {
     Send<IBeginDragHandler>(dragTarget_, [&](auto& h) { h.OnBeginDrag(data); });
 }
 
+void UISystem::Leave() {
+    if (!known_) return;
+    if (down_) Handle({PointerEvent::Kind::Up, position_});  // a touch lifts where it was
+    delta_ = {};
+    hovered_ = nullptr;
+    Hover(nullptr);
+    known_ = false;
+}
+
 void UISystem::Handle(const PointerEvent& e) {
+    if (e.kind == PointerEvent::Kind::Leave) {
+        Leave();
+        return;
+    }
     delta_ = known_ ? e.position - position_ : Vec2{};
     position_ = e.position;
     known_ = true;

@@ -13,7 +13,8 @@ class World;
 // Pointer routing, the first step of every frame: the events the backend (or a
 // test, or a bot) pushed into pointer() since the last frame are delivered in order
 // to the widgets' handlers (see PointerHandlers.h). Then the widget under the pointer
-// is looked up again, so widgets moving under a still pointer get enter and exit.
+// is looked up again, so widgets moving under a still pointer get enter and exit. A
+// pointer that has left (PointerEvent::Kind::Leave) is not looked up at all.
 class UISystem {
 public:
     // A press turns into a drag once the pointer has moved this far (reference pixels).
@@ -28,7 +29,7 @@ public:
     Widget* WidgetUnderPointer() const { return hovered_.get(); }
     GameObject* ObjectUnderPointer() const;
     Vec2 pointerPosition() const { return position_; }
-    bool pointerKnown() const { return known_; }
+    bool pointerKnown() const { return known_; }  // false before the first event and after a Leave
     bool pointerDown() const { return down_; }
     bool dragging() const { return dragging_; }
 
@@ -48,6 +49,7 @@ public:
 
 private:
     void Handle(const PointerEvent& e);
+    void Leave();
     void Hover(GameObject* target);
     void MaybeBeginDrag();
     PointerEventData EventData() const;
