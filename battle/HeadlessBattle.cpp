@@ -59,6 +59,7 @@ void BattleBot::Plan(engine::World& world, const std::vector<BattleTroopIcon*>& 
         if (step_ == 2) pointer.Move(to_);
         if (step_ == 3) {
             pointer.Up(to_);
+            pointer.Leave();  // the finger is lifted: nothing stays hovered until the next drag
             step_ = -1;
             return;
         }
