@@ -25,6 +25,27 @@ void MTTState::OnUpdate(CharacterStateManager& CSM) {
 
 // ---- BaseMTTState ----
 
+bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, const CharacterStateManager& other, bool right) {
+    // A front check reaches a little into the unit's own width, so a broad unit just
+    // behind a narrow one shows up in the narrow one's check too. Counting it would
+    // hold both for good, each waiting for the other.
+    const bool ahead = right ? other.x() > walker.x() : other.x() < walker.x();
+    if (!ahead) return false;
+    // Its own side's tower never moves out of the way: waiting behind it is waiting
+    // for ever.
+    if (!other.HoldsUpFriends() && other.sideFlag() == walker.flag) return false;
+    return true;
+}
+
+bool BaseMTTState::HeldUp(const CharacterStateManager& CSM) {
+    // Unturned, a unit of positive scale faces right; turned half round, left.
+    const bool unturned = CSM.transform().rotationY() < 90 || CSM.transform().rotationY() > 270;
+    const bool right = (CSM.transform().localScale().x > 0) == unturned;
+    for (const UnitRef& other : CSM.frontCSMList)
+        if (other && HoldsUp(CSM, *other, right)) return true;
+    return false;
+}
+
 void BaseMTTState::EnterState(CharacterStateManager& CSM) { speed = CSM.attributeManager->speed; }
 
 void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
@@ -47,7 +68,7 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
     // A unit destroyed in front no longer blocks: nothing reports its leaving.
     DropDestroyed(CSM.frontCSMList);
     engine::Rigidbody2D* body = CSM.rigidbody();
-    if (!CSM.frontCSMList.empty()) {
+    if (HeldUp(CSM)) {
         CSM.SetAnimatorBool("isRunning", false);
         if (body) body->velocity = {0, 0};
         return;

@@ -22,11 +22,19 @@ public:
 };
 
 // The walking state of the troop types: walks toward its target at the speed read
-// when the state is entered; stops behind anything in front of it.
+// when the state is entered; stops behind anything in front of it (friend or foe),
+// that is anything in its front check that stands further along its way than it
+// does, but its own side's tower.
 class BaseMTTState : public BaseState {
 public:
     void EnterState(CharacterStateManager& CSM) override;
     void OnUpdate(CharacterStateManager& CSM) override;
+
+    // Whether `other`, in the walker's front check, holds up a walker going right
+    // (or left).
+    static bool HoldsUp(const CharacterStateManager& walker, const CharacterStateManager& other, bool right);
+    // Whether anything in the unit's front check holds it up, the way it faces now.
+    static bool HeldUp(const CharacterStateManager& CSM);
 
 private:
     float speed = 0;

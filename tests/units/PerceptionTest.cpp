@@ -93,6 +93,44 @@ TEST(Perception, ADestroyedFriendInFrontNoLongerBlocks) {
     EXPECT_GT(walker.rigidbody()->velocity.x, 0);
 }
 
+TEST(Perception, ABroadFriendJustBehindDoesNotHoldTheUnitAhead) {
+    // The broad AncientMachine's hit box reaches into the front check of the narrow
+    // ChargeArcher just ahead of it, and the archer's into the machine's: each in the
+    // other's list. Only the one behind waits; the one ahead walks on, then both do.
+    Lane lane;
+    Standing(lane, "001000005", 900, true);
+    auto& behind = lane.Spawn("001001000", -676, false);
+    auto& ahead = lane.Spawn("001001004", -660, false);
+    lane.world.StepFrames(3);
+    ASSERT_TRUE(units::Contains(ahead.frontCSMList, &behind));
+    ASSERT_TRUE(units::Contains(behind.frontCSMList, &ahead));
+    EXPECT_GT(ahead.rigidbody()->velocity.x, 0);
+    EXPECT_EQ(behind.rigidbody()->velocity.x, 0);
+    lane.Seconds(2);
+    EXPECT_GT(ahead.x(), -660 / 108.0f + 1);
+    EXPECT_GT(behind.x(), -676 / 108.0f + 0.5f) << "it follows once the gap has opened";
+}
+
+TEST(Perception, ItsOwnTowerNeverHoldsAUnitButAnEnemyInFrontDoes) {
+    struct Case {
+        const char* name;
+        bool enemyInFront;
+        bool walks;
+    };
+    const Case cases[] = {{"own tower ahead", false, true}, {"enemy ahead", true, false}};
+    for (const Case& c : cases) {
+        Lane lane;
+        Standing(lane, "001000005", 700, true);
+        lane.Tower(false);  // the player's tower, at -810
+        // Behind its own tower (thrown back there), its way runs through the tower.
+        auto& walker = lane.Spawn("001000005", -900, false);
+        if (c.enemyInFront) Standing(lane, "001000001", -850, true);
+        lane.Seconds(0.3f);
+        ASSERT_FALSE(walker.frontCSMList.empty()) << c.name;
+        EXPECT_EQ(walker.rigidbody()->velocity.x > 0, c.walks) << c.name;
+    }
+}
+
 TEST(Walking, KeepsItsTargetAndItsVelocityWhenSightEmpties) {
     Lane lane;
     auto& walker = lane.Spawn("001000001", -600, false);
