@@ -41,6 +41,26 @@ void Collect(const BattleManager& manager, BattleOutcome& out) {
 
 }  // namespace
 
+std::string DescribeState(const units::CharacterStateManager& unit) {
+    const auto count = [](const units::UnitList& list) {
+        return std::to_string(std::count_if(list.begin(), list.end(), [](const auto& u) { return static_cast<bool>(u); }));
+    };
+    if (!unit.currentState) return "-";
+    if (unit.currentState == unit.deadState) return "D";
+    if (unit.currentState == unit.atkState) return "A[c" + count(unit.atkList) + "f" + count(unit.farAtkList) + "]";
+    if (unit.currentState == unit.mttState) {
+        if (unit.targetList.empty()) return "W[no target]";
+        std::string front;
+        for (const auto& f : unit.frontCSMList) {
+            if (!f) continue;
+            if (!front.empty()) front += ',';
+            front += f->GetID();
+        }
+        return front.empty() ? std::string("W") : "B[" + front + "]";
+    }
+    return "?";
+}
+
 engine::Vec2 BattleBot::NextDropPoint() {
     const float x = static_cast<float>(random_.Range(-700, -375));
     const float y = static_cast<float>(random_.Range(-150, 60));
@@ -97,9 +117,17 @@ std::string DescribeBattle(const engine::World& world, const BattleManager& mana
                        hp(manager.enemyTower);
     auto units = [](const std::vector<engine::Ref<units::CharacterStateManager>>& list) {
         std::string out;
-        for (const auto& u : list)
-            if (u) out += " " + u->GetID() + "@" + std::to_string(RoundHalfEven(u->x() * 108)) + ":" +
-                          ShortestDecimal(u->curHp);
+        for (const auto& u : list) {
+            if (!u) continue;
+            out += ' ';
+            out += u->GetID();
+            out += '@';
+            out += std::to_string(RoundHalfEven(u->x() * 108));
+            out += ':';
+            out += ShortestDecimal(u->curHp);
+            out += ':';
+            out += DescribeState(*u);
+        }
         return out;
     };
     line += " |" + units(manager.curPlayerCSM) + " |" + units(manager.curEnemyCSM) + " |";

@@ -14,6 +14,9 @@
 namespace engine {
 class World;
 }
+namespace units {
+class CharacterStateManager;
+}
 
 namespace battle {
 
@@ -41,8 +44,13 @@ struct HeadlessSetup {
     std::function<void(const std::string&)> trace;
 };
 
-// One line on the state of the battle: time, cost, units of each side, both towers.
+// One line on the state of the battle: time, cost, units of each side (troop ID,
+// lane x, hit points, state), both towers.
 std::string DescribeBattle(const engine::World& world, const BattleManager& manager);
+// A unit's state in a trace: "-" none yet, "W" walking, "W[no target]", "B[ids]"
+// walking but held by the units in its front check, "A[cNfM]" attacking with N and M
+// units in its close and far lists, "D" dead.
+std::string DescribeState(const units::CharacterStateManager& unit);
 
 // The bot. Each frame it looks at the roster bar and, when no drag is under way and
 // an icon is ready with enough cost, starts a drag of that icon; a drag takes four
