@@ -1,5 +1,7 @@
 #include "battle/BattleManager.h"
 
+#include <algorithm>
+
 #include "battle/BattleAccess.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleRules.h"
@@ -23,9 +25,30 @@ void BattleManager::Awake() {
     if (!instance) instance = this;
 }
 
-void BattleManager::CountIntoBattle(const std::string& flag) {
-    if (flag.empty()) ++playerCount;
-    else if (flag == "enemy") ++enemyCount;
+void BattleManager::CountIntoBattle(units::CharacterStateManager& unit, const std::string& flag) {
+    if (!flag.empty() && flag != "enemy") return;
+    if (unit.ifdead || (unit.currentState && unit.currentState == unit.deadState)) return;
+    for (const Counted& c : counted_)
+        if (c.unit.get() == &unit) return;
+    const bool enemy = flag == "enemy";
+    counted_.push_back({engine::Ref<units::CharacterStateManager>(&unit), enemy});
+    (enemy ? enemyCount : playerCount) += 1;
+}
+
+bool BattleManager::CountOut(const units::CharacterStateManager& unit) {
+    auto it = std::find_if(counted_.begin(), counted_.end(), [&unit](const Counted& c) { return c.unit.get() == &unit; });
+    if (it == counted_.end()) return false;
+    (it->enemy ? enemyCount : playerCount) -= 1;
+    counted_.erase(it);
+    return true;
+}
+
+void BattleManager::DropVanishedFromCount() {
+    std::erase_if(counted_, [this](const Counted& c) {
+        if (c.unit) return false;
+        (c.enemy ? enemyCount : playerCount) -= 1;
+        return true;
+    });
 }
 
 void BattleManager::RecordDealDamage(const std::string& troopID, float amount) { troopDealDamageDic[troopID] += amount; }
@@ -99,15 +122,20 @@ void BattleManager::Start() {
 }
 
 void BattleManager::Update() {
+    DropVanishedFromCount();
     if (costBar) costBar->UpdateCostBar(cost);
 }
 
+// A death lowers the count only for a unit that was counted, and only once: a unit
+// sacrificed before it entered battle, or announced dead twice (sacrificed, then
+// killed), must not take another unit off the count. The enemy generator waits for
+// that count: off by one, it would pause for good or never pause.
 void BattleManager::OnPlayerTroopDead(CharacterStateManager* unit) {
-    if (unit && !Uncounted(*unit)) playerCount -= 1;
+    if (unit && !Uncounted(*unit)) CountOut(*unit);
 }
 
 void BattleManager::OnEnemyTroopDead(CharacterStateManager* unit) {
-    if (unit && !Uncounted(*unit)) enemyCount -= 1;
+    if (unit && !Uncounted(*unit)) CountOut(*unit);
 }
 
 bool BattleManager::SelectOneForSacrifice(const std::string& flag, CharacterStateManager* whoTrySacrifice) {

@@ -76,8 +76,10 @@ public:
     // Creation: the first battle manager of a scene becomes instance.
     void Awake() override;
 
-    // A unit entering battle: playerCount for flag "", enemyCount for "enemy".
-    void CountIntoBattle(const std::string& flag);
+    // A unit entering battle: playerCount for flag "", enemyCount for "enemy". A unit
+    // is counted once, and not at all once it is dead (an enemy sacrificed before it
+    // stepped onto the field); its first announced death takes it off again.
+    void CountIntoBattle(units::CharacterStateManager& unit, const std::string& flag);
     // Running totals per troop identifier (the first nine characters of the unit's root
     // object name); an entry starts at 0 the first time an identifier is recorded.
     void RecordDealDamage(const std::string& troopID, float amount);
@@ -119,6 +121,17 @@ private:
     void OnEnemyTroopDead(units::CharacterStateManager* unit);
     void ShowResult(const engine::Ref<engine::GameObject>& window);
 
+    // Takes a counted unit off its side's counter; false for a unit not counted.
+    bool CountOut(const units::CharacterStateManager& unit);
+    // Counted units that were removed without an announced death leave the counters.
+    void DropVanishedFromCount();
+
+    // The units the counters hold, with their side.
+    struct Counted {
+        engine::Ref<units::CharacterStateManager> unit;
+        bool enemy = false;
+    };
+    std::vector<Counted> counted_;
     Outcome outcome_ = Outcome::Running;
     engine::Ref<engine::GameObject> shownWindow_;
 };

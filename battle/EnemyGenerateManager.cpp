@@ -1,5 +1,7 @@
 #include "battle/EnemyGenerateManager.h"
 
+#include <algorithm>
+
 #include "battle/BattleAccess.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "events/EventCenter.h"
+#include "roster/summons/Spike.h"
 #include "roster/towers/PortalTower.h"
 #include "units/AttributeManager.h"
 #include "units/Buffs.h"
@@ -80,7 +83,7 @@ void EnemyGenerateManager::Update() {
     BattleManager* battle = CurrentBattle();
     if (!battle) return;
     units::DropDestroyed(battle->curEnemyCSM);
-    const bool crowded = battle->curEnemyCSM.size() > kMaxListedEnemies;
+    const bool crowded = ListedEnemyTroops(*battle) > kMaxListedEnemies;
     const bool limited = EnemyFieldLimitExceeded(ifInLevelMode, battle->enemyCount, RunState().gameLevel);
     if (crowded || limited) {
         ifGenerateEnemy = false;
@@ -94,6 +97,12 @@ void EnemyGenerateManager::Update() {
     if (ifInLevelMode) JudgeIfClearPlayerTroops();
     else GenerateEnemiesImmediately();
     SetGenerateRate();
+}
+
+size_t EnemyGenerateManager::ListedEnemyTroops(const BattleManager& battle) {
+    return static_cast<size_t>(std::count_if(battle.curEnemyCSM.begin(), battle.curEnemyCSM.end(), [](const auto& u) {
+        return u && dynamic_cast<const roster::Spike*>(u.get()) == nullptr;
+    }));
 }
 
 void EnemyGenerateManager::FillReadyEnemyListByAllEnemys() {
@@ -193,7 +202,8 @@ CharacterStateManager* EnemyGenerateManager::GenerateBossPrefab(const std::strin
 
 engine::Routine EnemyGenerateManager::DelayIntoBattle(engine::Ref<CharacterStateManager> unit) {
     co_await engine::Wait(0.5f);
-    if (unit) unit->IntoBattle(*unit);
+    // One that fell before it stepped onto the field (sacrificed, struck) stays out.
+    if (unit && !unit->ifdead && unit->currentState != unit->deadState) unit->IntoBattle(*unit);
 }
 
 void EnemyGenerateManager::SetGenerateRate() {

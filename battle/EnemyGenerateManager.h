@@ -21,6 +21,8 @@ class PTDefBuff;
 
 namespace battle {
 
+class BattleManager;
+
 // The enemy side of a battle. It cycles through the level's enemy groups: while few
 // enough enemies stand on the field it accumulates an enemy cost and a cooldown
 // clock, faster as the enemy tower loses hit points, and when both pass what the
@@ -33,14 +35,18 @@ namespace battle {
 // Two things the player would expect, and so the generator does them: once the
 // battle is over (a tower has fallen) it stops altogether, and it never lets more
 // than 14 enemies stand listed on the field: above that it waits, accumulating
-// nothing, like at the field limit.
+// nothing, like at the field limit. The bone spikes that enemy slicers leave on the
+// ground are listed too, but they are traps, not troops: they never walk and may lie
+// far behind the fighting, so they do not hold the enemy's troops back.
 class EnemyGenerateManager : public engine::Component {
 public:
     EnemyGenerateManager();
     ~EnemyGenerateManager() override;
 
-    // Above this many listed enemies the generator waits.
+    // Above this many listed enemy troops the generator waits.
     static constexpr size_t kMaxListedEnemies = 14;
+    // The listed enemies that count toward that figure: all but spikes.
+    static size_t ListedEnemyTroops(const BattleManager& battle);
     // Clearing effects made at the start of a battle.
     static constexpr int kClearFxPool = 100;
 

@@ -111,9 +111,13 @@ void CharacterStateManager::StartUp() {
     if (sprite_) getHurtMateral = &sprite_->material();
     if (!attributeBound_)
         if (auto* am = unitRoot().GetComponent<AttributeManager>()) BindAttributeManager(*am);
+    // A unit its spawner initialised may have been sacrificed before its first frame:
+    // its death is announced already, and the fresh states must not walk it again.
+    const bool diedEarly = currentState && currentState == deadState;
     Init();
     colors.push_back(attributeManager->color);
-    ReadyForBattle();
+    if (diedEarly) currentState = deadState;
+    else ReadyForBattle();
     std::vector<BaseColider*> areas;
     gameObject().GetComponentsInChildren(areas);
     for (BaseColider* area : areas) area->ReplayEarlyEnters();
@@ -204,7 +208,7 @@ void CharacterStateManager::BaseIntoBattle() {
     // now, so the numbers its entry changes are not reset by a later Init.
     if (gameObject().activeInHierarchy()) EnsureStartedUp();
     BroadcastUnit(events::EventType::TroopIntoBattle, this);
-    CountIntoBattle(flag);
+    CountIntoBattle(*this, flag);
     intoBattle = true;
 }
 

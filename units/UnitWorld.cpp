@@ -16,8 +16,8 @@ campaign::PlayerData* Run() { return campaign::PlayerData::instance.get(); }
 
 bool InBattle() { return Battle() != nullptr; }
 
-void CountIntoBattle(const std::string& flag) {
-    if (auto* bm = Battle()) bm->CountIntoBattle(flag);
+void CountIntoBattle(CharacterStateManager& unit, const std::string& flag) {
+    if (auto* bm = Battle()) bm->CountIntoBattle(unit, flag);
 }
 
 void LeaveLivingList(CharacterStateManager& unit, const std::string& flag) {

@@ -17,8 +17,9 @@ class CharacterStateManager;
 
 // ---- the battle registry ----
 bool InBattle();
-// IntoBattle's count: playerCount for "", enemyCount for "enemy".
-void CountIntoBattle(const std::string& flag);
+// IntoBattle's count: playerCount for "", enemyCount for "enemy" (once per unit,
+// and not for a unit that is dead already).
+void CountIntoBattle(CharacterStateManager& unit, const std::string& flag);
 // Takes the unit out of curEnemyCSM ("enemy") or curPlayerCSM (any other flag).
 void LeaveLivingList(CharacterStateManager& unit, const std::string& flag);
 // Adds to troopDealDamageDic / troopGetHurtDic (an entry starts at 0).

@@ -35,14 +35,6 @@ TEST(BattleManagerRegistry, TheFirstManagerOfAScenIsTheInstanceUntilItIsGone) {
     EXPECT_EQ(BattleManager::instance.get(), &next);
 }
 
-TEST(BattleManagerRegistry, UnitsEnteringBattleAreCountedBySide) {
-    engine::World world;
-    auto& manager = world.CreateObject("BattleManager").AddComponent<BattleManager>();
-    for (const char* flag : {"", "enemy", "", "", "enemy", "summoned"}) manager.CountIntoBattle(flag);
-    EXPECT_EQ(manager.playerCount, 3);
-    EXPECT_EQ(manager.enemyCount, 2);
-}
-
 TEST(BattleManagerRegistry, DamageAddsUpPerTroopTypeInFirstRecordedOrder) {
     engine::World world;
     auto& manager = world.CreateObject("BattleManager").AddComponent<BattleManager>();

@@ -96,6 +96,41 @@ TEST_F(BattleTest, DeathsOfBelieversAndChargeTowersAreNotCounted) {
     EXPECT_EQ(manager->enemyCount, 1);
 }
 
+TEST_F(BattleTest, UnitsAreCountedBySideOnceAndLeaveTheCountOnce) {
+    Start("002000001", kBlack);
+    CharacterStateManager& a = Spawn("001000001", -300, false);
+    CharacterStateManager& b = Spawn("001000001", -250, false);
+    CharacterStateManager& e = Spawn("001000001", 300, true);
+    a.IntoBattle(a);  // entering twice counts once
+    ASSERT_EQ(manager->playerCount, 2);
+    ASSERT_EQ(manager->enemyCount, 1);
+    EventCenter::Broadcast<CharacterStateManager*>(EventType::PlayerTroopDead, &a);
+    EventCenter::Broadcast<CharacterStateManager*>(EventType::PlayerTroopDead, &a);  // announced twice
+    EXPECT_EQ(manager->playerCount, 1);
+    // Gone without an announced death (a perk's removal): off the count all the same.
+    world->Destroy(b.unitRoot());
+    world->Destroy(e.unitRoot());
+    Frames(2);
+    EXPECT_EQ(manager->playerCount, 0);
+    EXPECT_EQ(manager->enemyCount, 0);
+}
+
+TEST_F(BattleTest, AnEnemySacrificedBeforeItEntersBattleIsNeverCounted) {
+    Start("002002001", {"001002001"});
+    generator->SetEnabled(false);
+    CharacterStateManager* first = generator->GenerateEnemyPrefab("001000001", 0);
+    CharacterStateManager* second = generator->GenerateEnemyPrefab("001000001", 1);
+    ASSERT_TRUE(first && second);
+    // Half a second before they step onto the field, one of them is offered up.
+    ASSERT_TRUE(manager->SelectOneForSacrifice("enemy", second));
+    EXPECT_EQ(manager->enemyCount, 0);
+    Seconds(0.6f);
+    EXPECT_EQ(manager->enemyCount, 1) << "only the one still standing entered battle";
+    EXPECT_TRUE(second->intoBattle);
+    EXPECT_FALSE(first->intoBattle);
+    EXPECT_EQ(first->currentState, first->deadState) << "its first frame does not walk it again";
+}
+
 // ---- sacrifice ----
 
 TEST_F(BattleTest, SacrificeFailsOnAnEmptySideAndForTheOnlyUnitAskingItself) {

@@ -174,6 +174,24 @@ TEST_F(EnemyWaves, NothingMoreComesOnceTheBattleIsOverOrFifteenEnemiesStand) {
     EXPECT_FALSE(generator->ifGenerateEnemy);
 }
 
+TEST_F(EnemyWaves, SpikesOnTheGroundDoNotHoldTheEnemyTroopsBack) {
+    // Enemy slicers plant spikes that stay listed until something treads on them; a
+    // field full of them must not stop the waves (nothing else would ever come).
+    Start("003003009", {"001000001"});
+    for (int i = 0; i < 20; ++i) Spawn("001002011", -200 + 30.0f * i, true);
+    Spawn("001000001", 600, true);
+    manager->enemyCount = 0;
+    ASSERT_EQ(battle::EnemyGenerateManager::ListedEnemyTroops(*manager), 1u);
+    const float cost = generator->enemyCost;
+    world->Step();
+    EXPECT_TRUE(generator->ifGenerateEnemy);
+    EXPECT_GT(generator->enemyCost, cost);
+    for (int i = 0; i < 14; ++i) Spawn("001000001", 300 + 10.0f * i, true);
+    manager->enemyCount = 0;
+    world->Step();
+    EXPECT_FALSE(generator->ifGenerateEnemy) << "fifteen troops beside the spikes";
+}
+
 TEST_F(EnemyWaves, TheRateRisesAsTheEnemyTowerFalls) {
     Start("002000001", {"001000001"});  // no bosses: no reactions
     const float base = generator->baseCostRate;
