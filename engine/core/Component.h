@@ -35,11 +35,14 @@ public:
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 
+    // Update and LateUpdate run every frame for each component that overrides them;
+    // the world stops calling the do-nothing defaults once it meets them (so an
+    // override has no reason to call these, and must not).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -57,6 +60,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool updates_ = true;        // false once the default Update ran: nothing to call
+    bool lateUpdates_ = true;
 };
 
 }  // namespace engine

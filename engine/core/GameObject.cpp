@@ -101,16 +101,18 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // then nothing below changes either
+    activeInHierarchy_ = now;
+    for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     PropagateActive(was);
 }
 
@@ -145,6 +147,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     from.erase(it);
     parent_ = newParent;
     (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
+    RefreshActiveInHierarchy();
     if (keepWorldPosition) transform_.SetPosition(worldPos);
     PropagateActive(was);
 }

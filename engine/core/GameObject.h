@@ -73,7 +73,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent too (kept up to date by SetActive and SetParent).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroying() const { return destroying_; }
 
@@ -136,6 +137,8 @@ private:
     friend class World;
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
+    // Recomputes activeInHierarchy here and below after activeSelf or the parent changed.
+    void RefreshActiveInHierarchy();
 
     World& world_;
     Transform transform_{*this};
@@ -143,6 +146,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool dontDestroyOnLoad_ = false;
 };

@@ -48,6 +48,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
     ref.parent_ = parent;
+    ref.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
     return ref;
 }
@@ -56,6 +57,9 @@ void World::Register(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&c);
     unstarted_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
+    startsPending_ = true;
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         c.awoken_ = true;
         c.Awake();
@@ -68,6 +72,7 @@ void World::Register(Component& c) {
 
 void World::Awaken(GameObject& object) {
     if (!object.activeInHierarchy()) return;
+    startsPending_ = true;
     // Copy first: hooks may add components or children.
     std::vector<Ref<Component>> comps;
     for (auto& c : object.components_) comps.emplace_back(c.get());
@@ -149,6 +154,8 @@ void World::RunRoutines() {
 // ---- frame ----
 
 void World::RunStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;
     std::vector<Component*> pending;
     pending.swap(unstarted_);
     for (Component* c : pending) {
@@ -163,6 +170,17 @@ void World::RunStarts() {
     }
 }
 
+void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)()) {
+    const size_t count = list.size();  // components made meanwhile wait for the next frame
+    bool idle = false;
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) (c->*hook)();
+        idle = idle || (c && !(c->*has));
+    }
+    if (idle) std::erase_if(list, [has](const Component* c) { return c && !(c->*has); });
+}
+
 void World::Step() {
     time_.unscaledDeltaTime = Time::kFrame;
     time_.deltaTime = Time::kFrame * time_.timeScale;
@@ -171,19 +189,11 @@ void World::Step() {
     ui_->RoutePointer();
     physics_->Step(time_.deltaTime);
     RunStarts();
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunUpdates(updaters_, &Component::updates_, &Component::Update);
     RunRoutines();
     animation_->Tick(time_.deltaTime);
     tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-    const size_t lateCount = components_.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunUpdates(lateUpdaters_, &Component::lateUpdates_, &Component::LateUpdate);
     FlushDestroyed();
     ApplySceneChange();
 
@@ -203,10 +213,7 @@ void World::DestroyNow(GameObject& object) {
     }
     for (Component* c : all)
         if (c->awoken_) c->OnDestroy();
-    for (Component* c : all) {
-        std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-        std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
-    }
+    Forget(std::move(all));
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
     if (it != list.end()) {
@@ -215,7 +222,15 @@ void World::DestroyNow(GameObject& object) {
     }
 }
 
+void World::Forget(std::vector<Component*> doomed) {
+    std::sort(doomed.begin(), doomed.end());
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+        for (Component*& c : *list)
+            if (c && std::binary_search(doomed.begin(), doomed.end(), c)) c = nullptr;
+}
+
 void World::FlushDestroyed() {
+    if (pendingObjects_.empty() && pendingComponents_.empty()) return;
     // Destruction hooks may destroy more; run until nothing is left.
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
         auto comps = std::move(pendingComponents_);
@@ -229,8 +244,7 @@ void World::FlushDestroyed() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
+            Forget({c});
             auto& owned = c->owner_->components_;
             std::erase_if(owned, [c](auto& p) { return p.get() == c; });
         }
@@ -239,8 +253,7 @@ void World::FlushDestroyed() {
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(*g);
     }
-    std::erase(components_, nullptr);
-    std::erase(unstarted_, nullptr);
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
     std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
 }
 
@@ -319,6 +332,7 @@ GameObject& World::Build(const Json& node, const std::string& file, const std::s
         if (key == "active") {
             if (!v.is_boolean()) throw EngineError(file + ": " + at + ": expected true or false");
             obj.activeSelf_ = v.get<bool>();
+            obj.RefreshActiveInHierarchy();
         } else if (key == "layer") {
             if (!v.is_string()) throw EngineError(file + ": " + at + ": expected a layer name");
             try {

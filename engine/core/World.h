@@ -105,6 +105,8 @@ private:
     void Register(Component& c);
     void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
     void RunStarts();
+    void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)());
+    void Forget(std::vector<Component*> doomed);  // nulls them in the frame's lists
     void RunRoutines();
     void FlushDestroyed();
     void ApplySceneChange();
@@ -129,11 +131,18 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
     std::vector<Component*> unstarted_;
+    // The components whose Update / LateUpdate may do something, in creation order:
+    // those that turned out to have only the default leave at the end of the frame.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<OwnedRoutine> routines_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;  // > 0 while a template is being built: Awake waits for the whole tree
+    // Something may have become ready to start (a new component, an object woken, a
+    // component enabled) since RunStarts last looked: until then it has nothing to do.
+    bool startsPending_ = false;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
