@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <typeindex>
+#include <unordered_set>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -15,7 +17,19 @@ namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
+
+// Component types whose Update (LateUpdate) is the default that does nothing: learnt
+// the first time one of them runs it, a fact of the program that every world shares.
+using TypeSet = std::unordered_set<std::type_index>;
+TypeSet& DefaultUpdateTypes() {
+    static TypeSet types;
+    return types;
 }
+TypeSet& DefaultLateUpdateTypes() {
+    static TypeSet types;
+    return types;
+}
+}  // namespace
 
 World::World(uint64_t seed) : random_(seed) {
     if (gCurrent) throw EngineError("a World already exists; only one runs at a time");
@@ -57,8 +71,11 @@ void World::Register(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&c);
     unstarted_.push_back(&c);
-    updaters_.push_back(&c);
-    lateUpdaters_.push_back(&c);
+    const std::type_index type(typeid(c));
+    if (DefaultUpdateTypes().contains(type)) c.updates_ = false;
+    else updaters_.push_back(&c);
+    if (DefaultLateUpdateTypes().contains(type)) c.lateUpdates_ = false;
+    else lateUpdaters_.push_back(&c);
     startsPending_ = true;
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         c.awoken_ = true;
@@ -170,7 +187,7 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)()) {
+void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late) {
     const size_t count = list.size();  // components made meanwhile wait for the next frame
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
@@ -178,7 +195,16 @@ void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void
         if (c && c->started_ && c->isActiveAndEnabled() && c->*has) (c->*hook)();
         idle = idle || (c && !(c->*has));
     }
-    if (idle) std::erase_if(list, [has](const Component* c) { return c && !(c->*has); });
+    if (!idle) return;
+    // What was learnt also holds for the components of those types that have not run yet.
+    TypeSet& defaults = late ? DefaultLateUpdateTypes() : DefaultUpdateTypes();
+    for (const Component* c : list)
+        if (c && !(c->*has)) defaults.insert(typeid(*c));
+    std::erase_if(list, [&](Component* c) {
+        if (!c || !defaults.contains(typeid(*c))) return false;
+        c->*has = false;
+        return true;
+    });
 }
 
 void World::Step() {
@@ -189,11 +215,11 @@ void World::Step() {
     ui_->RoutePointer();
     physics_->Step(time_.deltaTime);
     RunStarts();
-    RunUpdates(updaters_, &Component::updates_, &Component::Update);
+    RunUpdates(updaters_, &Component::updates_, &Component::Update, false);
     RunRoutines();
     animation_->Tick(time_.deltaTime);
     tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-    RunUpdates(lateUpdaters_, &Component::lateUpdates_, &Component::LateUpdate);
+    RunUpdates(lateUpdaters_, &Component::lateUpdates_, &Component::LateUpdate, true);
     FlushDestroyed();
     ApplySceneChange();
 

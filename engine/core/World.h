@@ -105,7 +105,7 @@ private:
     void Register(Component& c);
     void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
     void RunStarts();
-    void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)());
+    void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late);
     void Forget(std::vector<Component*> doomed);  // nulls them in the frame's lists
     void RunRoutines();
     void FlushDestroyed();
@@ -132,7 +132,7 @@ private:
     std::vector<Component*> components_;  // creation order; null once destroyed
     std::vector<Component*> unstarted_;
     // The components whose Update / LateUpdate may do something, in creation order:
-    // those that turned out to have only the default leave at the end of the frame.
+    // one found to have only the default leaves, and its type is not listed again.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<OwnedRoutine> routines_;

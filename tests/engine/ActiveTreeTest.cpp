@@ -157,4 +157,11 @@ TEST(ActiveTree, HooksKeepCreationOrderAsComponentsComeGoAndSwitch) {
     log.clear();
     world.Step();
     EXPECT_EQ(log, (Log{"New:Update", "late", "New:LateUpdate"}));
+
+    // A later component of a type already seen with the default Update still gets its LateUpdate.
+    g.AddComponent<LateOnly>(&log);
+    world.Step();
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (Log{"New:Update", "late", "New:LateUpdate", "late"}));
 }
