@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -221,5 +222,81 @@ void BM_TriggerStep_Speedup(benchmark::State& state) {
     state.counters["speedup_detector"] = box2d / core;
 }
 BENCHMARK(BM_TriggerStep_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- a crowd on the lane, as a battle has it ----
+
+// n troops, half a side, spread over the lane as the units benchmark sets them, each
+// with the areas of a troop template in world units (reference pixels / 108): a hit
+// box, a sight circle wide enough to see the whole lane, close and far attack boxes
+// and a front check. The four perception areas are on a layer that does not meet
+// itself, as the units put them. Every troop sways to and fro about its place, so
+// most areas move every frame while the sights keep seeing nearly every hit box:
+// thousands of lasting pairs, a few dozen beginning and ending each frame.
+struct CrowdLane {
+    static constexpr int kPerception = 10;
+    CrowdLane(int n, bool stays) {
+        detector.SetLayerCollision(kPerception, kPerception, false);
+        const int perSide = n / 2;
+        for (int i = 0; i < n; ++i) {
+            const float facing = i % 2 ? -1.0f : 1.0f;  // the enemies face left
+            const float x = -facing * (40.0f + 700.0f * static_cast<float>(i / 2) / static_cast<float>(perSide + 1));
+            troops.push_back({{x / 108, -130.0f / 108}, facing, 0.7f + 0.05f * static_cast<float>(i % 7),
+                              static_cast<float>(i) * 0.37f});
+            for (const auto& a : kTroopAreas) {
+                TriggerDetector::Proxy proxy;
+                proxy.shape = Shape(troops.back(), a, 0);
+                proxy.body = static_cast<uint32_t>(i + 1);
+                proxy.dynamic = true;
+                proxy.layer = a.perception ? kPerception : 0;
+                proxy.stays = stays;
+                handles.push_back(detector.Add(static_cast<uint32_t>(handles.size() + 1), proxy));
+            }
+        }
+    }
+    struct Troop {
+        Vec2 home;
+        float facing, rate, phase;
+    };
+    struct Area {
+        bool circle, perception;
+        Vec2 size, offset;  // reference pixels; a circle's radius in size.x
+    };
+    static constexpr Area kTroopAreas[5] = {
+        {false, false, {70, 130}, {0, 0}},   // hit box
+        {true, true, {1700, 0}, {0, 0}},     // sight
+        {false, true, {130, 110}, {45, 0}},  // close attack
+        {false, true, {360, 130}, {180, 0}}, // far attack
+        {false, true, {20, 60}, {46, 0}},    // front check
+    };
+    static WorldShape Shape(const Troop& t, const Area& a, long frame) {
+        const float sway = 0.4f * std::sin(t.rate * static_cast<float>(frame) * kDt + t.phase);
+        const Vec2 at{t.home.x + t.facing * sway + t.facing * a.offset.x / 108, t.home.y + a.offset.y / 108};
+        return a.circle ? WorldShape::Circle(at, a.size.x / 108) : WorldShape::Box(at, a.size * (0.5f / 108));
+    }
+    size_t Step(long frame) {
+        for (size_t i = 0; i < troops.size(); ++i)
+            for (int k = 0; k < 5; ++k) detector.proxy(handles[i * 5 + k]).shape = Shape(troops[i], kTroopAreas[k], frame);
+        return detector.Detect().size();
+    }
+    TriggerDetector detector;
+    std::vector<Troop> troops;
+    std::vector<TriggerDetector::Handle> handles;
+};
+
+// Troops (first argument) with stay reports off (0: the units hear no stays) or on (1).
+void BM_TriggerCrowd(benchmark::State& state) {
+    CrowdLane lane(static_cast<int>(state.range(0)), state.range(1) != 0);
+    long frame = 0;
+    size_t reports = 0;
+    lane.Step(frame++);
+    for (auto _ : state) benchmark::DoNotOptimize(reports += lane.Step(frame++));
+    state.counters["pairs"] = static_cast<double>(lane.detector.pairCount());
+    state.counters["reports/frame"] = static_cast<double>(reports) / static_cast<double>(frame - 1);
+}
+BENCHMARK(BM_TriggerCrowd)
+    ->ArgsProduct({{25, 100, 400}, {0}})
+    ->Args({100, 1})
+    ->Args({400, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

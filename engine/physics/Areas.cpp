@@ -91,6 +91,7 @@ void CircleArea::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader r(settings);
     SetRadius(r.Float("radius", radius()));
     SetOffset(r.Vector("offset", offset()));
+    SetStayReports(r.Bool("stayReports", stayReports()));
     r.Finish();
 }
 
@@ -112,6 +113,7 @@ void BoxArea::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader r(settings);
     SetSize(r.Vector("size", size()));
     SetOffset(r.Vector("offset", offset()));
+    SetStayReports(r.Bool("stayReports", stayReports()));
     r.Finish();
 }
 

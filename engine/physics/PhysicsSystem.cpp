@@ -163,11 +163,9 @@ void PhysicsSystem::EndPairsOf(TriggerArea& area) {
         const uint8_t partnerBit = areaIsA ? kHeardByB : kHeardByA;
         if (partner && (heard & partnerBit) && Live(partner->gameObject())) Deliver(Report::Exit, *partner, area);
     };
-    const auto& pairs = detector_.pairs();
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const auto pair = pairs[i];
-        if (pair.a != h && pair.b != h) continue;
-        detector_.SetTag(static_cast<uint32_t>(i), 0);
+    // A copy: the exit hooks may add areas.
+    for (const auto& pair : detector_.PairsOf(h)) {
+        detector_.SetTag(pair.pair, 0);
         endPair(pair.a, pair.b, pair.tag);
     }
     // Destroyed in the middle of the reports (a scene loaded from a hook): exits not
@@ -295,6 +293,7 @@ void PhysicsSystem::Sync() {
         takesPart_[h] = Place(*area, proxy, view);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
+        proxy.stays = area->stayReports_ && hearers_[h] > 0;
     }
 }
 
@@ -341,9 +340,9 @@ void PhysicsSystem::Report() {
         const bool enter = e.kind == Report::Enter;
         auto side = [&](TriggerDetector::Handle self, TriggerDetector::Handle other, uint8_t bit) {
             if (!byHandle_[self] || !byHandle_[other]) return;
-            if (!enter && !(detector_.pairs()[e.pair].tag & bit)) return;
+            if (!enter && (!(detector_.tag(e.pair) & bit) || !byHandle_[self]->stayReports_)) return;
             if (!takesPart(self) || !takesPart(other)) return;
-            if (enter) detector_.SetTag(e.pair, detector_.pairs()[e.pair].tag | bit);
+            if (enter) detector_.SetTag(e.pair, detector_.tag(e.pair) | bit);
             deliver(e.kind, self, other);
         };
         side(e.a, e.b, kHeardByA);

@@ -21,7 +21,10 @@ class World;
 //      (OnTriggerEnter2D), lasted (OnTriggerStay2D) or ended (OnTriggerExit2D), the
 //      components of the first area's object hear of the second area, then the other
 //      way round. Every component of the object hears it, enabled or not, except
-//      the area itself. A side whose object has no other component costs no call.
+//      the area itself. A side whose object has no other component costs no call,
+//      nor does the stay of a side whose area turned stay reports off
+//      (TriggerArea::SetStayReports): a pair neither side hears the stay of is not
+//      even looked at while it lasts.
 // A step with dt <= 0 (time scale 0) is a paused clock: nothing moves, nothing is
 // reported; the changes show at the first step that runs.
 //
@@ -48,7 +51,7 @@ public:
     size_t areaCount() const { return areas_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
     // The pairs overlapping as of the last step.
-    size_t pairCount() const { return detector_.pairs().size(); }
+    size_t pairCount() const { return detector_.pairCount(); }
 
 private:
     friend class TriggerArea;

@@ -36,6 +36,13 @@ public:
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
 
+    // Whether the components of this area's object hear OnTriggerStay2D for its
+    // lasting pairs (enter and exit always come). On by default; an area whose
+    // object's components do nothing on a stay turns them off, so a crowd's
+    // thousands of lasting pairs cost nothing frame after frame.
+    bool stayReports() const { return stayReports_; }
+    void SetStayReports(bool on) { stayReports_ = on; }
+
     // The nearest Rigidbody2D on this object or an ancestor; null for a static area.
     Rigidbody2D* attachedRigidbody() const;
     // Where the area is in the world now.
@@ -76,6 +83,7 @@ private:
     };
 
     AreaShape shape_;
+    bool stayReports_ = true;
     Vec2 offset_;
     PhysicsSystem* system_ = nullptr;  // set while registered
     size_t index_ = 0;                 // in PhysicsSystem::areas_
@@ -83,7 +91,7 @@ private:
     BodyLink link_;
 };
 
-// {"type": "CircleArea", "radius": 1.5, "offset": [0, 0]}
+// {"type": "CircleArea", "radius": 1.5, "offset": [0, 0], "stayReports": true}
 class CircleArea final : public TriggerArea {
 public:
     CircleArea() : TriggerArea(AreaShape::Circle, {0.5f, 0}) {}
@@ -95,7 +103,7 @@ public:
     void Configure(const nlohmann::ordered_json& settings) override;
 };
 
-// {"type": "BoxArea", "size": [1, 2], "offset": [0, 0.5]}
+// {"type": "BoxArea", "size": [1, 2], "offset": [0, 0.5], "stayReports": true}
 class BoxArea final : public TriggerArea {
 public:
     BoxArea() : TriggerArea(AreaShape::Box, {1, 1}) {}

@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerDetector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Error.h"
@@ -11,6 +12,68 @@ namespace {
 constexpr float kFar = std::numeric_limits<float>::infinity();
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < TriggerDetector::kLayers; }
+
+// How far the exact test is from changing its answer, in double: positive by how much
+// the shapes overlap, negative by how far apart they are. Moving either shape's centre
+// or growing either's extents by d changes it by at most d.
+double ExactSlack(const WorldShape& a, const WorldShape& b) {
+    const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
+    if (a.kind == AreaShape::Box && b.kind == AreaShape::Box)
+        return std::min(double(a.halfSize.x) + b.halfSize.x - std::abs(dx), double(a.halfSize.y) + b.halfSize.y - std::abs(dy));
+    if (a.kind == AreaShape::Circle && b.kind == AreaShape::Circle)
+        return double(a.radius) + b.radius - std::hypot(dx, dy);
+    const WorldShape& circle = a.kind == AreaShape::Circle ? a : b;
+    const WorldShape& box = a.kind == AreaShape::Circle ? b : a;
+    const double bx = box.centre.x, by = box.centre.y, hx = box.halfSize.x, hy = box.halfSize.y;
+    const double nx = std::clamp(double(circle.centre.x), bx - hx, bx + hx);
+    const double ny = std::clamp(double(circle.centre.y), by - hy, by + hy);
+    return double(circle.radius) - std::hypot(circle.centre.x - nx, circle.centre.y - ny);
+}
+
+// Deadline heaps with the earliest on top, four children to a node: half as deep as
+// a binary heap, and the children of a node lie side by side in memory.
+template <class D>
+void SiftDown(std::vector<D>& heap, size_t i, D item) {
+    const size_t n = heap.size();
+    for (;;) {
+        const size_t first = 4 * i + 1;
+        if (first >= n) break;
+        size_t best = first;
+        for (size_t k = first + 1; k < std::min(first + 4, n); ++k)
+            if (heap[k].at < heap[best].at) best = k;
+        if (!(heap[best].at < item.at)) break;
+        heap[i] = heap[best];
+        i = best;
+    }
+    heap[i] = item;
+}
+
+template <class D>
+void HeapPush(std::vector<D>& heap, D item) {
+    size_t i = heap.size();
+    heap.push_back(item);
+    while (i > 0) {
+        const size_t parent = (i - 1) / 4;
+        if (!(item.at < heap[parent].at)) break;
+        heap[i] = heap[parent];
+        i = parent;
+    }
+    heap[i] = item;
+}
+
+template <class D>
+void HeapPop(std::vector<D>& heap) {
+    const D last = heap.back();
+    heap.pop_back();
+    if (!heap.empty()) SiftDown(heap, 0, last);
+}
+
+template <class D>
+void HeapMake(std::vector<D>& heap) {
+    if (heap.size() < 2) return;
+    for (size_t i = (heap.size() - 2) / 4 + 1; i-- > 0;) SiftDown(heap, i, heap[i]);
+}
+
 }  // namespace
 
 TriggerDetector::TriggerDetector() { masks_.fill(~0u); }
@@ -21,30 +84,36 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
         handle = free_.back();
         free_.pop_back();
     } else {
-        handle = static_cast<Handle>(proxies_.size());
-        proxies_.emplace_back();
+        handle = static_cast<Handle>(slots_.size());
+        slots_.emplace_back();
     }
-    proxies_[handle] = {proxy, order, true};
-    Entry entry;
-    entry.minX = entry.maxX = kFar;
-    entry.handle = handle;
-    sorted_.push_back(entry);
+    Slot& slot = slots_[handle];
+    slot.proxy = proxy;
+    slot.order = order;
+    slot.alive = true;
+    slot.rematch = true;
+    slot.valid = false;
+    slot.stays = proxy.stays;
+    slot.motion = 0;
+    slot.staysAbove = 0;
+    // Its ends join at the far end of the list; the next Detect sorts them in.
+    ends_.push_back({kFar, handle << 1});
+    ends_.push_back({kFar, handle << 1 | 1});
     // Orders mostly come in rising, so this is nearly always an append.
     auto at = byOrder_.end();
-    while (at != byOrder_.begin() && proxies_[*(at - 1)].order > order) --at;
+    while (at != byOrder_.begin() && slots_[*(at - 1)].order > order) --at;
     byOrder_.insert(at, handle);
-    ranksDirty_ = true;
     ++live_;
     return handle;
 }
 
 void TriggerDetector::Remove(Handle handle) {
-    Slot& slot = proxies_.at(handle);
-    if (!slot.alive) throw EngineError("TriggerDetector: proxy " + std::to_string(handle) + " removed twice");
+    if (handle >= slots_.size() || !slots_[handle].alive)
+        throw EngineError("TriggerDetector: proxy " + std::to_string(handle) + " removed twice");
+    Slot& slot = slots_[handle];
     slot.alive = false;
     slot.proxy.active = false;
     retired_.push_back(handle);
-    removedSinceDetect_ = true;
     --live_;
 }
 
@@ -52,6 +121,7 @@ void TriggerDetector::SetLayerCollision(int a, int b, bool collide) {
     if (!ValidLayer(a) || !ValidLayer(b))
         throw EngineError("layer collision: layers must be 0.." + std::to_string(kLayers - 1) + ", got " +
                           std::to_string(a) + " and " + std::to_string(b));
+    const auto before = masks_;
     if (collide) {
         masks_[a] |= 1u << b;
         masks_[b] |= 1u << a;
@@ -59,131 +129,356 @@ void TriggerDetector::SetLayerCollision(int a, int b, bool collide) {
         masks_[a] &= ~(1u << b);
         masks_[b] &= ~(1u << a);
     }
+    masksChanged_ |= masks_ != before;
 }
 
 bool TriggerDetector::LayersCollide(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && ((masks_[a] >> b) & 1u);
 }
 
-void TriggerDetector::RecycleHandles() {
+bool TriggerDetector::Meet(const Slot& p, const Slot& q) const {
+    if (p.body != 0 && p.body == q.body) return false;  // one body
+    if (!p.dynamic && !q.dynamic) return false;         // two static bodies
+    return (p.mask & q.category) != 0;                  // layers apart
+}
+
+uint64_t TriggerDetector::Key(const PairSlot& pair) const {
+    return (uint64_t{slots_[pair.a].order} << 32) | slots_[pair.b].order;
+}
+
+std::vector<TriggerDetector::PairOf> TriggerDetector::PairsOf(Handle handle) const {
+    std::vector<PairOf> out;
+    for (const Link& link : slots_[handle].links) {
+        const PairSlot& pair = pairs_[link.pair];
+        if (pair.overlapping) out.push_back({link.pair, pair.a, pair.b, pair.tag});
+    }
+    return out;
+}
+
+// ---- the candidate pairs ----
+
+uint32_t TriggerDetector::FindPair(Handle p, Handle q) const {
+    const Slot& sp = slots_[p];
+    const Slot& sq = slots_[q];
+    const bool pShorter = sp.links.size() <= sq.links.size();
+    const auto& links = pShorter ? sp.links : sq.links;
+    const uint32_t order = pShorter ? sq.order : sp.order;
+    const auto it = std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
+    return it != links.end() && it->order == order ? it->pair : kNone;
+}
+
+void TriggerDetector::AddPair(Handle p, Handle q) {
+    if (slots_[p].order > slots_[q].order) std::swap(p, q);
+    uint32_t index;
+    if (!freePairs_.empty()) {
+        index = freePairs_.back();
+        freePairs_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(pairs_.size());
+        pairs_.emplace_back();
+    }
+    PairSlot& pair = pairs_[index];
+    pair.a = p;
+    pair.b = q;
+    pair.tag = 0;
+    pair.overlapping = false;
+    auto link = [&](Handle h, uint32_t order) {
+        auto& links = slots_[h].links;
+        const auto it = std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
+        links.insert(it, Link{order, index});
+    };
+    link(p, slots_[q].order);
+    link(q, slots_[p].order);
+    if (slots_[q].stays) ++slots_[p].staysAbove;
+    Test(index);
+}
+
+void TriggerDetector::Unlink(Handle h, uint32_t partnerOrder) {
+    auto& links = slots_[h].links;
+    const auto it =
+        std::lower_bound(links.begin(), links.end(), partnerOrder, [](const Link& l, uint32_t o) { return l.order < o; });
+    links.erase(it);
+}
+
+void TriggerDetector::RemovePair(uint32_t index) {
+    PairSlot& pair = pairs_[index];
+    if (pair.overlapping) {
+        --overlapping_;
+        changes_.push_back({Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
+    }
+    Unlink(pair.a, slots_[pair.b].order);
+    Unlink(pair.b, slots_[pair.a].order);
+    if (slots_[pair.b].stays) --slots_[pair.a].staysAbove;
+    ++pair.generation;
+    pair.overlapping = false;
+    pair.a = pair.b = kNone;
+    freePairs_.push_back(index);
+}
+
+// The y intervals, then the exact test, as a plain sweep would decide; and from how
+// near the answer is to changing, when the pair must be looked at again.
+void TriggerDetector::Test(uint32_t index) {
+    PairSlot& pair = pairs_[index];
+    const Slot& a = slots_[pair.a];
+    const Slot& b = slots_[pair.b];
+    const bool yApart = b.minY > a.maxY || a.minY > b.maxY;
+    const bool overlapping = !yApart && Overlaps(a.shape, b.shape);
+    const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
+    const double slack = ExactSlack(a.shape, b.shape);
+    // Overlapping: until either test can fail. Apart: until every failing one can pass.
+    double margin = overlapping ? std::min(ySlack, slack) : std::max(yApart ? -ySlack : 0.0, -slack);
+    // Less a little for the rounding of the float tests at these magnitudes.
+    const Vec2 ea = a.shape.Extents(), eb = b.shape.Extents();
+    const double scale = 1.0 + std::abs(a.shape.centre.x) + std::abs(a.shape.centre.y) + std::abs(b.shape.centre.x) +
+                         std::abs(b.shape.centre.y) + ea.x + ea.y + eb.x + eb.y;
+    margin -= 1e-5 * scale;
+    if (!(margin > 0)) margin = 0;  // also NaN from infinite shapes
+
+    if (overlapping != pair.overlapping) {
+        pair.overlapping = overlapping;
+        pair.changed = detects_;
+        if (overlapping) {
+            ++overlapping_;
+            changes_.push_back({Key(pair), {Report::Enter, 0, pair.a, pair.b, index}});
+        } else {
+            --overlapping_;
+            changes_.push_back({Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
+        }
+        pair.tag = 0;
+    }
+    ++pair.generation;
+    // Each side may use up half the margin before the pair is tested again.
+    Schedule(pair.a, margin * 0.5, index);
+    Schedule(pair.b, margin * 0.5, index);
+}
+
+void TriggerDetector::Schedule(Handle h, double allowance, uint32_t index) {
+    Slot& slot = slots_[h];
+    auto& heap = slot.deadlines;
+    // Deadlines of pairs tested since, or gone, pile up on a proxy that does not move:
+    // drop them now and then.
+    if (heap.size() > 2 * slot.links.size() + 16) {
+        std::erase_if(heap, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
+        HeapMake(heap);
+    }
+    HeapPush(heap, Deadline{slot.motion + allowance, index, pairs_[index].generation});
+}
+
+// ---- the step ----
+
+std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
+    ++detects_;
+    changes_.clear();
+    events_.clear();
+
+    // Proxies removed since the last Detect: their pairs exit, their ends go.
+    if (!retired_.empty()) {
+        for (Handle h : retired_) {
+            Slot& slot = slots_[h];
+            while (!slot.links.empty()) RemovePair(slot.links.back().pair);
+            slot.deadlines.clear();
+            slot.staysAbove = 0;
+        }
+        std::erase_if(ends_, [this](const Endpoint& e) { return !slots_[e.bits >> 1].alive; });
+        std::erase_if(byOrder_, [this](Handle h) { return !slots_[h].alive; });
+    }
     // Handles removed before the previous Detect were named by its exit reports,
     // which have been delivered by now: they may be handed out again.
     free_.insert(free_.end(), retiredEarlier_.begin(), retiredEarlier_.end());
     retiredEarlier_.swap(retired_);
     retired_.clear();
-    if (removedSinceDetect_) {
-        std::erase_if(sorted_, [this](const Entry& e) { return !proxies_[e.handle].alive; });
-        std::erase_if(byOrder_, [this](Handle h) { return !proxies_[h].alive; });
-        ranksDirty_ = true;
-        removedSinceDetect_ = false;
+
+    bool wantStays = false;
+    Refresh(matching_, wantStays);
+    // Many to match (the first frame, a new layer matrix): one sweep matches them all,
+    // so every pair is looked at anew and the ends may be sorted in one go.
+    const bool bulk = matching_.size() * 4 > live_;
+    if (bulk) {
+        for (Handle h : byOrder_) slots_[h].rematch = true;
+        matching_ = byOrder_;
+    }
+    for (Endpoint& e : ends_) {
+        const Slot& slot = slots_[e.bits >> 1];
+        e.value = (e.bits & 1) ? slot.maxX : slot.minX;
+    }
+    Sort(bulk);
+    Match(matching_);
+    Retest();
+    Gather(wantStays);
+    return events_;
+}
+
+// Takes up each proxy's new shape, body and layer: how far it moved, and whether it
+// must be matched against the others anew.
+void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
+    matching.clear();
+    moved_.clear();
+    for (Handle h : byOrder_) {
+        Slot& s = slots_[h];
+        const Proxy& p = s.proxy;
+        const bool layerOk = ValidLayer(p.layer);
+        const uint32_t mask = layerOk ? masks_[p.layer] : 0;
+        const uint32_t category = layerOk ? 1u << p.layer : 0;
+        const Vec2 ext = p.shape.Extents();
+        float minX = p.shape.centre.x - ext.x, maxX = p.shape.centre.x + ext.x;
+        const float minY = p.shape.centre.y - ext.y, maxY = p.shape.centre.y + ext.y;
+        bool valid = p.active && mask != 0;
+        if (!(minX <= maxX) || !(minY <= maxY)) {  // not a number: overlaps nothing
+            valid = false;
+            minX = maxX = kFar;
+        }
+        if (p.stays != s.stays) {
+            // Its lower partners count it among the partners asking for stays, or no more.
+            for (const Link& link : s.links)
+                if (link.order < s.order) {
+                    uint32_t& above = slots_[pairs_[link.pair].a].staysAbove;
+                    above = p.stays ? above + 1 : above - 1;
+                }
+            s.stays = p.stays;
+        }
+        if (!s.rematch) {
+            s.rematch = masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
+                        (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category || mask != s.mask));
+            const Vec2 old = s.shape.Extents();
+            const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
+                                  std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
+                                  std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
+            if (motion > 0) {
+                s.motion += motion;
+                if (!s.deadlines.empty()) moved_.push_back(h);
+            }
+        }
+        if (s.rematch) matching.push_back(h);
+        s.shape = p.shape;
+        s.minX = minX;
+        s.maxX = maxX;
+        s.minY = minY;
+        s.maxY = maxY;
+        s.valid = valid;
+        s.body = p.body;
+        s.dynamic = p.dynamic;
+        s.category = category;
+        s.mask = mask;
+        wantStays |= valid && s.stays;
+    }
+    masksChanged_ = false;
+}
+
+// Insertion sort of the ends, nearly linear when little moved. Where a low end passes
+// a high end to its left, two intervals may begin to overlap; where a high end passes
+// a low end, they stop. Proxies to be matched anew are left to Match.
+void TriggerDetector::Sort(bool bulk) {
+    if (bulk) {
+        std::sort(ends_.begin(), ends_.end(), Before);
+        return;
+    }
+    for (size_t i = 1; i < ends_.size(); ++i) {
+        if (!Before(ends_[i], ends_[i - 1])) continue;
+        const Endpoint moving = ends_[i];
+        const Handle mh = moving.bits >> 1;
+        const bool high = moving.bits & 1;
+        const Slot& ms = slots_[mh];
+        size_t j = i;
+        while (j > 0 && Before(moving, ends_[j - 1])) {
+            const Endpoint passed = ends_[j - 1];
+            ends_[j] = passed;
+            --j;
+            if (((moving.bits ^ passed.bits) & 1) == 0) continue;  // two lows or two highs
+            const Handle ph = passed.bits >> 1;
+            const Slot& ps = slots_[ph];
+            if (!ms.valid || !ps.valid || ms.rematch || ps.rematch) continue;
+            if (!high) {
+                if (OverlapX(ms, ps) && Meet(ms, ps) && FindPair(mh, ph) == kNone) AddPair(mh, ph);
+            } else if (const uint32_t pair = FindPair(mh, ph); pair != kNone) {
+                RemovePair(pair);
+            }
+        }
+        ends_[j] = moving;
     }
 }
 
-std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
-    RecycleHandles();
-
-    // Copy what the sweep needs into the entries, so it reads them in order;
-    // inactive proxies sink to the end.
-    for (Entry& e : sorted_) {
-        const Slot& slot = proxies_[e.handle];
-        const Proxy& p = slot.proxy;
-        const uint32_t mask = ValidLayer(p.layer) ? masks_[p.layer] : 0;
-        if (!p.active || mask == 0) {
-            e.minX = e.maxX = kFar;
+// The proxies to be matched anew: their candidates that no longer overlap on x or no
+// longer meet go; then one sweep along the sorted ends pairs each of them with every
+// proxy whose interval it overlaps.
+void TriggerDetector::Match(const std::vector<Handle>& matching) {
+    if (matching.empty()) return;
+    for (Handle h : matching) {
+        Slot& s = slots_[h];
+        for (size_t k = s.links.size(); k-- > 0;) {
+            const uint32_t index = s.links[k].pair;
+            const PairSlot& pair = pairs_[index];
+            const Slot& other = slots_[pair.a == h ? pair.b : pair.a];
+            if (!s.valid || !other.valid || !OverlapX(s, other) || !Meet(s, other))
+                RemovePair(index);
+            else
+                Test(index);
+        }
+    }
+    // Open: the proxies whose low end the sweep has passed and whose high end it has not.
+    openAll_.clear();
+    openMatching_.clear();
+    for (const Endpoint& e : ends_) {
+        const Handle h = e.bits >> 1;
+        Slot& s = slots_[h];
+        if (!s.valid) continue;
+        if (e.bits & 1) {
+            slots_[openAll_.back()].openAt = s.openAt;
+            openAll_[s.openAt] = openAll_.back();
+            openAll_.pop_back();
+            if (s.rematch) {
+                slots_[openMatching_.back()].openAtMatching = s.openAtMatching;
+                openMatching_[s.openAtMatching] = openMatching_.back();
+                openMatching_.pop_back();
+            }
             continue;
         }
-        const Vec2 ext = p.shape.Extents();
-        e.minX = p.shape.centre.x - ext.x;
-        e.maxX = p.shape.centre.x + ext.x;
-        e.minY = p.shape.centre.y - ext.y;
-        e.maxY = p.shape.centre.y + ext.y;
-        e.shape = p.shape;
-        e.order = slot.order;
-        e.body = p.body;
-        e.category = 1u << p.layer;
-        e.mask = mask;
-        e.dynamic = p.dynamic;
-    }
-    // Insertion sort by the low end of x: nearly linear when little moved.
-    for (size_t i = 1; i < sorted_.size(); ++i) {
-        if (!(sorted_[i].minX < sorted_[i - 1].minX)) continue;
-        const Entry moving = sorted_[i];
-        size_t j = i;
-        while (j > 0 && moving.minX < sorted_[j - 1].minX) {
-            sorted_[j] = sorted_[j - 1];
-            --j;
+        for (Handle o : s.rematch ? openAll_ : openMatching_) {
+            const Slot& os = slots_[o];
+            if (Meet(s, os) && FindPair(h, o) == kNone) AddPair(h, o);
         }
-        sorted_[j] = moving;
+        s.openAt = static_cast<uint32_t>(openAll_.size());
+        openAll_.push_back(h);
+        if (s.rematch) {
+            s.openAtMatching = static_cast<uint32_t>(openMatching_.size());
+            openMatching_.push_back(h);
+        }
     }
+    for (Handle h : matching) slots_[h].rematch = false;
+}
 
-    // Sweep. The buffers only grow, so the hot loops write by index.
-    size_t found = 0;
-    const size_t n = sorted_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& a = sorted_[i];
-        if (a.minX == kFar) break;
-        for (size_t j = i + 1; j < n && sorted_[j].minX <= a.maxX; ++j) {
-            const Entry& b = sorted_[j];
-            if (b.minY > a.maxY || a.minY > b.maxY) continue;
-            if (a.body != 0 && a.body == b.body) continue;  // one body
-            if (!a.dynamic && !b.dynamic) continue;         // two static bodies
-            if (!(a.mask & b.category)) continue;           // layers apart
-            if (!Overlaps(a.shape, b.shape)) continue;
-            if (found == found_.size()) found_.resize(found_.size() * 2 + 64);
-            if (a.order < b.order)
-                found_[found++] = {(uint64_t{a.order} << 32) | b.order, a.handle, b.handle, 0};
-            else
-                found_[found++] = {(uint64_t{b.order} << 32) | a.order, b.handle, a.handle, 0};
+// The pairs of proxies that moved past a deadline get their tests again.
+void TriggerDetector::Retest() {
+    for (Handle h : moved_) {
+        Slot& s = slots_[h];
+        while (!s.deadlines.empty() && s.deadlines.front().at < s.motion) {
+            const Deadline d = s.deadlines.front();
+            HeapPop(s.deadlines);
+            if (pairs_[d.pair].generation == d.generation) Test(d.pair);
         }
     }
+}
 
-    // Into key order without a comparison sort: bucket the pairs by the rank of their
-    // lower proxy, then an insertion sort, which only moves pairs within a bucket.
-    if (ranksDirty_) {
-        rank_.resize(proxies_.size());
-        for (size_t r = 0; r < byOrder_.size(); ++r) rank_[byOrder_[r]] = static_cast<uint32_t>(r);
-        ranksDirty_ = false;
-    }
-    bucket_.assign(byOrder_.size() + 1, 0);
-    for (size_t k = 0; k < found; ++k) ++bucket_[rank_[found_[k].a] + 1];
-    for (size_t r = 1; r < bucket_.size(); ++r) bucket_[r] += bucket_[r - 1];
-    if (ordered_.size() < found) ordered_.resize(found);
-    for (size_t k = 0; k < found; ++k) ordered_[bucket_[rank_[found_[k].a]]++] = found_[k];
-    for (size_t k = 1; k < found; ++k) {
-        if (!(ordered_[k].key < ordered_[k - 1].key)) continue;
-        const Pair moving = ordered_[k];
-        size_t j = k;
-        while (j > 0 && moving.key < ordered_[j - 1].key) {
-            ordered_[j] = ordered_[j - 1];
-            --j;
-        }
-        ordered_[j] = moving;
-    }
-
-    // Compare with the previous step's pairs.
-    const size_t previous = pairCount_;
-    if (events_.size() < previous + found) events_.resize(previous + found);
-    if (merged_.size() < found) merged_.resize(found);
-    size_t p = 0, c = 0, events = 0, kept = 0;
-    while (p < previous || c < found) {
-        if (c == found || (p < previous && pairs_[p].key < ordered_[c].key)) {
-            const Pair& gone = pairs_[p++];
-            events_[events++] = {Report::Exit, gone.tag, gone.a, gone.b, kNone};
-        } else if (p == previous || ordered_[c].key < pairs_[p].key) {
-            const Pair& fresh = ordered_[c++];
-            events_[events++] = {Report::Enter, 0, fresh.a, fresh.b, static_cast<uint32_t>(kept)};
-            merged_[kept++] = fresh;
-        } else {
-            Pair same = ordered_[c++];
-            same.tag = pairs_[p++].tag;
-            events_[events++] = {Report::Stay, same.tag, same.a, same.b, static_cast<uint32_t>(kept)};
-            merged_[kept++] = same;
+// The changes in key order, with the stays of the lasting pairs in between.
+void TriggerDetector::Gather(bool wantStays) {
+    std::sort(changes_.begin(), changes_.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
+    size_t c = 0;
+    if (wantStays) {
+        for (Handle h : byOrder_) {
+            const Slot& s = slots_[h];
+            if (!s.valid || (!s.stays && s.staysAbove == 0)) continue;
+            auto it = std::lower_bound(s.links.begin(), s.links.end(), s.order,
+                                       [](const Link& l, uint32_t o) { return l.order < o; });
+            for (; it != s.links.end(); ++it) {
+                const PairSlot& pair = pairs_[it->pair];
+                if (!pair.overlapping || pair.changed == detects_) continue;
+                if (!s.stays && !slots_[pair.b].stays) continue;
+                const uint64_t key = (uint64_t{s.order} << 32) | it->order;
+                while (c < changes_.size() && changes_[c].key < key) events_.push_back(changes_[c++].event);
+                events_.push_back({Report::Stay, pair.tag, pair.a, pair.b, it->pair});
+            }
         }
     }
-    eventCount_ = events;
-    pairCount_ = kept;
-    pairs_.swap(merged_);
-    return {events_.data(), eventCount_};
+    for (; c < changes_.size(); ++c) events_.push_back(changes_[c].event);
 }
 
 }  // namespace engine

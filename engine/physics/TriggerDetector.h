@@ -9,14 +9,25 @@
 namespace engine {
 
 // The overlap finder behind PhysicsSystem, free of objects and components: proxies
-// with a world shape, a body, a layer and an order key go in; Detect() finds the
-// overlapping pairs by sweep and prune along x and reports how each pair changed
-// since the previous Detect.
+// with a world shape, a body, a layer and an order key go in; Detect() reports how
+// the overlapping pairs changed since the previous Detect.
 //
-// The lane is long and flat, so the sweep axis is x: proxies are kept sorted by the
-// low end of their x interval (insertion sort, since the order changes little between
-// frames) and each proxy is tested against the following ones until their low end
-// passes its high end. Survivors of the y-interval test get the exact shape test.
+// The lane is long and flat, and a unit's sight covers most of it, so a crowd keeps
+// thousands of pairs overlapping frame after frame. The work of a frame follows what
+// changed, not how many pairs there are:
+// - Sweep and prune along x, incremental: the low and high ends of every proxy's x
+//   interval are kept in one sorted list. Each Detect re-sorts it by insertion (little
+//   moves between frames), and only where two ends swap places does a pair begin or
+//   stop overlapping on x. The pairs overlapping on x that pass the body and layer
+//   filters are the candidates; they persist from frame to frame.
+// - A candidate gets the y-interval and exact shape tests when it begins, and again
+//   only when its two proxies have moved (or resized) by more than the distance that
+//   test found to the nearest change: a sight circle reaching far past a hit box is not
+//   looked at again until one of them has walked that far.
+// - Proxies that appear, change body or layer or (de)activate are matched against
+//   every other by one plain sweep of the sorted list.
+// Enter and exit reports come from these changes; stay reports from the persistent
+// pairs, only for pairs one of whose proxies asks for them.
 class TriggerDetector {
 public:
     using Handle = uint32_t;
@@ -29,6 +40,7 @@ public:
         bool dynamic = false;  // two proxies that are both not dynamic never pair
         int layer = 0;         // 0 .. kLayers-1; any other layer overlaps nothing
         bool active = true;    // an inactive proxy takes no part; its pairs exit
+        bool stays = true;     // its lasting pairs are reported as Stay
     };
 
     enum class Report : uint8_t { Enter, Stay, Exit };
@@ -36,13 +48,12 @@ public:
         Report kind;
         uint8_t tag;    // the pair's tag (0 on Enter; for Exit the tag it had)
         Handle a, b;    // order(a) < order(b)
-        uint32_t pair;  // index into pairs() for Enter and Stay; kNone for Exit
+        uint32_t pair;  // the pair (for tag and SetTag) on Enter and Stay; kNone for Exit
     };
-    // An overlapping pair; `key` is (order(a) << 32) | order(b). The tag is the
-    // caller's, kept from Detect to Detect while the pair lasts.
-    struct Pair {
-        uint64_t key;
-        Handle a, b;
+    // An overlapping pair of one proxy, as ForEachPairOf lists them.
+    struct PairOf {
+        uint32_t pair;
+        Handle a, b;  // order(a) < order(b)
         uint8_t tag;
     };
 
@@ -51,10 +62,10 @@ public:
     // `order` ranks the proxy in reports: pairs come out sorted by the orders of
     // their two proxies, lower first. Orders must be unique.
     Handle Add(uint32_t order, const Proxy& proxy);
-    void Update(Handle handle, const Proxy& proxy) { proxies_[handle].proxy = proxy; }
-    const Proxy& proxy(Handle handle) const { return proxies_[handle].proxy; }
-    Proxy& proxy(Handle handle) { return proxies_[handle].proxy; }  // edit in place
-    uint32_t order(Handle handle) const { return proxies_[handle].order; }
+    void Update(Handle handle, const Proxy& proxy) { slots_[handle].proxy = proxy; }
+    const Proxy& proxy(Handle handle) const { return slots_[handle].proxy; }
+    Proxy& proxy(Handle handle) { return slots_[handle].proxy; }  // edit in place
+    uint32_t order(Handle handle) const { return slots_[handle].order; }
     // The proxy's pairs exit at the next Detect. The handle stays reserved until the
     // Detect after that, so the exit reports still name it unambiguously.
     void Remove(Handle handle);
@@ -64,48 +75,100 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
 
-    // Finds this step's pairs and reports, sorted by pair key: Enter for new pairs,
-    // Stay for lasting ones, Exit for pairs that ended (moved apart, removed,
-    // deactivated, filtered out by layer or body).
+    // Finds this step's reports, sorted by the two proxies' orders: Enter for new
+    // pairs, Stay for lasting ones (where either proxy asks for stays), Exit for pairs
+    // that ended (moved apart, removed, deactivated, filtered out by layer or body).
     std::span<const Event> Detect();
-    std::span<const Event> events() const { return {events_.data(), eventCount_}; }
-    // The pairs found by the last Detect, sorted by key.
-    std::span<const Pair> pairs() const { return {pairs_.data(), pairCount_}; }
+    std::span<const Event> events() const { return events_; }
+
+    // The pairs overlapping as of the last Detect.
+    size_t pairCount() const { return overlapping_; }
+    // A pair's tag is the caller's, kept from Detect to Detect while the pair lasts.
+    uint8_t tag(uint32_t pair) const { return pairs_[pair].tag; }
     void SetTag(uint32_t pair, uint8_t tag) { pairs_[pair].tag = tag; }
+    // The proxy's overlapping pairs as of the last Detect, in report order.
+    std::vector<PairOf> PairsOf(Handle handle) const;
 
 private:
+    // Another proxy a candidate pair links to, kept sorted by that proxy's order.
+    struct Link {
+        uint32_t order;
+        uint32_t pair;
+    };
+    // When the proxy's accumulated motion passes `at`, the pair needs its tests again
+    // (unless the pair was tested since: its generation moved on).
+    struct Deadline {
+        double at;
+        uint32_t pair, generation;
+    };
     struct Slot {
-        Proxy proxy;
-        uint32_t order = 0;
-        bool alive = false;
-    };
-    // A proxy as the sweep sees it, refreshed each Detect.
-    struct Entry {
-        float minX = 0, maxX = 0, minY = 0, maxY = 0;
+        // As of the last Detect; the hot part first.
         WorldShape shape;
-        uint32_t order = 0, body = 0;
-        uint32_t category = 0, mask = 0;  // 1 << layer, and the layers it meets
-        Handle handle = kNone;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
+        double motion = 0;  // everything it has moved and resized, summed
+        uint32_t body = 0, category = 0, mask = 0;
+        uint32_t order = 0;
+        bool valid = false;   // active on a layer that meets something
         bool dynamic = false;
+        bool rematch = true;  // to be matched against all the others (new, new body or layer)
+        bool stays = true;
+        bool alive = false;
+        uint32_t staysAbove = 0;  // candidates with a higher-ordered proxy that asks for stays
+        std::vector<Link> links;  // its candidate pairs
+        std::vector<Deadline> deadlines;  // a four-way min-heap on `at`
+        uint32_t openAt = 0, openAtMatching = 0;  // its places in Match's open lists
+        Proxy proxy;  // as given, taken up at the next Detect
+    };
+    struct PairSlot {
+        Handle a = kNone, b = kNone;  // order(a) < order(b)
+        uint32_t generation = 0;
+        uint32_t changed = 0;  // the Detect that last entered or exited it
+        uint8_t tag = 0;
+        bool overlapping = false;
+    };
+    struct Endpoint {
+        float value;
+        uint32_t bits;  // handle << 1 | 1 for a high end
+    };
+    struct Change {
+        uint64_t key;
+        Event event;
     };
 
-    void RecycleHandles();
+    static bool Before(const Endpoint& a, const Endpoint& b) {
+        // Lows before highs at equal values: touching intervals overlap.
+        return a.value < b.value || (a.value == b.value && (a.bits & 1) < (b.bits & 1));
+    }
+    bool Meet(const Slot& p, const Slot& q) const;
+    static bool OverlapX(const Slot& p, const Slot& q) { return p.minX <= q.maxX && q.minX <= p.maxX; }
+    uint64_t Key(const PairSlot& pair) const;
 
-    std::vector<Slot> proxies_;
-    std::vector<Entry> sorted_;  // every live proxy, by minX (inactive ones last)
+    void Refresh(std::vector<Handle>& matching, bool& wantStays);
+    void Sort(bool bulk);
+    void Match(const std::vector<Handle>& matching);
+    void Retest();
+    void Gather(bool wantStays);
+
+    uint32_t FindPair(Handle p, Handle q) const;
+    void AddPair(Handle p, Handle q);
+    void RemovePair(uint32_t pair);
+    void Test(uint32_t pair);
+    void Schedule(Handle h, double allowance, uint32_t pair);
+    void Unlink(Handle h, uint32_t partnerOrder);
+
+    std::vector<Slot> slots_;       // by handle
+    std::vector<PairSlot> pairs_;   // by pair index; free ones listed in freePairs_
+    std::vector<uint32_t> freePairs_;
+    std::vector<Endpoint> ends_;    // every live proxy's two ends, sorted (Before)
     std::vector<Handle> free_, retired_, retiredEarlier_;
     std::vector<Handle> byOrder_;   // live handles by order
-    std::vector<uint32_t> rank_;    // by handle: its place in byOrder_
-    std::vector<uint32_t> bucket_;
-    // Buffers only grow; the counts say how much of them holds this step's pairs
-    // and reports.
-    std::vector<Pair> pairs_, found_, ordered_, merged_;
+    std::vector<Handle> moved_, matching_, openAll_, openMatching_;
+    std::vector<Change> changes_;
     std::vector<Event> events_;
-    size_t pairCount_ = 0, eventCount_ = 0;
     std::array<uint32_t, kLayers> masks_;
-    size_t live_ = 0;
-    bool removedSinceDetect_ = false;
-    bool ranksDirty_ = false;
+    size_t live_ = 0, overlapping_ = 0;
+    uint32_t detects_ = 0;
+    bool masksChanged_ = false;
 };
 
 }  // namespace engine

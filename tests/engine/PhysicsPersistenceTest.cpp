@@ -1,0 +1,242 @@
+// The detector keeps its pairs from frame to frame and looks at a pair again only
+// when an interval end passes another or its two proxies have moved (or resized) far
+// enough to change the answer. These tests walk crowds slowly, sway them in y only,
+// grow and shrink them and switch their stays, layers and bodies, and compare every
+// frame with brute force; and check the stay switch of the areas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Error.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+
+using namespace engine;
+
+namespace {
+
+using Pair = std::pair<uint32_t, uint32_t>;  // orders, lower first
+
+struct Walker {
+    TriggerDetector::Handle handle;
+    uint32_t order;
+    TriggerDetector::Proxy proxy;
+    Vec2 velocity;
+    float grow = 0;  // per frame, radius or half size
+};
+
+bool Pairs(const TriggerDetector& detector, const TriggerDetector::Proxy& p, const TriggerDetector::Proxy& q) {
+    if (!p.active || !q.active) return false;
+    if (p.body != 0 && p.body == q.body) return false;
+    if (!p.dynamic && !q.dynamic) return false;
+    return detector.LayersCollide(p.layer, q.layer) && Overlaps(p.shape, q.shape);
+}
+
+TEST(PhysicsPersistence, SlowCrowdMatchesBruteForceEveryFrame) {
+    std::mt19937 rng(7151);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    TriggerDetector detector;
+    detector.SetLayerCollision(3, 3, false);  // like the units' perception areas
+    uint32_t nextOrder = 1;
+    auto make = [&] {
+        Walker w;
+        TriggerDetector::Proxy& p = w.proxy;
+        const float kind = unit(rng);
+        const Vec2 at{uniform(-12, 12), uniform(-1.5f, 1.5f)};
+        if (kind < 0.15f)  // sights: reach over most of the lane
+            p.shape = WorldShape::Circle(at, uniform(4, 16));
+        else if (kind < 0.5f)
+            p.shape = WorldShape::Circle(at, uniform(0.1f, 1.5f));
+        else
+            p.shape = WorldShape::Box(at, {uniform(0.05f, 2), uniform(0.05f, 1)});
+        p.body = static_cast<uint32_t>(rng() % 60);
+        p.dynamic = unit(rng) < 0.8f;
+        p.layer = static_cast<int>(rng() % 4);
+        p.active = unit(rng) < 0.95f;
+        p.stays = unit(rng) < 0.5f;
+        // Slow walkers, some swaying in y only (no interval end ever passes another
+        // on x), some standing, a few growing or shrinking.
+        const float how = unit(rng);
+        if (how < 0.5f)
+            w.velocity = {uniform(-0.04f, 0.04f), uniform(-0.004f, 0.004f)};
+        else if (how < 0.75f)
+            w.velocity = {0, uniform(-0.03f, 0.03f)};
+        if (unit(rng) < 0.15f) w.grow = uniform(-0.01f, 0.01f);
+        w.order = nextOrder++;
+        w.handle = detector.Add(w.order, p);
+        return w;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 220; ++i) walkers.push_back(make());
+
+    std::set<Pair> previous;
+    std::map<Pair, uint8_t> tags;
+    for (int frame = 0; frame < 500; ++frame) {
+        for (auto& w : walkers) {
+            auto& s = w.proxy.shape;
+            s.centre += w.velocity;
+            if (std::abs(s.centre.x) > 14) w.velocity.x = -w.velocity.x;
+            if (std::abs(s.centre.y) > 2) w.velocity.y = -w.velocity.y;
+            if (w.grow != 0) {
+                if (s.kind == AreaShape::Circle) {
+                    s.radius = std::clamp(s.radius + w.grow, 0.05f, 16.0f);
+                    s.halfSize = {s.radius, s.radius};
+                } else {
+                    s.halfSize.x = std::clamp(s.halfSize.x + w.grow, 0.02f, 2.0f);
+                }
+                if (unit(rng) < 0.01f) w.grow = -w.grow;
+            }
+            if (unit(rng) < 0.004f) w.proxy.active = !w.proxy.active;
+            if (unit(rng) < 0.003f) w.proxy.layer = static_cast<int>(rng() % 4);
+            if (unit(rng) < 0.002f) w.proxy.body = static_cast<uint32_t>(rng() % 60);
+            if (unit(rng) < 0.002f) w.proxy.dynamic = !w.proxy.dynamic;
+            if (unit(rng) < 0.01f) w.proxy.stays = !w.proxy.stays;
+            if (unit(rng) < 0.001f)  // a box becomes a circle of its width, or back
+                s = s.kind == AreaShape::Box ? WorldShape::Circle(s.centre, s.halfSize.x)
+                                             : WorldShape::Box(s.centre, {s.radius, s.radius * 0.5f});
+            detector.Update(w.handle, w.proxy);
+        }
+        if (frame % 10 == 5) {  // one goes, one comes
+            const size_t victim = rng() % walkers.size();
+            detector.Remove(walkers[victim].handle);
+            walkers.erase(walkers.begin() + static_cast<long>(victim));
+            walkers.push_back(make());
+        }
+        if (frame % 150 == 100) detector.SetLayerCollision(1, 2, frame % 300 != 100);
+        const auto events = detector.Detect();
+
+        std::set<Pair> expected;
+        std::map<uint32_t, bool> stays;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            stays[walkers[i].order] = walkers[i].proxy.stays;
+            for (size_t j = i + 1; j < walkers.size(); ++j)
+                if (Pairs(detector, walkers[i].proxy, walkers[j].proxy))
+                    expected.insert(std::minmax(walkers[i].order, walkers[j].order));
+        }
+        ASSERT_EQ(detector.pairCount(), expected.size()) << "frame " << frame;
+
+        std::set<Pair> entered, exited, stayed;
+        uint64_t lastKey = 0;
+        for (const auto& e : events) {
+            const Pair pair{detector.order(e.a), detector.order(e.b)};
+            ASSERT_LT(pair.first, pair.second);
+            const uint64_t key = (uint64_t{pair.first} << 32) | pair.second;
+            ASSERT_GT(key, lastKey) << "reports are sorted and unique, frame " << frame;
+            lastKey = key;
+            switch (e.kind) {
+                case TriggerDetector::Report::Enter: {
+                    entered.insert(pair);
+                    EXPECT_EQ(e.tag, 0);
+                    // Tags are the caller's: one that lasts with the pair.
+                    const auto tag = static_cast<uint8_t>(1 + (pair.first * 7 + pair.second) % 250);
+                    detector.SetTag(e.pair, tag);
+                    tags[pair] = tag;
+                    break;
+                }
+                case TriggerDetector::Report::Stay:
+                    stayed.insert(pair);
+                    EXPECT_EQ(e.tag, tags[pair]) << "stay " << pair.first << "-" << pair.second;
+                    EXPECT_EQ(detector.tag(e.pair), tags[pair]);
+                    break;
+                case TriggerDetector::Report::Exit:
+                    exited.insert(pair);
+                    EXPECT_EQ(e.tag, tags[pair]) << "exit " << pair.first << "-" << pair.second;
+                    EXPECT_EQ(e.pair, TriggerDetector::kNone);
+                    tags.erase(pair);
+                    break;
+            }
+        }
+        std::set<Pair> wantEnter, wantExit, wantStay;
+        for (const auto& p : expected) {
+            if (!previous.count(p))
+                wantEnter.insert(p);
+            else if (stays[p.first] || stays[p.second])
+                wantStay.insert(p);
+        }
+        for (const auto& p : previous)
+            if (!expected.count(p)) wantExit.insert(p);
+        ASSERT_EQ(entered, wantEnter) << "frame " << frame;
+        ASSERT_EQ(exited, wantExit) << "frame " << frame;
+        ASSERT_EQ(stayed, wantStay) << "frame " << frame;
+        previous = expected;
+    }
+}
+
+TEST(PhysicsPersistence, PairsOfAProxyListItsOverlapsInReportOrder) {
+    TriggerDetector detector;
+    auto add = [&](uint32_t order, Vec2 at, float radius) {
+        TriggerDetector::Proxy p;
+        p.shape = WorldShape::Circle(at, radius);
+        p.dynamic = true;
+        return detector.Add(order, p);
+    };
+    const auto far = add(5, {0, 0}, 10);
+    const auto a = add(2, {3, 0}, 0.5f);
+    const auto b = add(9, {-4, 0}, 0.5f);
+    add(7, {30, 0}, 0.5f);  // out of reach
+    detector.Detect();
+    const auto pairs = detector.PairsOf(far);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].a, a);  // the pair 2-5 comes before 5-9
+    EXPECT_EQ(pairs[0].b, far);
+    EXPECT_EQ(pairs[1].a, far);
+    EXPECT_EQ(pairs[1].b, b);
+    EXPECT_EQ(detector.pairCount(), 2u);
+}
+
+// ---- the areas' stay switch ----
+
+struct Heard : Component {
+    std::vector<std::string>* log = nullptr;
+    explicit Heard(std::vector<std::string>* l) : log(l) {}
+    void OnTriggerEnter2D(TriggerArea& o) override { log->push_back(gameObject().name + " enter " + o.gameObject().name); }
+    void OnTriggerStay2D(TriggerArea& o) override { log->push_back(gameObject().name + " stay " + o.gameObject().name); }
+    void OnTriggerExit2D(TriggerArea& o) override { log->push_back(gameObject().name + " exit " + o.gameObject().name); }
+};
+
+TEST(PhysicsPersistence, AnAreaWithoutStayReportsStillHearsEnterAndExit) {
+    std::vector<std::string> log;
+    World world;
+    auto make = [&](const char* name, Vec2 at) -> TriggerArea& {
+        GameObject& g = world.CreateObject(name);
+        g.transform().SetLocalPosition(at);
+        g.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+        g.AddComponent<Heard>(&log);
+        return g.AddComponent<CircleArea>(1.0f);
+    };
+    TriggerArea& quiet = make("quiet", {0, 0});
+    TriggerArea& chatty = make("chatty", {1, 0});
+    quiet.SetStayReports(false);
+    auto step = [&] {
+        log.clear();
+        world.Step();
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    EXPECT_EQ(step(), (Log{"quiet enter chatty", "chatty enter quiet"}));
+    EXPECT_EQ(step(), (Log{"chatty stay quiet"}));
+    chatty.SetStayReports(false);
+    EXPECT_EQ(step(), Log{});  // nobody asks: the pair costs nothing while it lasts
+    quiet.SetStayReports(true);
+    EXPECT_EQ(step(), (Log{"quiet stay chatty"}));
+    chatty.gameObject().transform().SetLocalPosition({0, 2.5f});  // apart in y only
+    EXPECT_EQ(step(), (Log{"quiet exit chatty", "chatty exit quiet"}));
+
+    // The template setting.
+    GameObject& g = world.CreateObject("templated");
+    Component& c = g.AddComponent(ComponentRegistry::Create("BoxArea"));
+    c.Configure(nlohmann::ordered_json::parse(R"({"size": [1, 1], "stayReports": false})"));
+    EXPECT_FALSE(dynamic_cast<TriggerArea&>(c).stayReports());
+    Component& bad = g.AddComponent(ComponentRegistry::Create("CircleArea"));
+    EXPECT_THROW(bad.Configure(nlohmann::ordered_json::parse(R"({"stayReports": "no"})")), EngineError);
+}
+
+}  // namespace
