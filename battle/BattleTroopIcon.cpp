@@ -82,7 +82,7 @@ void BattleTroopIcon::Update() {
     CalculateTroopCd();
     if (!haveTroop || !thisTroopInfo) return;
     if (cost) cost->text = "cost:" + ShortestDecimal(thisTroopInfo->cost);
-    if (curCount) curCount->text = "*" + std::to_string(troopPrefabs.size());
+    if (curCount) curCount->text = std::string("*").append(std::to_string(troopPrefabs.size()));
 }
 
 void BattleTroopIcon::CalculateTroopCd() {

@@ -1,5 +1,7 @@
 #include "units/BaseState.h"
 
+#include <algorithm>
+
 #include "engine/physics/Rigidbody2D.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
@@ -31,10 +33,18 @@ bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, const CharacterS
     // hold both for good, each waiting for the other.
     const bool ahead = right ? other.x() > walker.x() : other.x() < walker.x();
     if (!ahead) return false;
+    if (other.sideFlag() != walker.flag) return true;  // a foe in the way
     // Its own side's tower never moves out of the way: waiting behind it is waiting
     // for ever.
-    if (!other.HoldsUpFriends() && other.sideFlag() == walker.flag) return false;
-    return true;
+    if (!other.HoldsUpFriends()) return false;
+    // Troops march in file and wait behind a friend who holds the front line. A
+    // friend who stopped to shoot at range, to tend friends, or to die is passed: the
+    // whole file would otherwise stand behind an archer in a duel it never wins.
+    if (other.currentState && other.currentState == other.mttState) return true;
+    if (other.currentState && other.currentState == other.atkState)
+        return std::any_of(other.atkList.begin(), other.atkList.end(),
+                           [&other](const UnitRef& u) { return u && u->sideFlag() != other.flag; });
+    return false;
 }
 
 bool BaseMTTState::HeldUp(const CharacterStateManager& CSM) {

@@ -22,9 +22,10 @@ public:
 };
 
 // The walking state of the troop types: walks toward its target at the speed read
-// when the state is entered; stops behind anything in front of it (friend or foe),
-// that is anything in its front check that stands further along its way than it
-// does, but its own side's tower.
+// when the state is entered; stops behind what is in front of it: a unit in its
+// front check that stands further along its way than it does, being a foe, or a
+// friend who walks or fights at close quarters (not its own side's tower, nor a
+// friend shooting at range or dying).
 class BaseMTTState : public BaseState {
 public:
     void EnterState(CharacterStateManager& CSM) override;

@@ -131,6 +131,31 @@ TEST(Perception, ItsOwnTowerNeverHoldsAUnitButAnEnemyInFrontDoes) {
     }
 }
 
+TEST(Perception, AFriendFightingAtCloseQuartersHoldsTheFileOneShootingAtRangeDoesNot) {
+    struct Case {
+        const char* name;
+        const char* friendType;
+        float enemyX;  // a standing enemy the friend at -250 fights
+        bool held;
+    };
+    const Case cases[] = {
+        {"a SteamMaster shooting at range", "001000005", 300, false},
+        {"a DoubleBlade in a melee", "001000001", -160, true},
+    };
+    for (const Case& c : cases) {
+        Lane lane;
+        auto& enemy = Standing(lane, "001000004", c.enemyX, true);
+        auto& mate = Standing(lane, c.friendType, -250, false);
+        auto& walker = lane.Spawn("001000001", -400, false);
+        lane.Seconds(1.5f);
+        ASSERT_EQ(mate.currentState, mate.atkState) << c.name;
+        EXPECT_EQ(walker.currentState, walker.mttState) << c.name;
+        EXPECT_EQ(walker.x() < mate.x(), c.held) << c.name;
+        EXPECT_EQ(walker.rigidbody()->velocity.x == 0, c.held) << c.name;
+        EXPECT_GT(enemy.curHp, 0) << c.name;
+    }
+}
+
 TEST(Walking, KeepsItsTargetAndItsVelocityWhenSightEmpties) {
     Lane lane;
     auto& walker = lane.Spawn("001000001", -600, false);
