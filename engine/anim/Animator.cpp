@@ -62,7 +62,12 @@ void Animator::Load(const std::string& controllerPath) {
     controllerPath_ = controllerPath;
     targets_.clear();
     parameters_.clear();
-    for (const auto& p : controller_->parameters) parameters_[p.name] = {p.isBool, p.defaultValue};
+    declared_.clear();
+    for (const auto& p : controller_->parameters) {
+        Parameter& slot = parameters_[p.name];
+        slot = {p.isBool, p.defaultValue};
+        declared_.push_back(&slot);  // map entries stay where they are
+    }
     Enter(controller_->defaultState);
 }
 
@@ -183,8 +188,7 @@ bool Animator::AdvanceTo(double target) {
 
 bool Animator::Holds(const AnimatorTransition& t) const {
     for (const auto& c : t.conditions) {
-        auto it = parameters_.find(controller_->parameters[static_cast<size_t>(c.parameter)].name);
-        const int value = it == parameters_.end() ? 0 : it->second.value;
+        const int value = declared_[static_cast<size_t>(c.parameter)]->value;
         bool ok = false;
         switch (c.op) {
             case CompareOp::Equal: ok = value == c.value; break;
@@ -200,14 +204,11 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 // Transitions without an exit time: those from "any" first (never into the state
 // being played), then the current state's, each in file order.
 bool Animator::TakeConditionTransition() {
-    for (const bool fromAny : {true, false}) {
-        for (const auto& t : controller_->transitions) {
-            if (t.exitTime) continue;
-            const bool applies = fromAny ? t.from == AnimatorTransition::kAny && t.to != state_ : t.from == state_;
-            if (applies && Holds(t)) {
-                Enter(t.to);
-                return true;
-            }
+    for (const int i : controller_->states[static_cast<size_t>(state_)].conditionTransitions) {
+        const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(i)];
+        if (Holds(t)) {
+            Enter(t.to);
+            return true;
         }
     }
     return false;
@@ -225,16 +226,17 @@ double Animator::ExitPoint(const AnimatorTransition& t) const {
 
 void Animator::Tick(float dt) {
     if (!Ready() || dt <= 0 || speed <= 0) return;
-    const auto controller = controller_;  // kept alive if a handler loads another
+    const AnimatorController& controller = *controller_;  // the system keeps it if a handler loads another
     double remaining = static_cast<double>(dt) * speed;
     for (int passes = 0; passes < kMaxStatesPerFrame; ++passes) {
         TakeConditionTransition();
-        const AnimationState& s = controller->states[static_cast<size_t>(state_)];
+        const AnimationState& s = controller.states[static_cast<size_t>(state_)];
         const double advance = remaining * s.speed;
         int exitTo = -1;
         double exitAt = std::numeric_limits<double>::infinity();
-        for (const auto& t : controller->transitions) {
-            if (t.from != state_ || !t.exitTime || !Holds(t)) continue;
+        for (const int i : s.exitTimeTransitions) {
+            const AnimatorTransition& t = controller.transitions[static_cast<size_t>(i)];
+            if (!Holds(t)) continue;
             const double at = ExitPoint(t);
             if (at < exitAt) {
                 exitAt = at;
@@ -272,25 +274,25 @@ void Animator::ApplyPose() {
     const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
     const float local = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
                                : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
+    shares_.assign(targets_.size(), {});
+    for (const Track& track : s.tracks) {
+        Share& share = shares_[static_cast<size_t>(track.target)];
+        float v[4];
+        Sample(track, local, v);
+        switch (track.property) {
+            case TrackProperty::Position: share.offset = {v[0], v[1]}; break;
+            case TrackProperty::Rotation: share.pose.rotation = v[0]; break;
+            case TrackProperty::Scale: share.factor = {v[0], v[1]}; break;
+            case TrackProperty::Color: share.pose.tint = {v[0], v[1], v[2], v[3]}; break;
+            case TrackProperty::Alpha: share.alpha = v[0]; break;
+        }
+    }
     for (size_t i = 0; i < targets_.size(); ++i) {
         const AnimatedTarget& spec = controller_->targets[i];
         TargetState& ts = targets_[i];
-        Vec2 offset, factor{1, 1};
-        VisualPose pose;
-        float alpha = 1;
-        for (const Track& track : s.tracks) {
-            if (track.target != static_cast<int>(i)) continue;
-            float v[4];
-            Sample(track, local, v);
-            switch (track.property) {
-                case TrackProperty::Position: offset = {v[0], v[1]}; break;
-                case TrackProperty::Rotation: pose.rotation = v[0]; break;
-                case TrackProperty::Scale: factor = {v[0], v[1]}; break;
-                case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
-                case TrackProperty::Alpha: alpha = v[0]; break;
-            }
-        }
-        pose.tint.a *= alpha;
+        const Vec2 offset = shares_[i].offset, factor = shares_[i].factor;
+        VisualPose pose = shares_[i].pose;
+        pose.tint.a *= shares_[i].alpha;
         ts.pose = pose;
         GameObject* object = ts.object.get();
         if (!object) continue;
@@ -353,9 +355,12 @@ AnimationSystem::~AnimationSystem() = default;
 void AnimationSystem::Tick(float dt) {
     // Animators woken during this tick (by an event handler) start next frame.
     const size_t count = animators_.size();
-    for (size_t i = 0; i < count; ++i)
+    bool gone = false;
+    for (size_t i = 0; i < count; ++i) {
         if (Animator* a = animators_[i].get()) a->Tick(dt);
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+        else gone = true;
+    }
+    if (gone) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {

@@ -96,6 +96,12 @@ private:
         Vec2 restScale{1, 1}, writtenScale{1, 1};
         VisualPose pose;
     };
+    // One target's share of the current state's tracks at this frame's time.
+    struct Share {
+        Vec2 offset, factor{1, 1};
+        VisualPose pose;
+        float alpha = 1;
+    };
 
     void Tick(float dt);
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
@@ -114,8 +120,10 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::string controllerPath_;
     std::map<std::string, Parameter> parameters_;
+    std::vector<Parameter*> declared_;  // the controller's parameters by index, in parameters_
     std::map<std::string, std::function<void()>> handlers_;
     std::vector<TargetState> targets_;
+    std::vector<Share> shares_;  // scratch of ApplyPose, one per target
     int state_ = 0;
     double time_ = 0;       // seconds into the state, not wrapped
     int pass_ = 0;          // loop passes completed
@@ -143,6 +151,8 @@ public:
 private:
     friend class Animator;
     void Add(Animator& animator) { animators_.emplace_back(&animator); }
+    // Every controller read stays here for the world's life, so an animator may hold
+    // a plain reference to its controller while a handler loads another.
 
     World& world_;
     std::vector<Ref<Animator>> animators_;  // in the order they woke

@@ -297,6 +297,21 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::str
         for (size_t i = 0; i < list.size(); ++i)
             c->transitions.push_back(ReadTransition(r, list[i], ClipReader::Index("transitions", i), *c));
     }
+    for (int s = 0; s < static_cast<int>(c->states.size()); ++s) {
+        AnimationState& state = c->states[static_cast<size_t>(s)];
+        for (const bool fromAny : {true, false}) {
+            for (int i = 0; i < static_cast<int>(c->transitions.size()); ++i) {
+                const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
+                if (t.exitTime) continue;
+                if (fromAny ? t.from == AnimatorTransition::kAny && t.to != s : t.from == s)
+                    state.conditionTransitions.push_back(i);
+            }
+        }
+        for (int i = 0; i < static_cast<int>(c->transitions.size()); ++i) {
+            const AnimatorTransition& t = c->transitions[static_cast<size_t>(i)];
+            if (t.from == s && t.exitTime) state.exitTimeTransitions.push_back(i);
+        }
+    }
     return c;
 }
 

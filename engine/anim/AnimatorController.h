@@ -35,6 +35,11 @@ struct AnimationState {
     float speed = 1;
     std::vector<Track> tracks;
     std::vector<AnimationEvent> events;  // ascending time; equal times keep file order
+    // Indices into AnimatorController::transitions, in the order they are tried: the
+    // transitions without an exit time that may leave this state (those from "any"
+    // into another state first, then this state's own), and this state's exit-time ones.
+    std::vector<int> conditionTransitions;
+    std::vector<int> exitTimeTransitions;
 };
 
 struct AnimatorParameter {

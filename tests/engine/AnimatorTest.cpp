@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -152,6 +153,41 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_NEAR(anim.StateTime(), 4 * Time::kFrame, 1e-4f);  // the frame of death and three more
     EXPECT_TRUE(anim.GetBool("isdead"));
     EXPECT_EQ(anim.GetInteger("atk"), 0);
+}
+
+TEST_F(AnimatorTest, TransitionsFromAnyComeFirstThenTheStatesOwnAndTheEarliestExit) {
+    // Parameters declared out of name order; "any" listed after a state's own transition.
+    Write("Animation/order.json", R"({"parameters": {"q": 0, "p": 0},
+      "states": [{"name": "a", "length": 1, "loop": true}, {"name": "b", "length": 1, "loop": true},
+                 {"name": "c", "length": 1, "loop": true}, {"name": "d", "length": 1},
+                 {"name": "e", "length": 1, "loop": true}, {"name": "f", "length": 1, "loop": true}],
+      "transitions": [
+        {"from": "a", "to": "b", "conditions": [["p", "==", 1]]},
+        {"from": "any", "to": "c", "conditions": [["p", "==", 1]]},
+        {"from": "c", "to": "d", "conditions": [["p", "==", 1]]},
+        {"from": "c", "to": "b", "conditions": [["p", "==", 1]]},
+        {"from": "d", "to": "e", "exitTime": 1},
+        {"from": "d", "to": "f", "exitTime": 0.5},
+        {"from": "any", "to": "a", "conditions": [["q", "==", 3]]}]})");
+    World world;
+    auto& anim = MakeUnit(world, "Animation/order", {});
+    struct Step {
+        const char* what;
+        std::function<void()> set;
+        int frames;
+        const char* state;
+    };
+    const Step script[] = {
+        {"any wins over the state's own, listed first", [&] { anim.SetInteger("p", 1); }, 1, "c"},
+        {"any never re-enters the state; then the state's own in file order", [] {}, 1, "d"},
+        {"the earliest exit time wins, listed last", [&] { anim.SetInteger("p", 0); }, 40, "f"},
+        {"a condition on the first declared parameter", [&] { anim.SetInteger("q", 3); }, 1, "a"},
+    };
+    for (const Step& step : script) {
+        step.set();
+        world.StepFrames(step.frames);
+        EXPECT_EQ(anim.CurrentState(), step.state) << step.what;
+    }
 }
 
 TEST_F(AnimatorTest, PlayRestartsFromTheStartAndRejectsUnknownStates) {
