@@ -86,9 +86,11 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
     } else {
         handle = static_cast<Handle>(slots_.size());
         slots_.emplace_back();
+        proxies_.emplace_back();
+        spans_.emplace_back();
     }
+    proxies_[handle] = proxy;
     Slot& slot = slots_[handle];
-    slot.proxy = proxy;
     slot.order = order;
     slot.alive = true;
     slot.rematch = true;
@@ -112,7 +114,7 @@ void TriggerDetector::Remove(Handle handle) {
         throw EngineError("TriggerDetector: proxy " + std::to_string(handle) + " removed twice");
     Slot& slot = slots_[handle];
     slot.alive = false;
-    slot.proxy.active = false;
+    proxies_[handle].active = false;
     retired_.push_back(handle);
     --live_;
 }
@@ -298,8 +300,8 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
         matching_ = byOrder_;
     }
     for (Endpoint& e : ends_) {
-        const Slot& slot = slots_[e.bits >> 1];
-        e.value = (e.bits & 1) ? slot.maxX : slot.minX;
+        const Span& span = spans_[e.bits >> 1];
+        e.value = (e.bits & 1) ? span.maxX : span.minX;
     }
     Sort(bulk);
     Match(matching_);
@@ -315,7 +317,7 @@ void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
     moved_.clear();
     for (Handle h : byOrder_) {
         Slot& s = slots_[h];
-        const Proxy& p = s.proxy;
+        const Proxy& p = proxies_[h];
         const bool layerOk = ValidLayer(p.layer);
         const uint32_t mask = layerOk ? masks_[p.layer] : 0;
         const uint32_t category = layerOk ? 1u << p.layer : 0;
@@ -350,8 +352,7 @@ void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
         }
         if (s.rematch) matching.push_back(h);
         s.shape = p.shape;
-        s.minX = minX;
-        s.maxX = maxX;
+        spans_[h] = {minX, maxX};
         s.minY = minY;
         s.maxY = maxY;
         s.valid = valid;
@@ -388,7 +389,7 @@ void TriggerDetector::Sort(bool bulk) {
             const Slot& ps = slots_[ph];
             if (!ms.valid || !ps.valid || ms.rematch || ps.rematch) continue;
             if (!high) {
-                if (OverlapX(ms, ps) && Meet(ms, ps) && FindPair(mh, ph) == kNone) AddPair(mh, ph);
+                if (OverlapX(mh, ph) && Meet(ms, ps) && FindPair(mh, ph) == kNone) AddPair(mh, ph);
             } else if (const uint32_t pair = FindPair(mh, ph); pair != kNone) {
                 RemovePair(pair);
             }
@@ -407,8 +408,9 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
         for (size_t k = s.links.size(); k-- > 0;) {
             const uint32_t index = s.links[k].pair;
             const PairSlot& pair = pairs_[index];
-            const Slot& other = slots_[pair.a == h ? pair.b : pair.a];
-            if (!s.valid || !other.valid || !OverlapX(s, other) || !Meet(s, other))
+            const Handle o = pair.a == h ? pair.b : pair.a;
+            const Slot& other = slots_[o];
+            if (!s.valid || !other.valid || !OverlapX(h, o) || !Meet(s, other))
                 RemovePair(index);
             else
                 Test(index);

@@ -62,9 +62,9 @@ public:
     // `order` ranks the proxy in reports: pairs come out sorted by the orders of
     // their two proxies, lower first. Orders must be unique.
     Handle Add(uint32_t order, const Proxy& proxy);
-    void Update(Handle handle, const Proxy& proxy) { slots_[handle].proxy = proxy; }
-    const Proxy& proxy(Handle handle) const { return slots_[handle].proxy; }
-    Proxy& proxy(Handle handle) { return slots_[handle].proxy; }  // edit in place
+    void Update(Handle handle, const Proxy& proxy) { proxies_[handle] = proxy; }
+    const Proxy& proxy(Handle handle) const { return proxies_[handle]; }
+    Proxy& proxy(Handle handle) { return proxies_[handle]; }  // edit in place
     uint32_t order(Handle handle) const { return slots_[handle].order; }
     // The proxy's pairs exit at the next Detect. The handle stays reserved until the
     // Detect after that, so the exit reports still name it unambiguously.
@@ -104,7 +104,7 @@ private:
     struct Slot {
         // As of the last Detect; the hot part first.
         WorldShape shape;
-        float minX = 0, maxX = 0, minY = 0, maxY = 0;
+        float minY = 0, maxY = 0;
         double motion = 0;  // everything it has moved and resized, summed
         uint32_t body = 0, category = 0, mask = 0;
         uint32_t order = 0;
@@ -117,7 +117,9 @@ private:
         std::vector<Link> links;  // its candidate pairs
         std::vector<Deadline> deadlines;  // a four-way min-heap on `at`
         uint32_t openAt = 0, openAtMatching = 0;  // its places in Match's open lists
-        Proxy proxy;  // as given, taken up at the next Detect
+    };
+    struct Span {
+        float minX = 0, maxX = 0;
     };
     struct PairSlot {
         Handle a = kNone, b = kNone;  // order(a) < order(b)
@@ -140,7 +142,9 @@ private:
         return a.value < b.value || (a.value == b.value && (a.bits & 1) < (b.bits & 1));
     }
     bool Meet(const Slot& p, const Slot& q) const;
-    static bool OverlapX(const Slot& p, const Slot& q) { return p.minX <= q.maxX && q.minX <= p.maxX; }
+    bool OverlapX(Handle p, Handle q) const {
+        return spans_[p].minX <= spans_[q].maxX && spans_[q].minX <= spans_[p].maxX;
+    }
     uint64_t Key(const PairSlot& pair) const;
 
     void Refresh(std::vector<Handle>& matching, bool& wantStays);
@@ -156,7 +160,9 @@ private:
     void Schedule(Handle h, double allowance, uint32_t pair);
     void Unlink(Handle h, uint32_t partnerOrder);
 
+    std::vector<Proxy> proxies_;    // by handle, as given; taken up at the next Detect
     std::vector<Slot> slots_;       // by handle
+    std::vector<Span> spans_;       // by handle: the x interval as of the last Detect
     std::vector<PairSlot> pairs_;   // by pair index; free ones listed in freePairs_
     std::vector<uint32_t> freePairs_;
     std::vector<Endpoint> ends_;    // every live proxy's two ends, sorted (Before)
