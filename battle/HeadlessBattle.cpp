@@ -115,11 +115,22 @@ std::string DescribeBattle(const engine::World& world, const BattleManager& mana
                        " listed) enemy=" + std::to_string(manager.enemyCount) + "(" +
                        std::to_string(manager.curEnemyCSM.size()) + " listed) towers " + hp(manager.playerTower) + " vs " +
                        hp(manager.enemyTower);
-    auto units = [](const std::vector<engine::Ref<units::CharacterStateManager>>& list) {
+    // Every unit on the lane, by side; those the side's list leaves out are marked *.
+    std::vector<const units::CharacterStateManager*> onLane;
+    for (const auto& container : {manager.playerTroops, manager.enemyTroops}) {
+        if (!container) continue;
+        for (const auto& root : container->children())
+            if (root && root->childCount() > 0)
+                if (const auto* unit = root->GetChild(0)->GetComponent<units::CharacterStateManager>();
+                    unit && unit->body().activeInHierarchy())
+                    onLane.push_back(unit);
+    }
+    auto units = [&onLane](const std::vector<engine::Ref<units::CharacterStateManager>>& list, bool enemy) {
         std::string out;
-        for (const auto& u : list) {
-            if (!u) continue;
+        for (const units::CharacterStateManager* u : onLane) {
+            if ((u->flag == "enemy") != enemy) continue;
             out += ' ';
+            if (!units::Contains(list, u)) out += '*';
             out += u->GetID();
             out += '@';
             out += std::to_string(RoundHalfEven(u->x() * 108));
@@ -130,7 +141,7 @@ std::string DescribeBattle(const engine::World& world, const BattleManager& mana
         }
         return out;
     };
-    line += " |" + units(manager.curPlayerCSM) + " |" + units(manager.curEnemyCSM) + " |";
+    line += " |" + units(manager.curPlayerCSM, false) + " |" + units(manager.curEnemyCSM, true) + " |";
     if (manager.enemyGenerateManager) {
         const EnemyGenerateManager& g = *manager.enemyGenerateManager;
         line += " wave " + std::to_string(g.enemyi) + " enemyCost=" + ShortestDecimal(g.enemyCost) + "/" +

@@ -44,8 +44,9 @@ struct HeadlessSetup {
     std::function<void(const std::string&)> trace;
 };
 
-// One line on the state of the battle: time, cost, units of each side (troop ID,
-// lane x, hit points, state), both towers.
+// One line on the state of the battle: time, cost, both towers, every unit on the
+// lane by side (troop ID, marked * when its side's list leaves it out; lane x; hit
+// points; state), the pending enemy group.
 std::string DescribeBattle(const engine::World& world, const BattleManager& manager);
 // A unit's state in a trace: "-" none yet, "W" walking, "W[no target]", "B[ids]"
 // walking but held by the units in its front check, "A[cNfM]" attacking with N and M
