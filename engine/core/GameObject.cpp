@@ -51,20 +51,23 @@ float Transform::WorldYFactor() const {
     return p ? p->WorldYFactor() * localScale_.y : localScale_.y;
 }
 
-Vec2 Transform::TransformPoint(Vec2 local) const {
-    return position() + Vec2{local.x * WorldXFactor(), local.y * WorldYFactor()};
+WorldPose Transform::worldPose() const {
+    const Transform* p = parent();
+    return p ? PoseUnder(p->worldPose()) : WorldPose{localPosition_, WorldXFactor(), WorldYFactor()};
 }
 
-Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-    const Vec2 d = world - position();
-    const float a = WorldXFactor(), b = WorldYFactor();
-    return {a != 0 ? d.x / a : 0.0f, b != 0 ? d.y / b : 0.0f};
+WorldPose Transform::PoseUnder(const WorldPose& parent) const {
+    const float own = localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f);
+    return {parent.ToWorld(localPosition_), parent.xFactor * own, parent.yFactor * localScale_.y};
 }
+
+Vec2 Transform::TransformPoint(Vec2 local) const { return worldPose().ToWorld(local); }
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const { return worldPose().ToLocal(world); }
 
 Vec2 Transform::position() const {
     const Transform* p = parent();
-    if (!p) return localPosition_;
-    return p->position() + Vec2{localPosition_.x * p->WorldXFactor(), localPosition_.y * p->WorldYFactor()};
+    return p ? p->worldPose().ToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec2 world) {

@@ -23,6 +23,19 @@ int FromName(const std::string& name);  // throws EngineError for an unknown nam
 const char* Name(int layer);
 }  // namespace Layers
 
+// Where a transform's frame sits in the world: its position and the x and y factors
+// of its local-to-world map (x negative when mirrored).
+struct WorldPose {
+    Vec2 position;
+    float xFactor = 1, yFactor = 1;
+    // A point of this frame in the world, and back (0 along an axis scaled to 0).
+    Vec2 ToWorld(Vec2 local) const { return position + Vec2{local.x * xFactor, local.y * yFactor}; }
+    Vec2 ToLocal(Vec2 world) const {
+        const Vec2 d = world - position;
+        return {xFactor != 0 ? d.x / xFactor : 0.0f, yFactor != 0 ? d.y / yFactor : 0.0f};
+    }
+};
+
 // Position, mirroring rotation about the vertical axis and scale, relative to the parent.
 // A rotation of 180 degrees about y mirrors x; so does a negative x scale.
 class Transform {
@@ -52,6 +65,10 @@ public:
     // The x factor of the local-to-world map: negative when the frame is mirrored.
     float WorldXFactor() const;
     float WorldYFactor() const;
+    // Position and factors at once; PoseUnder gives the same numbers from the parent's
+    // pose, for a walk down the tree that works each parent out only once.
+    WorldPose worldPose() const;
+    WorldPose PoseUnder(const WorldPose& parent) const;
 
 private:
     GameObject& owner_;

@@ -58,24 +58,42 @@ bool HasCanvasAbove(const GameObject& g) {
     return false;
 }
 
-void Collect(const GameObject& g, bool clipped, ScreenRect clip, std::vector<UISystem::PlacedWidget>& out) {
-    if (!g.activeSelf()) return;
-    for (const auto& c : g.components()) {
-        auto* w = dynamic_cast<Widget*>(c.get());
-        if (!w || !w->enabled()) continue;
-        auto where = w->Placement();
-        if (!where) continue;
-        if (clipped && clip.Intersect(where->rect).w <= 0) continue;  // scrolled out of view
-        out.push_back({w, *where, clipped, clip});
-    }
-    if (const auto* list = g.GetComponent<ScrollList>(); list && list->enabled()) {
-        if (auto where = list->Placement()) {
-            clip = clipped ? clip.Intersect(where->rect) : where->rect;
+// Walks a canvas tree in drawing order, working each object's world pose out once
+// from its parent's.
+struct Collector {
+    WorldPose canvas;
+    std::vector<UISystem::PlacedWidget>& out;
+
+    void Visit(const GameObject& g, const WorldPose& pose, bool clipped, ScreenRect clip) {
+        if (!g.activeSelf()) return;
+        const Button* button = nullptr;
+        const ScrollList* list = nullptr;
+        const size_t first = out.size();
+        for (const auto& c : g.components()) {
+            if (!button) button = dynamic_cast<const Button*>(c.get());
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (!w) continue;
+            if (!list) list = dynamic_cast<const ScrollList*>(w);
+            if (!w->enabled()) continue;
+            out.push_back({w, {}, clipped, clip});
+        }
+        // A button anywhere on the object tints its first widget, so place them once all are known.
+        for (size_t i = first; i < out.size(); ++i) {
+            UISystem::PlacedWidget& p = out[i];
+            p.where = p.widget->PlacementAt(canvas, pose, button);
+        }
+        if (clipped) {  // scrolled out of view
+            const auto hidden = [&](const UISystem::PlacedWidget& p) { return clip.Intersect(p.where.rect).w <= 0; };
+            out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), hidden), out.end());
+        }
+        if (list && list->enabled()) {
+            const ScreenRect viewport = list->PlacementAt(canvas, pose, button).rect;
+            clip = clipped ? clip.Intersect(viewport) : viewport;
             clipped = true;
         }
+        for (const auto& child : g.children()) Visit(*child, child->transform().PoseUnder(pose), clipped, clip);
     }
-    for (const auto& child : g.children()) Collect(*child, clipped, clip, out);
-}
+};
 
 }  // namespace
 
@@ -85,15 +103,17 @@ std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
         std::vector<int> path;
     };
     std::vector<Root> roots;
-    world_.ForEachActive<Canvas>([&](const Canvas& c) {
-        if (!HasCanvasAbove(c.gameObject())) roots.push_back({&c, HierarchyPath(c.gameObject())});
-    });
+    for (const Canvas* c : canvases_)
+        if (!HasCanvasAbove(c->gameObject())) roots.push_back({c, HierarchyPath(c->gameObject())});
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.path < b.path;
     });
     std::vector<PlacedWidget> out;
-    for (const Root& r : roots) Collect(r.canvas->gameObject(), false, {}, out);
+    for (const Root& r : roots) {
+        const WorldPose pose = r.canvas->transform().worldPose();
+        Collector{pose, out}.Visit(r.canvas->gameObject(), pose, false, {});
+    }
     return out;
 }
 

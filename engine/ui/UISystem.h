@@ -48,6 +48,7 @@ public:
     void AppendCanvases(DrawList& out);
 
 private:
+    friend class Canvas;
     void Handle(const PointerEvent& e);
     void Leave();
     void Hover(GameObject* target);
@@ -55,6 +56,7 @@ private:
     PointerEventData EventData() const;
 
     World& world_;
+    std::vector<Canvas*> canvases_;  // enabled canvases on active objects
     PointerQueue queue_;
     bool known_ = false;
     Vec2 position_;

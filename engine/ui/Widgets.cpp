@@ -7,6 +7,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -38,6 +39,9 @@ void Canvas::Configure(const nlohmann::ordered_json& settings) {
     s.Finish();
 }
 
+void Canvas::OnEnable() { world().ui().canvases_.push_back(this); }
+void Canvas::OnDisable() { std::erase(world().ui().canvases_, this); }
+
 // ---- Widget ----
 
 Canvas* Widget::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
@@ -48,16 +52,17 @@ std::optional<WidgetPlacement> Widget::Placement() const {
     for (const GameObject* g = &gameObject(); g; g = g->parent())
         if (Canvas* c = g->GetComponent<Canvas>()) root = c;
     if (!root) return std::nullopt;
-    const Transform& frame = root->transform();
-    const Transform& t = transform();
-    const Vec2 center = CanvasToScreen(frame.InverseTransformPoint(t.position()));
-    const float sx = SafeRatio(t.WorldXFactor(), frame.WorldXFactor());
-    const float sy = SafeRatio(t.WorldYFactor(), frame.WorldYFactor());
+    return PlacementAt(root->transform().worldPose(), transform().worldPose(), GetComponent<Button>());
+}
+
+WidgetPlacement Widget::PlacementAt(const WorldPose& canvas, const WorldPose& own, const Button* button) const {
+    const Vec2 center = CanvasToScreen(canvas.ToLocal(own.position));
+    const float sx = SafeRatio(own.xFactor, canvas.xFactor);
+    const float sy = SafeRatio(own.yFactor, canvas.yFactor);
     WidgetPlacement where;
     where.rect = ScreenRect::Centered(center, {size.x * std::fabs(sx), size.y * std::fabs(sy)});
     where.mirrored = sx < 0;
-    if (Button* b = GetComponent<Button>(); b && b->isActiveAndEnabled() && GetComponent<Widget>() == this)
-        where.tint = b->CurrentTint();
+    if (button && button->isActiveAndEnabled() && GetComponent<Widget>() == this) where.tint = button->CurrentTint();
     return where;
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Button;
 class SettingsReader;
 
 // The root of a screen-space UI tree. Its frame has its origin at the centre of the
@@ -28,6 +29,9 @@ public:
     Vec2 LocalToScreen(const Transform& frame, Vec2 local) const;
 
     void Configure(const nlohmann::ordered_json& settings) override;
+    // The UI system keeps the canvases that are on.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Where a widget lands on screen in this frame.
@@ -50,6 +54,9 @@ public:
     Canvas* canvas() const;
     // The widget's current screen rectangle; empty when it is under no canvas.
     std::optional<WidgetPlacement> Placement() const;
+    // The same for known world poses of the outermost canvas and of this widget's
+    // object; `button` is the object's Button, if any (it tints the first widget).
+    WidgetPlacement PlacementAt(const WorldPose& canvas, const WorldPose& own, const Button* button) const;
 
     virtual void Draw(const WidgetPlacement& /*where*/, DrawList& /*out*/) const {}
 
