@@ -81,8 +81,14 @@ void BattleTroopIcon::ChangeTroopImg() {
 void BattleTroopIcon::Update() {
     CalculateTroopCd();
     if (!haveTroop || !thisTroopInfo) return;
-    if (cost) cost->text = "cost:" + ShortestDecimal(thisTroopInfo->cost);
-    if (curCount) curCount->text = std::string("*").append(std::to_string(troopPrefabs.size()));
+    if (cost && shownCost_ != thisTroopInfo->cost) {
+        shownCost_ = thisTroopInfo->cost;
+        cost->text = "cost:" + ShortestDecimal(shownCost_);
+    }
+    if (curCount && shownCount_ != preparedCount()) {
+        shownCount_ = preparedCount();
+        curCount->text = std::string("*").append(std::to_string(shownCount_));
+    }
 }
 
 void BattleTroopIcon::CalculateTroopCd() {

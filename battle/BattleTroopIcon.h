@@ -83,6 +83,9 @@ private:
     };
     std::vector<SavedLayers> savedLayers_;  // parallel to troopPrefabs
     int deployed_ = 0;
+    // What the cost and count labels show, so they are written only when it changes.
+    float shownCost_ = -1;
+    int shownCount_ = -1;
 };
 
 // The roster bar: its slots in order, filled from the run's roster at the start.
