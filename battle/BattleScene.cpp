@@ -37,10 +37,9 @@ using engine::Vec2;
 using engine::World;
 
 constexpr float kUnitScale = 1.0f / 108.0f;
-// Spawn slots, in lane pixels from the middle. A unit's front check stops it behind
-// anything in front of it, its own tower included, so the slots stand on the lane side
-// of the towers (at 810), not beside them.
-constexpr float kSpawnX = 700;
+// Spawn slots, in lane pixels from the middle: the first at the tower (at 810), so
+// troops step out of their portal, the others along the lane in front of it.
+constexpr float kSpawnX = 810;
 constexpr float kSpawnStep = 60;
 const Color kPanel{0.08f, 0.08f, 0.12f, 0.96f};
 const Color kGold{1, 0.85f, 0.4f, 1};

@@ -174,6 +174,22 @@ TEST_F(EnemyWaves, NothingMoreComesOnceTheBattleIsOverOrFifteenEnemiesStand) {
     EXPECT_FALSE(generator->ifGenerateEnemy);
 }
 
+TEST_F(EnemyWaves, EveryoneOfAGroupStepsOutOfThePortalAndWalksTowardThePlayer) {
+    // The first slot lies inside the enemy tower's own hit box: its front check meets
+    // the tower whichever way it faces, and the others meet their mates.
+    Start("002000003", {"001000001"});
+    generator->SetEnabled(false);
+    std::vector<engine::Ref<CharacterStateManager>> group;
+    for (int k = 0; k < 5; ++k) group.emplace_back(generator->GenerateEnemyPrefab(k % 2 ? "001000003" : "001000001", k));
+    std::vector<float> from;
+    for (const auto& u : group) from.push_back(u->x());
+    Seconds(4);
+    for (size_t k = 0; k < group.size(); ++k) {
+        ASSERT_TRUE(group[k]) << "slot " << k;
+        EXPECT_LT(group[k]->x(), from[k] - 2) << "slot " << k << " " << battle::DescribeState(*group[k]);
+    }
+}
+
 TEST_F(EnemyWaves, SpikesOnTheGroundDoNotHoldTheEnemyTroopsBack) {
     // Enemy slicers plant spikes that stay listed until something treads on them; a
     // field full of them must not stop the waves (nothing else would ever come).
