@@ -260,10 +260,10 @@ void Animator::Tick(float dt) {
 void Animator::ResolveTargets() {
     targets_.assign(controller_->targets.size(), {});
     for (size_t i = 0; i < targets_.size(); ++i) {
-        const AnimatedTarget& spec = controller_->targets[i];
-        GameObject* object = spec.path.empty() ? &gameObject() : gameObject().Find(spec.path);
+        const AnimatedTarget& aimed = controller_->targets[i];
+        GameObject* object = aimed.path.empty() ? &gameObject() : gameObject().Find(aimed.path);
         if (!object)
-            throw EngineError(controller_->file + ": " + spec.key + ".target: no child '" + spec.path + "' under '" +
+            throw EngineError(controller_->file + ": " + aimed.key + ".target: no child '" + aimed.path + "' under '" +
                               gameObject().name + "'");
         targets_[i].object = object;
     }
@@ -288,7 +288,7 @@ void Animator::ApplyPose() {
         }
     }
     for (size_t i = 0; i < targets_.size(); ++i) {
-        const AnimatedTarget& spec = controller_->targets[i];
+        const AnimatedTarget& aimed = controller_->targets[i];
         TargetState& ts = targets_[i];
         const Vec2 offset = shares_[i].offset, factor = shares_[i].factor;
         VisualPose pose = shares_[i].pose;
@@ -297,11 +297,11 @@ void Animator::ApplyPose() {
         GameObject* object = ts.object.get();
         if (!object) continue;
         Transform& tr = object->transform();
-        if (spec.position) {
+        if (aimed.position) {
             tr.SetLocalPosition(tr.localPosition() + offset - ts.appliedOffset);
             ts.appliedOffset = offset;
         }
-        if (spec.scale) {
+        if (aimed.scale) {
             const Vec2 current = tr.localScale();
             if (!ts.holdsScale || current != ts.writtenScale) ts.restScale = current;
             ts.holdsScale = true;

@@ -377,14 +377,14 @@ GameObject& World::Build(const Json& node, const std::string& file, const std::s
             if (!v.is_array()) throw EngineError(file + ": " + at + ": expected an array");
             for (size_t i = 0; i < v.size(); ++i) {
                 const std::string cat = at + "[" + std::to_string(i) + "]";
-                const Json& spec = v[i];
-                auto type = spec.is_object() ? spec.find("type") : spec.end();
-                if (!spec.is_object() || type == spec.end() || !type->is_string())
+                const Json& entry = v[i];
+                auto type = entry.is_object() ? entry.find("type") : entry.end();
+                if (!entry.is_object() || type == entry.end() || !type->is_string())
                     throw EngineError(file + ": " + cat + ".type: missing component type");
                 auto component = ComponentRegistry::Create(type->get<std::string>());
                 if (!component)
                     throw EngineError(file + ": " + cat + ".type: unknown component type '" + type->get<std::string>() + "'");
-                Json settings = spec;
+                Json settings = entry;
                 settings.erase("type");
                 Component& c = obj.AddComponent(std::move(component));
                 try {
