@@ -36,6 +36,9 @@ Transform* Transform::parent() const {
 
 namespace {
 bool Mirrored(float rotationY) {
+    // The turns this game uses, without the division.
+    if (rotationY == 0) return false;
+    if (rotationY == 180) return true;
     float r = std::fmod(std::fabs(rotationY), 360.0f);
     return std::fabs(r - 180.0f) < 90.0f;
 }
@@ -78,6 +81,7 @@ void Transform::SetPosition(Vec2 world) {
 float Transform::rotationY() const {
     float r = localRotationY_;
     for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotationY_;
+    if (r >= 0 && r < 360) return r;  // already in range: what the division would give
     r = std::fmod(r, 360.0f);
     return r < 0 ? r + 360.0f : r;
 }

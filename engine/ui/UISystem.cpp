@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/World.h"
 
@@ -58,6 +59,32 @@ bool HasCanvasAbove(const GameObject& g) {
     return false;
 }
 
+// What a component is to the layout. A dynamic_cast walks the class tree (comparing
+// type names) and the layout would ask it of every component of every canvas each
+// time, so the answer is kept per dynamic type. The plain casts then land where
+// dynamic_cast would: a component has a single Component base (the world holds it by
+// that base), which is the one inside its Widget or Button.
+struct LayoutRoles {
+    Widget* widget = nullptr;
+    const Button* button = nullptr;
+    const ScrollList* list = nullptr;
+};
+
+LayoutRoles RolesOf(Component& c) {
+    struct Known {
+        const std::type_info* type;
+        bool widget, button, list;
+    };
+    static std::vector<Known> known;
+    const std::type_info& type = typeid(c);
+    auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.type == &type; });
+    if (it == known.end())
+        it = known.insert(known.end(), {&type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
+                                        dynamic_cast<ScrollList*>(&c) != nullptr});
+    return {it->widget ? static_cast<Widget*>(&c) : nullptr, it->button ? static_cast<const Button*>(&c) : nullptr,
+            it->list ? static_cast<const ScrollList*>(&c) : nullptr};
+}
+
 // Walks a canvas tree in drawing order, working each object's world pose out once
 // from its parent's.
 struct Collector {
@@ -70,12 +97,10 @@ struct Collector {
         const ScrollList* list = nullptr;
         const size_t first = out.size();
         for (const auto& c : g.components()) {
-            if (!button) button = dynamic_cast<const Button*>(c.get());
-            auto* w = dynamic_cast<Widget*>(c.get());
-            if (!w) continue;
-            if (!list) list = dynamic_cast<const ScrollList*>(w);
-            if (!w->enabled()) continue;
-            out.push_back({w, {}, clipped, clip});
+            const LayoutRoles roles = RolesOf(*c);
+            if (!button) button = roles.button;
+            if (!list) list = roles.list;
+            if (roles.widget && roles.widget->enabled()) out.push_back({roles.widget, {}, clipped, clip});
         }
         // A button anywhere on the object tints its first widget, so place them once all are known.
         for (size_t i = first; i < out.size(); ++i) {
