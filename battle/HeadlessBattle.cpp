@@ -55,6 +55,9 @@ std::string DescribeState(const units::CharacterStateManager& unit) {
             if (!f) continue;
             if (!front.empty()) front += ',';
             front += f->GetID();
+            if (f->ifdead) front += "(dead)";
+            if (!f->body().activeInHierarchy()) front += "(off)";
+            if (f->ifdead) front += "(dead)";
         }
         return front.empty() ? std::string("W") : "B[" + front + "]";
     }

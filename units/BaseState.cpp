@@ -34,17 +34,16 @@ bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, const CharacterS
     const bool ahead = right ? other.x() > walker.x() : other.x() < walker.x();
     if (!ahead) return false;
     if (other.sideFlag() != walker.flag) return true;  // a foe in the way
-    // Its own side's tower never moves out of the way: waiting behind it is waiting
-    // for ever.
-    if (!other.HoldsUpFriends()) return false;
     // Troops march in file and wait behind a friend who holds the front line. A
     // friend who stopped to shoot at range, to tend friends, or to die is passed: the
     // whole file would otherwise stand behind an archer in a duel it never wins.
-    if (other.currentState && other.currentState == other.mttState) return true;
-    if (other.currentState && other.currentState == other.atkState)
+    if (!other.currentState) return false;
+    if (other.currentState == other.atkState)
         return std::any_of(other.atkList.begin(), other.atkList.end(),
                            [&other](const UnitRef& u) { return u && u->sideFlag() != other.flag; });
-    return false;
+    // A friend who never walks (the tower, a charge tower, a spike on the ground)
+    // never moves out of the way: waiting behind it is waiting for ever.
+    return other.currentState == other.mttState && other.attributeManager->speed > 0;
 }
 
 bool BaseMTTState::HeldUp(const CharacterStateManager& CSM) {

@@ -24,8 +24,8 @@ public:
 // The walking state of the troop types: walks toward its target at the speed read
 // when the state is entered; stops behind what is in front of it: a unit in its
 // front check that stands further along its way than it does, being a foe, or a
-// friend who walks or fights at close quarters (not its own side's tower, nor a
-// friend shooting at range or dying).
+// friend who walks or fights at close quarters (not a friend who never walks, like
+// its own side's tower, nor one shooting at range or dying).
 class BaseMTTState : public BaseState {
 public:
     void EnterState(CharacterStateManager& CSM) override;

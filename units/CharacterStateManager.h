@@ -136,9 +136,6 @@ public:
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;
     bool startedUp() const { return startedUp_; }
-    // Whether the unit holds up a friend walking into it from behind. The towers do
-    // not: they never move out of the way.
-    virtual bool HoldsUpFriends() const { return true; }
     // The unit's side as the areas compare it: `flag`, or before the unit's start-up
     // (a tower on the first frame of its scene) the flag its Init will copy.
     const std::string& sideFlag() const;

@@ -43,8 +43,6 @@ public:
     void DelayDeath(units::CharacterStateManager& target);
 
     bool IsEnemyTower() const;
-    // A tower stands for good: its own side's troops walk on past it.
-    bool HoldsUpFriends() const override { return false; }
 
     void Awake() override;
 

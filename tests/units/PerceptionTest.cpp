@@ -19,6 +19,14 @@ CharacterStateManager& Standing(Lane& lane, const char* id, float x, bool enemy,
     return unit;
 }
 
+// A unit that walks, but so slowly that it stays where it is put for the test.
+CharacterStateManager& Crawling(Lane& lane, const char* id, float x, bool enemy) {
+    auto& unit = lane.Spawn(id, x, enemy, {}, false);
+    unit.unitRoot().GetComponent<units::AttributeManager>()->speed = 0.01f;
+    unit.IntoBattle(unit);
+    return unit;
+}
+
 void MoveTo(CharacterStateManager& unit, float x) { unit.unitRoot().transform().SetLocalPosition({x, -130}); }
 
 void PutOffField(CharacterStateManager& unit) {
@@ -67,7 +75,7 @@ TEST(Perception, AFriendAheadStopsTheUnitUntilItLeaves) {
     Lane lane;
     Standing(lane, "001000005", 1200, true);  // something to walk toward
     auto& walker = lane.Spawn("001000001", -400, false);
-    auto& friendAhead = Standing(lane, "001000005", -250, false);
+    auto& friendAhead = Crawling(lane, "001000005", -250, false);
     lane.Seconds(1.5f);
     ASSERT_EQ(walker.frontCSMList.size(), 1u);
     EXPECT_EQ(walker.frontCSMList[0], &friendAhead);
@@ -85,7 +93,7 @@ TEST(Perception, ADestroyedFriendInFrontNoLongerBlocks) {
     Lane lane;
     Standing(lane, "001000005", 1200, true);
     auto& walker = lane.Spawn("001000001", -400, false);
-    auto& friendAhead = Standing(lane, "001000005", -250, false);
+    auto& friendAhead = Crawling(lane, "001000005", -250, false);
     lane.Seconds(1.5f);
     ASSERT_EQ(walker.frontCSMList.size(), 1u);
     lane.world.Destroy(friendAhead.unitRoot());  // no exit report comes for it
@@ -109,6 +117,25 @@ TEST(Perception, ABroadFriendJustBehindDoesNotHoldTheUnitAhead) {
     lane.Seconds(2);
     EXPECT_GT(ahead.x(), -660 / 108.0f + 1);
     EXPECT_GT(behind.x(), -676 / 108.0f + 0.5f) << "it follows once the gap has opened";
+}
+
+TEST(Perception, AFriendWhoNeverWalksIsPassedAFoeWhoNeverWalksIsNot) {
+    // A spike on the ground, a charge tower: in the way, they would be in it for good.
+    struct Case {
+        const char* name;
+        bool enemy;
+        bool passes;
+    };
+    const Case cases[] = {{"friend", false, true}, {"foe", true, false}};
+    for (const Case& c : cases) {
+        Lane lane;
+        Standing(lane, "001000005", 1200, true);
+        auto& walker = lane.Spawn("001000005", -400, false);  // no close area: it does not stop to fight
+        auto& still = Standing(lane, "001000001", -250, c.enemy);
+        lane.Seconds(3);
+        ASSERT_EQ(still.currentState, still.mttState) << c.name;
+        EXPECT_EQ(walker.x() > still.x(), c.passes) << c.name;
+    }
 }
 
 TEST(Perception, ItsOwnTowerNeverHoldsAUnitButAnEnemyInFrontDoes) {
