@@ -357,8 +357,9 @@ void AnimationSystem::Tick(float dt) {
     const size_t count = animators_.size();
     bool gone = false;
     for (size_t i = 0; i < count; ++i) {
-        if (Animator* a = animators_[i].get()) a->Tick(dt);
-        else gone = true;
+        Animator* a = animators_[i].get();
+        if (!a) gone = true;
+        else if (a->Ready()) a->Tick(dt);  // most wait switched off (prepared units, effects not playing)
     }
     if (gone) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
 }

@@ -313,16 +313,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::map<std::string, std::shared_ptr<const Json>>& TemplateCache() {
-    static std::map<std::string, std::shared_ptr<const Json>> cache;
-    return cache;
-}
-
-std::shared_ptr<const Json> LoadTemplate(const std::string& path) {
-    const std::string file = Files::DataPath(path + ".json");
-    auto key = file;
-    auto& cache = TemplateCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+Json ParseTemplate(const std::string& file, const std::string& path) {
     auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
     Json parsed;
@@ -332,91 +323,121 @@ std::shared_ptr<const Json> LoadTemplate(const std::string& path) {
         throw EngineError(file + ": malformed template: " + e.what());
     }
     if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
-    auto shared = std::make_shared<const Json>(std::move(parsed));
-    cache[key] = shared;
-    return shared;
+    return parsed;
 }
 
-Vec2 ReadVec2(const Json& v, const std::string& file, const std::string& key) {
+template <class KeyPath>
+Vec2 ReadVec2(const Json& v, const std::string& file, KeyPath key) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        throw EngineError(file + ": " + key + ": expected [x, y]");
+        throw EngineError(file + ": " + key() + ": expected [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
 }  // namespace
 
-GameObject& World::Build(const Json& node, const std::string& file, const std::string& where, GameObject* parent) {
+// A template as read from its file, kept for every later copy (by data root and resource
+// path: tests point the root elsewhere), with each component's settings (its entry
+// without "type") worked out on the first copy.
+struct World::Template {
+    std::string file;
+    Json root;
+    std::map<const Json*, Json> settings;
+
+    static std::shared_ptr<Template> Load(const std::string& path) {
+        static std::map<std::pair<std::string, std::string>, std::shared_ptr<Template>> cache;
+        auto key = std::make_pair(Files::DataRoot(), path);
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        auto loaded = std::make_shared<Template>();
+        loaded->file = Files::DataPath(path + ".json");
+        loaded->root = ParseTemplate(loaded->file, path);
+        cache.emplace(std::move(key), loaded);
+        return loaded;
+    }
+    const Json& SettingsOf(const Json& entry) {
+        auto [it, added] = settings.try_emplace(&entry);
+        if (added) {
+            it->second = entry;
+            it->second.erase("type");
+        }
+        return it->second;
+    }
+};
+
+// Error messages name the file and the key path ("root.children[0].components[1].type");
+// the paths are spelled out only when something is wrong.
+GameObject& World::Build(Template& from, const Json& node, const std::string& where, GameObject* parent) {
+    const std::string& file = from.file;
     if (!node.is_object()) throw EngineError(file + ": " + where + ": expected an object");
     auto name = node.find("name");
     if (name == node.end() || !name->is_string()) throw EngineError(file + ": " + where + ".name: missing or not a string");
     GameObject& obj = CreateObject(name->get<std::string>(), parent);
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();
-        const std::string at = where + "." + key;
+        const auto at = [&] { return where + "." + key; };
         const Json& v = it.value();
         if (key == "name") continue;
         if (key == "active") {
-            if (!v.is_boolean()) throw EngineError(file + ": " + at + ": expected true or false");
+            if (!v.is_boolean()) throw EngineError(file + ": " + at() + ": expected true or false");
             obj.activeSelf_ = v.get<bool>();
             obj.RefreshActiveInHierarchy();
         } else if (key == "layer") {
-            if (!v.is_string()) throw EngineError(file + ": " + at + ": expected a layer name");
+            if (!v.is_string()) throw EngineError(file + ": " + at() + ": expected a layer name");
             try {
                 obj.layer = Layers::FromName(v.get<std::string>());
             } catch (const EngineError& e) {
-                throw EngineError(file + ": " + at + ": " + e.what());
+                throw EngineError(file + ": " + at() + ": " + e.what());
             }
         } else if (key == "position") {
             obj.transform().SetLocalPosition(ReadVec2(v, file, at));
         } else if (key == "scale") {
             obj.transform().SetLocalScale(ReadVec2(v, file, at));
         } else if (key == "rotationY") {
-            if (!v.is_number()) throw EngineError(file + ": " + at + ": expected a number");
+            if (!v.is_number()) throw EngineError(file + ": " + at() + ": expected a number");
             obj.transform().SetLocalRotationY(v.get<float>());
         } else if (key == "components") {
-            if (!v.is_array()) throw EngineError(file + ": " + at + ": expected an array");
+            if (!v.is_array()) throw EngineError(file + ": " + at() + ": expected an array");
             for (size_t i = 0; i < v.size(); ++i) {
-                const std::string cat = at + "[" + std::to_string(i) + "]";
+                const auto cat = [&] { return at() + "[" + std::to_string(i) + "]"; };
                 const Json& entry = v[i];
                 auto type = entry.is_object() ? entry.find("type") : entry.end();
                 if (!entry.is_object() || type == entry.end() || !type->is_string())
-                    throw EngineError(file + ": " + cat + ".type: missing component type");
+                    throw EngineError(file + ": " + cat() + ".type: missing component type");
                 auto component = ComponentRegistry::Create(type->get<std::string>());
                 if (!component)
-                    throw EngineError(file + ": " + cat + ".type: unknown component type '" + type->get<std::string>() + "'");
-                Json settings = entry;
-                settings.erase("type");
+                    throw EngineError(file + ": " + cat() + ".type: unknown component type '" + type->get<std::string>() + "'");
+                const Json& settings = from.SettingsOf(entry);
                 Component& c = obj.AddComponent(std::move(component));
                 try {
                     c.Configure(settings);
                 } catch (const EngineError& e) {
-                    throw EngineError(file + ": " + cat + " (" + type->get<std::string>() + "): " + e.what());
+                    throw EngineError(file + ": " + cat() + " (" + type->get<std::string>() + "): " + e.what());
                 } catch (const nlohmann::json::exception& e) {
-                    throw EngineError(file + ": " + cat + " (" + type->get<std::string>() + "): " + e.what());
+                    throw EngineError(file + ": " + cat() + " (" + type->get<std::string>() + "): " + e.what());
                 }
             }
         } else if (key == "children") {
-            if (!v.is_array()) throw EngineError(file + ": " + at + ": expected an array");
-            for (size_t i = 0; i < v.size(); ++i) Build(v[i], file, at + "[" + std::to_string(i) + "]", &obj);
+            if (!v.is_array()) throw EngineError(file + ": " + at() + ": expected an array");
+            for (size_t i = 0; i < v.size(); ++i) Build(from, v[i], at() + "[" + std::to_string(i) + "]", &obj);
         } else {
-            throw EngineError(file + ": " + at + ": unknown key '" + key + "'");
+            throw EngineError(file + ": " + at() + ": unknown key '" + key + "'");
         }
     }
     return obj;
 }
 
 GameObject& World::Instantiate(const std::string& path, GameObject* parent) {
-    auto tmpl = LoadTemplate(path);
-    const std::string file = Files::DataPath(path + ".json");
+    const std::shared_ptr<Template> tmpl = Template::Load(path);
     ++buildDepth_;
     GameObject* built = nullptr;
     try {
-        built = &Build(*tmpl, file, "root", parent);
+        built = &Build(*tmpl, tmpl->root, "root", parent);
     } catch (...) {
         --buildDepth_;
         // Leave nothing half-built behind.
         auto& list = parent ? parent->children_ : roots_;
-        if (!list.empty() && list.back()->name == (*tmpl)["name"].get<std::string>()) {
+        const Json& root = tmpl->root;
+        const auto name = root.find("name");
+        if (!list.empty() && name != root.end() && name->is_string() && list.back()->name == name->get<std::string>()) {
             GameObject& partial = *list.back();
             partial.destroying_ = true;
             DestroyNow(partial);

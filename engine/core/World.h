@@ -111,8 +111,8 @@ private:
     void FlushDestroyed();
     void ApplySceneChange();
     void DestroyNow(GameObject& object);
-    GameObject& Build(const nlohmann::ordered_json& node, const std::string& path, const std::string& where,
-                      GameObject* parent);
+    struct Template;  // a template file as read, with what its copies share
+    GameObject& Build(Template& from, const nlohmann::ordered_json& node, const std::string& where, GameObject* parent);
 
     struct OwnedRoutine {
         Ref<Component> owner;
