@@ -12,6 +12,10 @@ void BaseColider::Awake() {
     enterEvent = stayEvent = exitEvent = nullptr;
     const std::string& name = gameObject().name;
     const bool stays = HandlesStay();
+    // Lasting overlaps are most of the pairs on a crowded lane (every sight area
+    // holds every hit box): an area that does nothing with them does not hear them.
+    if (!stays)
+        if (auto* area = GetComponent<engine::TriggerArea>()) area->SetStayReports(false);
     // Bound through the virtual slots, so a subclass's override is what runs.
     if (name == "MttColider") {
         enterEvent = [this](engine::TriggerArea& o) { CharacterColliderEnter(o); };

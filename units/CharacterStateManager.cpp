@@ -73,6 +73,9 @@ void CharacterStateManager::Awake() {
     animator = GetComponent<engine::Animator>();
     rigidbody_ = GetComponent<engine::Rigidbody2D>();
     hitBox_ = GetComponent<engine::BoxArea>();
+    // Nothing on a unit's body does anything while another area keeps overlapping
+    // its hit box; the perception areas that do hear it themselves.
+    if (hitBox_) hitBox_->SetStayReports(false);
     if (auto* sight = gameObject().Find("MttColider")) mttColider = sight->GetComponent<engine::CircleArea>();
     ConfigureLanePhysics(world());
     for (const char* area : {"MttColider", "CloseAtkColider", "FarAtkColider", "FrontCheckColider"})

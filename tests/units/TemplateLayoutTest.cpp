@@ -45,7 +45,10 @@ TEST(Templates, EveryBlackTroopHasTheLayoutTheUnitsRelyOn) {
             ASSERT_NE(colider, nullptr) << t.id << " " << area;
             EXPECT_EQ(colider->CSM, &unit);
             EXPECT_TRUE(colider->enterEvent) << t.id << " " << area;
+            // No black area does anything on a lasting overlap, so it does not hear them.
+            EXPECT_EQ(o->GetComponent<engine::TriggerArea>()->stayReports(), colider->HandlesStay()) << t.id << " " << area;
         }
+        EXPECT_FALSE(unit.hitBox()->stayReports()) << t.id << ": nothing on the body hears lasting overlaps";
         EXPECT_NE(unit.hpBar, nullptr) << t.id;
         EXPECT_NE(unit.defBar, nullptr) << t.id;
         EXPECT_EQ(unit.body().GetChild(unit.body().childCount() - 1)->name, "Bars");
