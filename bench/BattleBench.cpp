@@ -6,6 +6,9 @@
 // cost a late run's perks give (scene cost 300): many waves and more than 40 units
 // standing at the peak. Its counters: "x_realtime" is real time played (frames / 60)
 // per second of wall time; "peak_units" the most units alive at once.
+// StoryBattles: fifty short story battles of one troop type, one after another (what
+// `lanebattle-sim --level 002000001 --roster 001000001 --runs 50` plays): few units,
+// so the frame's fixed costs (scene, HUD, pointer routing, the frame loop) show.
 // SimRunsMemory: the resident set after a batch of short battles in one process,
 // which must not grow from batch to batch.
 #include <benchmark/benchmark.h>
@@ -57,6 +60,22 @@ void LateRunBattle(benchmark::State& state) {
     state.SetLabel(outcome.result);
 }
 BENCHMARK(LateRunBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void StoryBattles(benchmark::State& state) {
+    UseScratchSaves();
+    battle::HeadlessSetup setup;
+    setup.level = "002000001";
+    setup.roster = {"001000001"};
+    double realSeconds = 0;
+    for (auto _ : state) {
+        for (uint64_t seed = 1; seed <= 50; ++seed) {
+            setup.seed = seed;
+            realSeconds += static_cast<double>(battle::RunHeadlessBattle(setup).frames) / 60.0;
+        }
+    }
+    state.counters["x_realtime"] = benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(StoryBattles)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 long ResidentKilobytes() {
     rusage usage{};
