@@ -140,7 +140,10 @@ const char* SimUsage() {
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
            "Each run prints one line: seed, result (win, loss, timeout), game seconds, units deployed,\n"
-           "cost spent, the most units alive at once, then damage dealt and taken per troop.\n";
+           "cost spent, the most units alive at once, then damage dealt and taken per troop.\n"
+           "A trace line lists every unit on the lane by side as ID@x:hp:state (* before the ID: left\n"
+           "out of its side's list); the state is W walking, W[no target], B[IDs] held up by those\n"
+           "units, A[cNfM] attacking with N and M units in its close and far lists, D dead, - none yet.\n";
 }
 
 }  // namespace battle
