@@ -365,12 +365,14 @@ void AnimationSystem::Tick(float dt) {
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {
-    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const AnimatorController>> cache;
+    auto key = std::make_pair(Files::DataRoot(), path);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     const std::string file = Files::DataPath(path + ".json");
     const auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
     auto controller = ParseAnimatorController(*text, file);
-    controllers_[path] = controller;
+    cache.emplace(std::move(key), controller);
     return controller;
 }
 

@@ -145,18 +145,18 @@ public:
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
     void Tick(float dt);
-    // The controller at Files::DataPath(path + ".json"), read once per world.
+    // The controller at Files::DataPath(path + ".json"), read once (per data root and
+    // path) and shared by every world after: clip files do not change while the game runs.
     std::shared_ptr<const AnimatorController> LoadController(const std::string& path);
 
 private:
     friend class Animator;
     void Add(Animator& animator) { animators_.emplace_back(&animator); }
-    // Every controller read stays here for the world's life, so an animator may hold
-    // a plain reference to its controller while a handler loads another.
+    // Every controller read stays cached for the program's life, so an animator may
+    // hold a plain reference to its controller while a handler loads another.
 
     World& world_;
     std::vector<Ref<Animator>> animators_;  // in the order they woke
-    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
 };
 
 }  // namespace engine

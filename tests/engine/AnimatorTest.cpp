@@ -190,6 +190,26 @@ TEST_F(AnimatorTest, TransitionsFromAnyComeFirstThenTheStatesOwnAndTheEarliestEx
     }
 }
 
+TEST_F(AnimatorTest, ControllersAreSharedByWorldsButNotAcrossDataRoots) {
+    Write("Animation/pose.json", R"({"states": [{"name": "first", "length": 1}]})");
+    const fs::path other = dir_ / "other";
+    fs::create_directories(other / "Animation");
+    std::ofstream(other / "Animation" / "pose.json") << R"({"states": [{"name": "second", "length": 1}]})";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            World world;
+            EXPECT_EQ(MakeUnit(world, "Animation/pose", {}).CurrentState(), "first");
+        }
+        Files::SetDataRoot(other.string());
+        {
+            World world;
+            EXPECT_EQ(MakeUnit(world, "Animation/pose", {}).CurrentState(), "second");
+        }
+        Files::SetDataRoot(dir_.string());
+    }
+}
+
 TEST_F(AnimatorTest, PlayRestartsFromTheStartAndRejectsUnknownStates) {
     World world;
     auto& anim = MakeUnit(world);
