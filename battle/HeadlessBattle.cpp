@@ -184,7 +184,9 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
         const double before = world.time().time;
         world.Step();
         ++out.frames;
-        out.peakUnits = std::max(out.peakUnits, LiveCount(manager->curPlayerCSM) + LiveCount(manager->curEnemyCSM));
+        const int alive = LiveCount(manager->curPlayerCSM) + LiveCount(manager->curEnemyCSM);
+        out.peakUnits = std::max(out.peakUnits, alive);
+        out.unitFrames += static_cast<uint64_t>(alive);
         if (setup.trace && setup.traceEvery > 0 &&
             static_cast<long>(before / setup.traceEvery) != static_cast<long>(world.time().time / setup.traceEvery))
             setup.trace(DescribeBattle(world, *manager));

@@ -2,10 +2,12 @@
 // own drag handlers: everything a battle runs (scene, towers, enemy waves, units,
 // areas, physics, HUD, pointer routing) is in the time.
 //
-// LateRunBattle: the blue-led ninth run level with a full roster of eight and the
-// cost a late run's perks give (scene cost 300): many waves and more than 40 units
-// standing at the peak. Its counters: "x_realtime" is real time played (frames / 60)
-// per second of wall time; "peak_units" the most units alive at once.
+// LateRun: the ninth run levels of blue and red with full rosters of eight, led by
+// blue or red with the other colours beside (sacrifices, spikes, believers, energy and
+// shields all in play), many waves and 40 or more units standing at the peak. Its
+// counters: "x_realtime" is real time played (frames / 60) per second of wall time,
+// "us_per_frame" the wall time of a frame, "peak_units" the most units alive at once
+// and "mean_units" how many were alive on an average frame.
 // StoryBattles: fifty short story battles of one troop type, one after another (what
 // `lanebattle-sim --level 002000001 --roster 001000001 --runs 50` plays): few units,
 // so the frame's fixed costs (scene, HUD, pointer routing, the frame loop) show.
@@ -13,7 +15,10 @@
 // which must not grow from batch to batch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,32 +39,50 @@ void UseScratchSaves() {
     battle::EnsureRegistryLoaded();
 }
 
-battle::HeadlessSetup LateRun() {
-    battle::HeadlessSetup s;
-    s.level = "003002009";
-    s.roster = {"001001001", "001001002", "001001003", "001001004", "001001005", "001000001", "001000003", "001002005"};
-    s.sceneCost = 300;
-    s.seed = 1;
-    s.timeLimit = 300;
-    return s;
-}
-
-void LateRunBattle(benchmark::State& state) {
+// A late run battle with the cost a late run's perks give (scene cost 300), played
+// once per seed so that one lucky or unlucky battle does not make the figure.
+void LateRun(benchmark::State& state, const std::string& level, std::vector<std::string> roster) {
     UseScratchSaves();
-    const battle::HeadlessSetup setup = LateRun();
-    battle::BattleOutcome outcome;
-    double realSeconds = 0;
+    battle::HeadlessSetup setup;
+    setup.level = level;
+    setup.roster = std::move(roster);
+    setup.sceneCost = 300;
+    setup.timeLimit = 300;
+    constexpr uint64_t kSeeds = 3;
+    double realSeconds = 0, frames = 0, unitFrames = 0;
+    int peak = 0, wins = 0;
     for (auto _ : state) {
-        outcome = battle::RunHeadlessBattle(setup);
-        realSeconds += static_cast<double>(outcome.frames) / 60.0;
+        for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+            setup.seed = seed;
+            const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
+            realSeconds += static_cast<double>(outcome.frames) / 60.0;
+            frames += static_cast<double>(outcome.frames);
+            unitFrames += static_cast<double>(outcome.unitFrames);
+            peak = std::max(peak, outcome.peakUnits);
+            wins += outcome.result == "win";
+        }
     }
     state.counters["x_realtime"] = benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
-    state.counters["game_s"] = outcome.gameSeconds;
-    state.counters["frames"] = static_cast<double>(outcome.frames);
-    state.counters["peak_units"] = outcome.peakUnits;
-    state.SetLabel(outcome.result);
+    state.counters["us_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_units"] = peak;
+    state.counters["mean_units"] = frames > 0 ? unitFrames / frames : 0;
+    state.counters["game_s"] = realSeconds / static_cast<double>(state.iterations() * kSeeds);
+    state.SetLabel(std::to_string(wins) + " of " + std::to_string(state.iterations() * kSeeds) + " won");
 }
-BENCHMARK(LateRunBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const std::vector<std::string> kBlueLed = {"001001001", "001001002", "001001003", "001001004",
+                                           "001001005", "001000001", "001000003", "001002005"};
+const std::vector<std::string> kBlueRed = {"001001001", "001001002", "001001003", "001001004",
+                                           "001001005", "001002001", "001002004", "001002005"};
+const std::vector<std::string> kRedBlue = {"001002001", "001002002", "001002003", "001002004",
+                                           "001002005", "001001001", "001001003", "001001005"};
+
+BENCHMARK_CAPTURE(LateRun, blue_level_blue_led, std::string("003002009"), kBlueLed)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(LateRun, blue_level_blue_red, std::string("003002009"), kBlueRed)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(LateRun, red_level_red_blue, std::string("003003009"), kRedBlue)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void StoryBattles(benchmark::State& state) {
     UseScratchSaves();
