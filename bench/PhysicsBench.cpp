@@ -78,7 +78,11 @@ struct OurLane {
         for (size_t i = 0; i < walkers.size(); ++i) {
             auto& w = walkers[i];
             w.at.x += Direction(w.placement, frame) * kSpeed * kDt;
-            for (int k = 0; k < 5; ++k) detector.proxy(handles[i * 5 + k]).shape = ShapeAt(kAreas[k], w.at);
+            for (int k = 0; k < 5; ++k) {
+                TriggerDetector::Proxy proxy = detector.proxy(handles[i * 5 + k]);
+                proxy.shape = ShapeAt(kAreas[k], w.at);
+                detector.Update(handles[i * 5 + k], proxy);
+            }
         }
         return detector.Detect().size();
     }
@@ -275,7 +279,11 @@ struct CrowdLane {
     }
     size_t Step(long frame) {
         for (size_t i = 0; i < troops.size(); ++i)
-            for (int k = 0; k < 5; ++k) detector.proxy(handles[i * 5 + k]).shape = Shape(troops[i], kTroopAreas[k], frame);
+            for (int k = 0; k < 5; ++k) {
+                TriggerDetector::Proxy proxy = detector.proxy(handles[i * 5 + k]);
+                proxy.shape = Shape(troops[i], kTroopAreas[k], frame);
+                detector.Update(handles[i * 5 + k], proxy);
+            }
         return detector.Detect().size();
     }
     TriggerDetector detector;

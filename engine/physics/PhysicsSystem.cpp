@@ -102,7 +102,8 @@ PhysicsSystem::PhysicsSystem(World&) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    for (TriggerArea* a : areas_) a->system_ = nullptr;
+    for (TriggerArea* a : areas_)
+        if (a) a->system_ = nullptr;
     for (Rigidbody2D* b : bodies_) b->system_ = nullptr;
 }
 
@@ -117,9 +118,16 @@ void PhysicsSystem::Add(TriggerArea& area) {
     byHandle_[handle] = &area;
     area.handle_ = handle;
     area.system_ = this;
-    area.index_ = areas_.size();
     area.link_ = {};
-    areas_.push_back(&area);
+    // In creation order, so that the areas of one object, and of one unit, come one
+    // after another in Sync and share their walk up the tree. Areas mostly wake in
+    // the order they were made: nearly always an append.
+    const uint64_t key = area.creationIndex();
+    size_t at = areas_.size();
+    while (at > 0 && (!areas_[at - 1] || areas_[at - 1]->creationIndex() > key)) --at;
+    areas_.insert(areas_.begin() + static_cast<long>(at), &area);
+    for (size_t i = at; i < areas_.size(); ++i)
+        if (areas_[i]) areas_[i]->index_ = i;
 }
 
 void PhysicsSystem::Remove(TriggerArea& area, bool notify) {
@@ -127,10 +135,8 @@ void PhysicsSystem::Remove(TriggerArea& area, bool notify) {
     if (notify) EndPairsOf(area);
     detector_.Remove(area.handle_);
     byHandle_[area.handle_] = nullptr;
-    TriggerArea* last = areas_.back();
-    areas_[area.index_] = last;
-    last->index_ = area.index_;
-    areas_.pop_back();
+    areas_[area.index_] = nullptr;  // the gap closes at the next sync
+    ++gaps_;
     area.system_ = nullptr;
     area.handle_ = TriggerDetector::kNone;
 }
@@ -221,9 +227,11 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     if (!object.activeSelf() || object.IsDestroying()) return false;
     const GameObject* parent = object.parent();
     if (!view.valid || view.parent != parent) {
-        view = {};
         view.valid = true;
         view.parent = parent;
+        view.depth = 0;
+        view.live = true;
+        view.deep = false;
         for (const GameObject* g = parent; g; g = g->parent()) {
             if (!g->activeSelf() || g->IsDestroying()) {
                 view.live = false;
@@ -286,14 +294,20 @@ void PhysicsSystem::Sync() {
         hearers_.resize(byHandle_.size());
         takesPart_.resize(byHandle_.size());
     }
+    if (gaps_ > 0) {
+        std::erase(areas_, nullptr);
+        for (size_t i = 0; i < areas_.size(); ++i) areas_[i]->index_ = i;
+        gaps_ = 0;
+    }
     ParentView view;
     for (TriggerArea* area : areas_) {
         const auto h = area->handle_;
-        TriggerDetector::Proxy& proxy = detector_.proxy(h);
+        TriggerDetector::Proxy proxy = detector_.proxy(h);
         takesPart_[h] = Place(*area, proxy, view);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
         proxy.stays = area->stayReports_ && hearers_[h] > 0;
+        detector_.Update(h, proxy);
     }
 }
 

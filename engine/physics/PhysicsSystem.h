@@ -48,7 +48,7 @@ public:
     void SetLayerCollision(int a, int b, bool collide) { detector_.SetLayerCollision(a, b, collide); }
     bool LayersCollide(int a, int b) const { return detector_.LayersCollide(a, b); }
 
-    size_t areaCount() const { return areas_.size(); }
+    size_t areaCount() const { return areas_.size() - gaps_; }
     size_t bodyCount() const { return bodies_.size(); }
     // The pairs overlapping as of the last step.
     size_t pairCount() const { return detector_.pairCount(); }
@@ -75,7 +75,8 @@ private:
     void EndPairsOf(TriggerArea& area);
 
     TriggerDetector detector_;
-    std::vector<TriggerArea*> areas_;
+    std::vector<TriggerArea*> areas_;  // by creation; null where one went since the last sync
+    size_t gaps_ = 0;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<TriggerArea*> byHandle_;  // null once the area is gone
     // By handle, as of the last sync: whether the area takes part, and how many other

@@ -19,6 +19,8 @@ struct WorldShape {
     static WorldShape Circle(Vec2 centre, float radius) { return {AreaShape::Circle, centre, radius, {radius, radius}}; }
     static WorldShape Box(Vec2 centre, Vec2 halfSize) { return {AreaShape::Box, centre, 0, halfSize}; }
 
+    bool operator==(const WorldShape&) const = default;
+
     // Half extents of the bounding box.
     Vec2 Extents() const { return kind == AreaShape::Circle ? Vec2{radius, radius} : halfSize; }
 };

@@ -101,6 +101,7 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
     // Its ends join at the far end of the list; the next Detect sorts them in.
     ends_.push_back({kFar, handle << 1});
     ends_.push_back({kFar, handle << 1 | 1});
+    Queue(handle);
     // Orders mostly come in rising, so this is nearly always an append.
     auto at = byOrder_.end();
     while (at != byOrder_.begin() && slots_[*(at - 1)].order > order) --at;
@@ -280,6 +281,8 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
             while (!slot.links.empty()) RemovePair(slot.links.back().pair);
             slot.deadlines.clear();
             slot.staysAbove = 0;
+            if (slot.valid && slot.stays) --staysWanted_;
+            slot.valid = false;
         }
         std::erase_if(ends_, [this](const Endpoint& e) { return !slots_[e.bits >> 1].alive; });
         std::erase_if(byOrder_, [this](Handle h) { return !slots_[h].alive; });
@@ -290,8 +293,10 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     retiredEarlier_.swap(retired_);
     retired_.clear();
 
-    bool wantStays = false;
-    Refresh(matching_, wantStays);
+    // A new layer matrix may change every pair.
+    if (masksChanged_)
+        for (Handle h : byOrder_) Queue(h);
+    Refresh();
     // Many to match (the first frame, a new layer matrix): one sweep matches them all,
     // so every pair is looked at anew and the ends may be sorted in one go.
     const bool bulk = matching_.size() * 4 > live_;
@@ -299,25 +304,28 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
         for (Handle h : byOrder_) slots_[h].rematch = true;
         matching_ = byOrder_;
     }
-    for (Endpoint& e : ends_) {
-        const Span& span = spans_[e.bits >> 1];
-        e.value = (e.bits & 1) ? span.maxX : span.minX;
-    }
-    Sort(bulk);
+    if (!dirty_.empty()) Sort(bulk);  // nothing moved, nothing to sort
+    for (Handle h : dirty_) slots_[h].queued = false;
+    dirty_.clear();
     Match(matching_);
     Retest();
-    Gather(wantStays);
+    Gather(staysWanted_ > 0);
     return events_;
 }
 
-// Takes up each proxy's new shape, body and layer: how far it moved, and whether it
-// must be matched against the others anew.
-void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
+// Takes up the new shape, body and layer of each proxy that changed: how far it
+// moved, and whether it must be matched against the others anew. In order, as every
+// later step takes them.
+void TriggerDetector::Refresh() {
+    std::vector<Handle>& matching = matching_;
     matching.clear();
     moved_.clear();
-    for (Handle h : byOrder_) {
+    std::sort(dirty_.begin(), dirty_.end(), [this](Handle a, Handle b) { return slots_[a].order < slots_[b].order; });
+    for (Handle h : dirty_) {
         Slot& s = slots_[h];
+        if (!s.alive) continue;
         const Proxy& p = proxies_[h];
+        if (s.valid && s.stays) --staysWanted_;
         const bool layerOk = ValidLayer(p.layer);
         const uint32_t mask = layerOk ? masks_[p.layer] : 0;
         const uint32_t category = layerOk ? 1u << p.layer : 0;
@@ -351,6 +359,7 @@ void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
             }
         }
         if (s.rematch) matching.push_back(h);
+        if (valid && s.stays) ++staysWanted_;
         s.shape = p.shape;
         spans_[h] = {minX, maxX};
         s.minY = minY;
@@ -360,7 +369,6 @@ void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
         s.dynamic = p.dynamic;
         s.category = category;
         s.mask = mask;
-        wantStays |= valid && s.stays;
     }
     masksChanged_ = false;
 }
@@ -369,6 +377,10 @@ void TriggerDetector::Refresh(std::vector<Handle>& matching, bool& wantStays) {
 // a high end to its left, two intervals may begin to overlap; where a high end passes
 // a low end, they stop. Proxies to be matched anew are left to Match.
 void TriggerDetector::Sort(bool bulk) {
+    for (Endpoint& e : ends_) {
+        const Span& span = spans_[e.bits >> 1];
+        e.value = (e.bits & 1) ? span.maxX : span.minX;
+    }
     if (bulk) {
         std::sort(ends_.begin(), ends_.end(), Before);
         return;

@@ -26,6 +26,8 @@ namespace engine {
 //   looked at again until one of them has walked that far.
 // - Proxies that appear, change body or layer or (de)activate are matched against
 //   every other by one plain sweep of the sorted list.
+// - Only the proxies whose input changed since the last Detect are looked at: a
+//   standing crowd costs nothing but the comparison in Update.
 // Enter and exit reports come from these changes; stay reports from the persistent
 // pairs, only for pairs one of whose proxies asks for them.
 class TriggerDetector {
@@ -41,6 +43,8 @@ public:
         int layer = 0;         // 0 .. kLayers-1; any other layer overlaps nothing
         bool active = true;    // an inactive proxy takes no part; its pairs exit
         bool stays = true;     // its lasting pairs are reported as Stay
+
+        bool operator==(const Proxy&) const = default;
     };
 
     enum class Report : uint8_t { Enter, Stay, Exit };
@@ -62,9 +66,13 @@ public:
     // `order` ranks the proxy in reports: pairs come out sorted by the orders of
     // their two proxies, lower first. Orders must be unique.
     Handle Add(uint32_t order, const Proxy& proxy);
-    void Update(Handle handle, const Proxy& proxy) { proxies_[handle] = proxy; }
+    // The proxy's input for the next Detect; the same input again costs nothing there.
+    void Update(Handle handle, const Proxy& proxy) {
+        if (proxies_[handle] == proxy) return;
+        proxies_[handle] = proxy;
+        Queue(handle);
+    }
     const Proxy& proxy(Handle handle) const { return proxies_[handle]; }
-    Proxy& proxy(Handle handle) { return proxies_[handle]; }  // edit in place
     uint32_t order(Handle handle) const { return slots_[handle].order; }
     // The proxy's pairs exit at the next Detect. The handle stays reserved until the
     // Detect after that, so the exit reports still name it unambiguously.
@@ -113,6 +121,7 @@ private:
         bool rematch = true;  // to be matched against all the others (new, new body or layer)
         bool stays = true;
         bool alive = false;
+        bool queued = false;  // in dirty_: its proxy changed since the last Detect
         uint32_t staysAbove = 0;  // candidates with a higher-ordered proxy that asks for stays
         std::vector<Link> links;  // its candidate pairs
         std::vector<Deadline> deadlines;  // a four-way min-heap on `at`
@@ -147,7 +156,13 @@ private:
     }
     uint64_t Key(const PairSlot& pair) const;
 
-    void Refresh(std::vector<Handle>& matching, bool& wantStays);
+    void Queue(Handle h) {
+        if (!slots_[h].queued) {
+            slots_[h].queued = true;
+            dirty_.push_back(h);
+        }
+    }
+    void Refresh();
     void Sort(bool bulk);
     void Match(const std::vector<Handle>& matching);
     void Retest();
@@ -168,11 +183,13 @@ private:
     std::vector<Endpoint> ends_;    // every live proxy's two ends, sorted (Before)
     std::vector<Handle> free_, retired_, retiredEarlier_;
     std::vector<Handle> byOrder_;   // live handles by order
+    std::vector<Handle> dirty_;     // changed since the last Detect (Queue)
     std::vector<Handle> moved_, matching_, openAll_, openMatching_;
     std::vector<Change> changes_;
     std::vector<Event> events_;
     std::array<uint32_t, kLayers> masks_;
     size_t live_ = 0, overlapping_ = 0;
+    size_t staysWanted_ = 0;  // valid proxies that ask for stays
     uint32_t detects_ = 0;
     bool masksChanged_ = false;
 };
