@@ -377,15 +377,20 @@ void TriggerDetector::Refresh() {
 // a high end to its left, two intervals may begin to overlap; where a high end passes
 // a low end, they stop. Proxies to be matched anew are left to Match.
 void TriggerDetector::Sort(bool bulk) {
-    for (Endpoint& e : ends_) {
+    auto valueOf = [this](const Endpoint& e) {
         const Span& span = spans_[e.bits >> 1];
-        e.value = (e.bits & 1) ? span.maxX : span.minX;
-    }
+        return (e.bits & 1) ? span.maxX : span.minX;
+    };
     if (bulk) {
+        for (Endpoint& e : ends_) e.value = valueOf(e);
         std::sort(ends_.begin(), ends_.end(), Before);
         return;
     }
+    // Each end takes up its new value as the sort reaches it: everything to its left
+    // is up to date and in order by then.
+    if (!ends_.empty()) ends_[0].value = valueOf(ends_[0]);
     for (size_t i = 1; i < ends_.size(); ++i) {
+        ends_[i].value = valueOf(ends_[i]);
         if (!Before(ends_[i], ends_[i - 1])) continue;
         const Endpoint moving = ends_[i];
         const Handle mh = moving.bits >> 1;
