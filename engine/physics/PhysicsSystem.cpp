@@ -300,7 +300,12 @@ void PhysicsSystem::Sync() {
         gaps_ = 0;
     }
     ParentView view;
-    for (TriggerArea* area : areas_) {
+    // The areas lie all over the heap and each costs a wait for memory: ask for the
+    // ones a few places ahead while this one is placed.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        if (i + kAhead < areas_.size()) __builtin_prefetch(areas_[i + kAhead]);
+        TriggerArea* area = areas_[i];
         const auto h = area->handle_;
         TriggerDetector::Proxy proxy = detector_.proxy(h);
         takesPart_[h] = Place(*area, proxy, view);
