@@ -75,14 +75,18 @@ public:
     VisualPose PoseOf(const GameObject& target) const;
     bool Animates(const GameObject& target) const;
 
+    ~Animator() override;
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class AnimationSystem;
 
     struct Parameter {
+        std::string name;
         bool isBool = false;
         int value = 0;
     };
@@ -96,12 +100,6 @@ private:
         Vec2 restScale{1, 1}, writtenScale{1, 1};
         VisualPose pose;
     };
-    // One target's share of the current state's tracks at this frame's time.
-    struct Share {
-        Vec2 offset, factor{1, 1};
-        VisualPose pose;
-        float alpha = 1;
-    };
 
     void Tick(float dt);
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
@@ -114,23 +112,31 @@ private:
     void ApplyPose();
     void ResolveTargets();
     void RestorePose();
+    const Parameter* FindParameter(const std::string& name) const;
     Parameter& ParameterFor(const std::string& name, bool isBool);
+    void SetValue(Parameter& p, int value);
     std::string Where() const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string controllerPath_;
-    std::map<std::string, Parameter> parameters_;
-    std::vector<Parameter*> declared_;  // the controller's parameters by index, in parameters_
+    // The controller's parameters first, in its order (transitions read them by index),
+    // then those only the game sets. A controller has a handful: a plain search beats a map.
+    std::vector<Parameter> parameters_;
     std::map<std::string, std::function<void()>> handlers_;
     std::vector<TargetState> targets_;
-    std::vector<Share> shares_;  // scratch of ApplyPose, one per target
     int state_ = 0;
     double time_ = 0;       // seconds into the state, not wrapped
     int pass_ = 0;          // loop passes completed
     size_t nextEvent_ = 0;  // next event of the current pass
     uint64_t entries_ = 0;  // counts state entries, so an event handler's Play is noticed
+    // The current state's transitions without exit time were tried with the parameters
+    // as they are and none held: until a parameter's value or the state changes, none
+    // can (they read nothing else), so the frame skips them.
+    bool conditionsSettled_ = false;
     bool started_ = false;
-    bool registered_ = false;
+    uint64_t wakeOrder_ = 0;  // place in the animation system's ticking order, from Awake
+    bool awake_ = false;
+    bool ticking_ = false;    // in the system's list of animators that may tick
 };
 
 // The tint and turn the animators give this object: white and 0 when none does.
@@ -151,12 +157,21 @@ public:
 
 private:
     friend class Animator;
-    void Add(Animator& animator) { animators_.emplace_back(&animator); }
+    // The animators that are started and switched on, in the order they woke: most
+    // animators wait switched off (prepared units, effects not playing), and walking
+    // past them each frame costs more than ticking the few that play. An animator
+    // joins when it starts or is switched on again and leaves when switched off or
+    // destroyed (OnEnable / OnDisable always come in pairs around being active).
+    void Join(Animator& animator);
+    void Leave(Animator& animator);
+    size_t After(uint64_t wakeOrder) const;  // index of the first animator that woke later
     // Every controller read stays cached for the program's life, so an animator may
     // hold a plain reference to its controller while a handler loads another.
 
     World& world_;
-    std::vector<Ref<Animator>> animators_;  // in the order they woke
+    std::vector<Animator*> ticking_;  // ascending wakeOrder_
+    uint64_t nextWakeOrder_ = 0;
+    uint64_t changes_ = 0;  // counts joins and leaves, so a tick notices those a handler makes
 };
 
 }  // namespace engine

@@ -140,6 +140,8 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
         {"stays while atk is still 2", [] {}, 5, "atk2"},
         {"atk reset: the attack plays out", [&] { anim.SetInteger("atk", 0); }, 10, "atk2"},
         {"exit time back to idle, which walks on", [] {}, 30, "walk"},
+        {"played back to idle while running: walks on", [&] { anim.Play("idle"); }, 1, "walk"},
+        {"set to what it already is: nothing moves", [&] { anim.SetBool("isRunning", true); }, 3, "walk"},
         {"stopping goes idle", [&] { anim.SetBool("isRunning", false); }, 1, "idle"},
         {"death from any state", [&] { anim.SetBool("isdead", true); }, 1, "dead"},
         {"dead ignores running", [&] { anim.SetBool("isRunning", true); }, 3, "dead"},
@@ -153,6 +155,48 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_NEAR(anim.StateTime(), 4 * Time::kFrame, 1e-4f);  // the frame of death and three more
     EXPECT_TRUE(anim.GetBool("isdead"));
     EXPECT_EQ(anim.GetInteger("atk"), 0);
+}
+
+TEST_F(AnimatorTest, HandlersSwitchingOthersOnOrOffDecideWhoTicksThisFrame) {
+    // "Cue" fires on the first frame of "cue"; its handler switches the others.
+    Write("Animation/cue.json", R"({"states": [{"name": "wait", "length": 1, "loop": true},
+        {"name": "cue", "length": 1, "loop": true, "events": [{"name": "Cue", "time": 0}]}]})");
+    World world;
+    // Woken in this order; each ticks in that order.
+    Animator& before = MakeUnit(world, "Animation/cue", {});
+    Animator& cue = MakeUnit(world, "Animation/cue", {});
+    Animator& offAfter = MakeUnit(world, "Animation/cue", {});
+    Animator& onAfter = MakeUnit(world, "Animation/cue", {});
+    Animator& disabledAfter = MakeUnit(world, "Animation/cue", {});
+    world.Step();  // all started
+    before.gameObject().SetActive(false);
+    onAfter.gameObject().SetActive(false);
+    disabledAfter.SetEnabled(false);
+    cue.On("Cue", [&] {
+        before.gameObject().SetActive(true);  // its turn has passed this frame
+        offAfter.gameObject().SetActive(false);
+        onAfter.gameObject().SetActive(true);
+        disabledAfter.SetEnabled(true);
+    });
+    cue.Play("cue");
+    const float start = before.StateTime();
+    world.Step();
+    EXPECT_NEAR(cue.StateTime(), Time::kFrame, 1e-6f) << "ticks once however the others changed";
+    EXPECT_EQ(before.StateTime(), start) << "switched on after its turn: waits for the next frame";
+    EXPECT_EQ(offAfter.StateTime(), start) << "switched off before its turn";
+    EXPECT_NEAR(onAfter.StateTime(), start + Time::kFrame, 1e-6f) << "switched on before its turn";
+    EXPECT_NEAR(disabledAfter.StateTime(), start + Time::kFrame, 1e-6f) << "enabled before its turn";
+
+    cue.Off("Cue");
+    world.Destroy(onAfter.gameObject());
+    world.Step();  // the destroyed one still ticks in the frame it is destroyed
+    world.Step();
+    EXPECT_NEAR(before.StateTime(), start + 2 * Time::kFrame, 1e-6f);
+    EXPECT_EQ(offAfter.StateTime(), start);
+    EXPECT_NEAR(disabledAfter.StateTime(), start + 3 * Time::kFrame, 1e-6f);
+    offAfter.gameObject().SetActive(true);
+    world.Step();
+    EXPECT_NEAR(offAfter.StateTime(), start + Time::kFrame, 1e-6f) << "ticks again once back on";
 }
 
 TEST_F(AnimatorTest, TransitionsFromAnyComeFirstThenTheStatesOwnAndTheEarliestExit) {
