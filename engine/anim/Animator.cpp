@@ -305,7 +305,6 @@ void Animator::ApplyPose() {
                                : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
     for (size_t i = 0; i < targets_.size(); ++i) {
         // This target's share of the state's tracks (a state has a few, most aim at one target).
-        Vec2 offset, factor{1, 1};
         VisualPose pose;
         float alpha = 1;
         for (const Track& track : s.tracks) {
@@ -313,47 +312,20 @@ void Animator::ApplyPose() {
             float v[4];
             Sample(track, local, v);
             switch (track.property) {
-                case TrackProperty::Position: offset = {v[0], v[1]}; break;
+                case TrackProperty::Position: pose.offset = {v[0], v[1]}; break;
                 case TrackProperty::Rotation: pose.rotation = v[0]; break;
-                case TrackProperty::Scale: factor = {v[0], v[1]}; break;
+                case TrackProperty::Scale: pose.scale = {v[0], v[1]}; break;
                 case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
                 case TrackProperty::Alpha: alpha = v[0]; break;
             }
         }
         pose.tint.a *= alpha;
-        const AnimatedTarget& aimed = controller_->targets[i];
-        TargetState& ts = targets_[i];
-        ts.pose = pose;
-        if (!aimed.position && !aimed.scale) continue;
-        // The animator's own object lives as long as the animator: no need to ask its Ref.
-        GameObject* object = aimed.path.empty() ? &gameObject() : ts.object.get();
-        if (!object) continue;
-        Transform& tr = object->transform();
-        if (aimed.position) {
-            tr.SetLocalPosition(tr.localPosition() + offset - ts.appliedOffset);
-            ts.appliedOffset = offset;
-        }
-        if (aimed.scale) {
-            const Vec2 current = tr.localScale();
-            if (!ts.holdsScale || current != ts.writtenScale) ts.restScale = current;
-            ts.holdsScale = true;
-            ts.writtenScale = {ts.restScale.x * factor.x, ts.restScale.y * factor.y};
-            tr.SetLocalScale(ts.writtenScale);
-        }
+        targets_[i].pose = pose;
     }
 }
 
 void Animator::RestorePose() {
-    for (TargetState& ts : targets_) {
-        ts.pose = {};
-        GameObject* object = ts.object.get();
-        if (!object) continue;
-        Transform& tr = object->transform();
-        tr.SetLocalPosition(tr.localPosition() - ts.appliedOffset);
-        ts.appliedOffset = {};
-        if (ts.holdsScale && tr.localScale() == ts.writtenScale) tr.SetLocalScale(ts.restScale);
-        ts.holdsScale = false;
-    }
+    for (TargetState& ts : targets_) ts.pose = {};
 }
 
 bool Animator::Animates(const GameObject& target) const {
@@ -374,6 +346,8 @@ VisualPose AnimatedPose(const GameObject& object) {
             const VisualPose p = a->PoseOf(object);
             pose.tint = Times(pose.tint, p.tint);
             pose.rotation += p.rotation;
+            pose.offset = pose.offset + p.offset;
+            pose.scale = {pose.scale.x * p.scale.x, pose.scale.y * p.scale.y};
         }
     }
     return pose;

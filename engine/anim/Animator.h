@@ -14,18 +14,24 @@ namespace engine {
 
 class World;
 
-// What an animator adds to an object's looks beyond its transform: a tint that
-// multiplies the sprite's colour, and a turn about z in degrees (counter-clockwise
-// with y up, before the object's own mirroring). The renderer asks AnimatedPose.
+// How an animator changes an object's looks, never its transform: an offset of the
+// drawn sprite in the object's own frame (local units, mirrored with the object), a
+// factor of its drawn size, a tint that multiplies the sprite's colour, and a turn
+// about z in degrees (counter-clockwise with y up, before the object's own
+// mirroring). The renderer asks AnimatedPose.
 struct VisualPose {
     Color tint = Color::White();
     float rotation = 0;
+    Vec2 offset;
+    Vec2 scale{1, 1};
 };
 
 // Plays the states of a controller read from a clip file (engine/anim/CLIPS.md):
-// keyframed offsets, turns, scales and tints of the object or its children, events
-// at marked times that call the handlers registered with On, and transitions driven
-// by bool and integer parameters. Ticks in frame step 7 on the world's scaled time.
+// keyframed offsets, turns, scales and tints of the look of the object or its
+// children (their transforms, and so their bodies and areas, stay where the game puts
+// them), events at marked times that call the handlers registered with On, and
+// transitions driven by bool and integer parameters. Ticks in frame step 7 on the
+// world's scaled time.
 //
 //   auto& anim = body.AddComponent<Animator>();
 //   anim.Load("Animation/Troop/001000001");
@@ -37,7 +43,7 @@ public:
     // Template setting: {"type": "Animator", "controller": "Animation/Troop/001000001", "speed": 1}
     void Configure(const nlohmann::ordered_json& settings) override;
 
-    // Reads the controller at Files::DataPath(path + ".json") (shared per world) and
+    // Reads the controller at Files::DataPath(path + ".json") (read once, shared) and
     // starts its default state with the parameters at their defaults.
     void Load(const std::string& controllerPath);
     bool HasController() const { return controller_ != nullptr; }
@@ -90,14 +96,9 @@ private:
         bool isBool = false;
         int value = 0;
     };
-    // The pose this animator last wrote on one target, so the next frame changes
-    // only its own share: offsets are added and taken off again, scales scale the
-    // rest scale (whatever someone else last set).
+    // The look this animator gave one target at its last frame.
     struct TargetState {
         Ref<GameObject> object;
-        Vec2 appliedOffset;
-        bool holdsScale = false;
-        Vec2 restScale{1, 1}, writtenScale{1, 1};
         VisualPose pose;
     };
 
@@ -139,7 +140,9 @@ private:
     bool ticking_ = false;    // in the system's list of animators that may tick
 };
 
-// The tint and turn the animators give this object: white and 0 when none does.
+// The look the animators give this object: the rest pose (white, no turn, no offset,
+// scale 1) when none does. Several animating it add their offsets and turns and
+// multiply their scales and tints.
 VisualPose AnimatedPose(const GameObject& object);
 
 // Ticks every animator in frame step 7 and keeps the controllers read so far.
