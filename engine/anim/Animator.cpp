@@ -281,7 +281,7 @@ void Animator::Tick(float dt) {
         remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
         Enter(exitTo);
     }
-    if (Ready()) ApplyPose();
+    if (Ready()) HoldPose();
 }
 
 // ---- pose ----
@@ -294,48 +294,43 @@ void Animator::ResolveTargets() {
         if (!object)
             throw EngineError(controller_->file + ": " + aimed.key + ".target: no child '" + aimed.path + "' under '" +
                               gameObject().name + "'");
-        targets_[i].object = object;
+        targets_[i] = object;
     }
 }
 
-void Animator::ApplyPose() {
+void Animator::HoldPose() {
     if (targets_.size() != controller_->targets.size()) ResolveTargets();
     const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
-    const float local = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
-                               : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
-    for (size_t i = 0; i < targets_.size(); ++i) {
-        // This target's share of the state's tracks (a state has a few, most aim at one target).
-        VisualPose pose;
-        float alpha = 1;
-        for (const Track& track : s.tracks) {
-            if (static_cast<size_t>(track.target) != i) continue;
-            float v[4];
-            Sample(track, local, v);
-            switch (track.property) {
-                case TrackProperty::Position: pose.offset = {v[0], v[1]}; break;
-                case TrackProperty::Rotation: pose.rotation = v[0]; break;
-                case TrackProperty::Scale: pose.scale = {v[0], v[1]}; break;
-                case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
-                case TrackProperty::Alpha: alpha = v[0]; break;
-            }
-        }
-        pose.tint.a *= alpha;
-        targets_[i].pose = pose;
-    }
-}
-
-void Animator::RestorePose() {
-    for (TargetState& ts : targets_) ts.pose = {};
+    posed_ = true;
+    posedState_ = state_;
+    posedTime_ = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
+                        : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
 }
 
 bool Animator::Animates(const GameObject& target) const {
-    return std::any_of(targets_.begin(), targets_.end(), [&](const TargetState& ts) { return ts.object == &target; });
+    return std::any_of(targets_.begin(), targets_.end(), [&](const Ref<GameObject>& t) { return t == &target; });
 }
 
 VisualPose Animator::PoseOf(const GameObject& target) const {
-    for (const TargetState& ts : targets_)
-        if (ts.object == &target) return ts.pose;
-    return {};
+    VisualPose pose;
+    const auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Ref<GameObject>& t) { return t == &target; });
+    if (!posed_ || it == targets_.end()) return pose;
+    const int index = static_cast<int>(it - targets_.begin());
+    float alpha = 1;
+    for (const Track& track : controller_->states[static_cast<size_t>(posedState_)].tracks) {
+        if (track.target != index) continue;
+        float v[4];
+        Sample(track, posedTime_, v);
+        switch (track.property) {
+            case TrackProperty::Position: pose.offset = {v[0], v[1]}; break;
+            case TrackProperty::Rotation: pose.rotation = v[0]; break;
+            case TrackProperty::Scale: pose.scale = {v[0], v[1]}; break;
+            case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
+            case TrackProperty::Alpha: alpha = v[0]; break;
+        }
+    }
+    pose.tint.a *= alpha;
+    return pose;
 }
 
 VisualPose AnimatedPose(const GameObject& object) {

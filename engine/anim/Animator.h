@@ -96,12 +96,6 @@ private:
         bool isBool = false;
         int value = 0;
     };
-    // The look this animator gave one target at its last frame.
-    struct TargetState {
-        Ref<GameObject> object;
-        VisualPose pose;
-    };
-
     void Tick(float dt);
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
     void Enter(int state);
@@ -110,9 +104,9 @@ private:
     double ExitPoint(const AnimatorTransition& t) const;
     bool AdvanceTo(double stateTime);
     bool Fire(const AnimationEvent& event);
-    void ApplyPose();
+    void HoldPose();
     void ResolveTargets();
-    void RestorePose();
+    void RestorePose() { posed_ = false; }
     const Parameter* FindParameter(const std::string& name) const;
     Parameter& ParameterFor(const std::string& name, bool isBool);
     void SetValue(Parameter& p, int value);
@@ -124,7 +118,7 @@ private:
     // then those only the game sets. A controller has a handful: a plain search beats a map.
     std::vector<Parameter> parameters_;
     std::map<std::string, std::function<void()>> handlers_;
-    std::vector<TargetState> targets_;
+    std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
     int state_ = 0;
     double time_ = 0;       // seconds into the state, not wrapped
     int pass_ = 0;          // loop passes completed
@@ -134,6 +128,12 @@ private:
     // as they are and none held: until a parameter's value or the state changes, none
     // can (they read nothing else), so the frame skips them.
     bool conditionsSettled_ = false;
+    // The look is the current state's tracks at the time of the animator's last frame:
+    // only that state and time are kept, and PoseOf samples the tracks when a renderer
+    // asks (the headless battle draws nothing). Not posed: the rest pose.
+    bool posed_ = false;
+    int posedState_ = 0;
+    float posedTime_ = 0;
     bool started_ = false;
     uint64_t wakeOrder_ = 0;  // place in the animation system's ticking order, from Awake
     bool awake_ = false;

@@ -444,6 +444,10 @@ TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {
     world.Step();  // local time 0.5
     EXPECT_NEAR(AnimatedPose(sprite).tint.a, 0.5f, 1e-4f);
     EXPECT_NEAR(drawn(1)[2], 2 * 1.5f, 1e-3f);
+    anim.Play("swing");  // back to 0, but the look is the last frame's until the next one
+    EXPECT_NEAR(drawn(1)[2], 2 * 1.5f, 1e-3f);
+    world.Step();
+    EXPECT_NEAR(drawn(1)[2], 2 * 1.25f, 1e-3f);
 
     // Switched off, the look goes back to rest; the transforms were never touched.
     body.SetActive(false);
