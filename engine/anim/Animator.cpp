@@ -62,24 +62,35 @@ void Animator::Load(const std::string& controllerPath) {
     controllerPath_ = controllerPath;
     targets_.clear();
     parameters_.clear();
-    declared_.clear();
-    for (const auto& p : controller_->parameters) {
-        Parameter& slot = parameters_[p.name];
-        slot = {p.isBool, p.defaultValue};
-        declared_.push_back(&slot);  // map entries stay where they are
-    }
+    for (const auto& p : controller_->parameters) parameters_.push_back({p.name, p.isBool, p.defaultValue});
     Enter(controller_->defaultState);
 }
 
-void Animator::Awake() {
-    if (registered_) return;
-    registered_ = true;
-    world().animation().Add(*this);
+Animator::~Animator() {
+    if (ticking_) world().animation().Leave(*this);  // the hooks normally took it out already
 }
 
-void Animator::Start() { started_ = true; }
+void Animator::Awake() {
+    if (awake_) return;
+    awake_ = true;
+    wakeOrder_ = world().animation().nextWakeOrder_++;
+}
 
-void Animator::OnDisable() { RestorePose(); }
+void Animator::OnEnable() {
+    if (started_) world().animation().Join(*this);
+}
+
+void Animator::Start() {
+    started_ = true;
+    world().animation().Join(*this);
+}
+
+void Animator::OnDisable() {
+    RestorePose();
+    world().animation().Leave(*this);
+}
+
+void Animator::OnDestroy() { world().animation().Leave(*this); }
 
 std::string Animator::Where() const {
     std::string where = "Animator on '" + gameObject().name + "'";
@@ -95,6 +106,7 @@ void Animator::Enter(int state) {
     pass_ = 0;
     nextEvent_ = 0;
     ++entries_;
+    conditionsSettled_ = false;
 }
 
 void Animator::Play(const std::string& stateName) {
@@ -121,29 +133,44 @@ float Animator::NormalizedTime() const {
 
 // ---- parameters ----
 
-Animator::Parameter& Animator::ParameterFor(const std::string& name, bool isBool) {
-    auto [it, added] = parameters_.try_emplace(name, Parameter{isBool, 0});
-    if (!added && it->second.isBool != isBool)
-        throw EngineError(Where() + ": parameter '" + name + "' is " + (it->second.isBool ? "a bool" : "an integer") +
-                          ", not " + (isBool ? "a bool" : "an integer"));
-    return it->second;
+const Animator::Parameter* Animator::FindParameter(const std::string& name) const {
+    for (const Parameter& p : parameters_)
+        if (p.name == name) return &p;
+    return nullptr;
 }
 
-void Animator::SetBool(const std::string& name, bool value) { ParameterFor(name, true).value = value ? 1 : 0; }
-void Animator::SetInteger(const std::string& name, int value) { ParameterFor(name, false).value = value; }
+Animator::Parameter& Animator::ParameterFor(const std::string& name, bool isBool) {
+    for (Parameter& p : parameters_) {
+        if (p.name != name) continue;
+        if (p.isBool != isBool)
+            throw EngineError(Where() + ": parameter '" + name + "' is " + (p.isBool ? "a bool" : "an integer") + ", not " +
+                              (isBool ? "a bool" : "an integer"));
+        return p;
+    }
+    return parameters_.emplace_back(Parameter{name, isBool, 0});
+}
+
+void Animator::SetValue(Parameter& p, int value) {
+    if (p.value == value) return;
+    p.value = value;
+    conditionsSettled_ = false;
+}
+
+void Animator::SetBool(const std::string& name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
+void Animator::SetInteger(const std::string& name, int value) { SetValue(ParameterFor(name, false), value); }
 
 bool Animator::GetBool(const std::string& name) const {
-    auto it = parameters_.find(name);
-    if (it == parameters_.end()) return false;
-    if (!it->second.isBool) throw EngineError(Where() + ": parameter '" + name + "' is an integer, not a bool");
-    return it->second.value != 0;
+    const Parameter* p = FindParameter(name);
+    if (!p) return false;
+    if (!p->isBool) throw EngineError(Where() + ": parameter '" + name + "' is an integer, not a bool");
+    return p->value != 0;
 }
 
 int Animator::GetInteger(const std::string& name) const {
-    auto it = parameters_.find(name);
-    if (it == parameters_.end()) return 0;
-    if (it->second.isBool) throw EngineError(Where() + ": parameter '" + name + "' is a bool, not an integer");
-    return it->second.value;
+    const Parameter* p = FindParameter(name);
+    if (!p) return 0;
+    if (p->isBool) throw EngineError(Where() + ": parameter '" + name + "' is a bool, not an integer");
+    return p->value;
 }
 
 // ---- events ----
@@ -188,7 +215,7 @@ bool Animator::AdvanceTo(double target) {
 
 bool Animator::Holds(const AnimatorTransition& t) const {
     for (const auto& c : t.conditions) {
-        const int value = declared_[static_cast<size_t>(c.parameter)]->value;
+        const int value = parameters_[static_cast<size_t>(c.parameter)].value;
         bool ok = false;
         switch (c.op) {
             case CompareOp::Equal: ok = value == c.value; break;
@@ -204,6 +231,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 // Transitions without an exit time: those from "any" first (never into the state
 // being played), then the current state's, each in file order.
 bool Animator::TakeConditionTransition() {
+    if (conditionsSettled_) return false;
     for (const int i : controller_->states[static_cast<size_t>(state_)].conditionTransitions) {
         const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(i)];
         if (Holds(t)) {
@@ -211,6 +239,7 @@ bool Animator::TakeConditionTransition() {
             return true;
         }
     }
+    conditionsSettled_ = true;
     return false;
 }
 
@@ -252,7 +281,7 @@ void Animator::Tick(float dt) {
         remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
         Enter(exitTo);
     }
-    if (Ready()) ApplyPose();
+    if (Ready()) HoldPose();
 }
 
 // ---- pose ----
@@ -265,73 +294,43 @@ void Animator::ResolveTargets() {
         if (!object)
             throw EngineError(controller_->file + ": " + aimed.key + ".target: no child '" + aimed.path + "' under '" +
                               gameObject().name + "'");
-        targets_[i].object = object;
+        targets_[i] = object;
     }
 }
 
-void Animator::ApplyPose() {
+void Animator::HoldPose() {
     if (targets_.size() != controller_->targets.size()) ResolveTargets();
     const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
-    const float local = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
-                               : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
-    shares_.assign(targets_.size(), {});
-    for (const Track& track : s.tracks) {
-        Share& share = shares_[static_cast<size_t>(track.target)];
-        float v[4];
-        Sample(track, local, v);
-        switch (track.property) {
-            case TrackProperty::Position: share.offset = {v[0], v[1]}; break;
-            case TrackProperty::Rotation: share.pose.rotation = v[0]; break;
-            case TrackProperty::Scale: share.factor = {v[0], v[1]}; break;
-            case TrackProperty::Color: share.pose.tint = {v[0], v[1], v[2], v[3]}; break;
-            case TrackProperty::Alpha: share.alpha = v[0]; break;
-        }
-    }
-    for (size_t i = 0; i < targets_.size(); ++i) {
-        const AnimatedTarget& aimed = controller_->targets[i];
-        TargetState& ts = targets_[i];
-        const Vec2 offset = shares_[i].offset, factor = shares_[i].factor;
-        VisualPose pose = shares_[i].pose;
-        pose.tint.a *= shares_[i].alpha;
-        ts.pose = pose;
-        GameObject* object = ts.object.get();
-        if (!object) continue;
-        Transform& tr = object->transform();
-        if (aimed.position) {
-            tr.SetLocalPosition(tr.localPosition() + offset - ts.appliedOffset);
-            ts.appliedOffset = offset;
-        }
-        if (aimed.scale) {
-            const Vec2 current = tr.localScale();
-            if (!ts.holdsScale || current != ts.writtenScale) ts.restScale = current;
-            ts.holdsScale = true;
-            ts.writtenScale = {ts.restScale.x * factor.x, ts.restScale.y * factor.y};
-            tr.SetLocalScale(ts.writtenScale);
-        }
-    }
-}
-
-void Animator::RestorePose() {
-    for (TargetState& ts : targets_) {
-        ts.pose = {};
-        GameObject* object = ts.object.get();
-        if (!object) continue;
-        Transform& tr = object->transform();
-        tr.SetLocalPosition(tr.localPosition() - ts.appliedOffset);
-        ts.appliedOffset = {};
-        if (ts.holdsScale && tr.localScale() == ts.writtenScale) tr.SetLocalScale(ts.restScale);
-        ts.holdsScale = false;
-    }
+    posed_ = true;
+    posedState_ = state_;
+    posedTime_ = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
+                        : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
 }
 
 bool Animator::Animates(const GameObject& target) const {
-    return std::any_of(targets_.begin(), targets_.end(), [&](const TargetState& ts) { return ts.object == &target; });
+    return std::any_of(targets_.begin(), targets_.end(), [&](const Ref<GameObject>& t) { return t == &target; });
 }
 
 VisualPose Animator::PoseOf(const GameObject& target) const {
-    for (const TargetState& ts : targets_)
-        if (ts.object == &target) return ts.pose;
-    return {};
+    VisualPose pose;
+    const auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Ref<GameObject>& t) { return t == &target; });
+    if (!posed_ || it == targets_.end()) return pose;
+    const int index = static_cast<int>(it - targets_.begin());
+    float alpha = 1;
+    for (const Track& track : controller_->states[static_cast<size_t>(posedState_)].tracks) {
+        if (track.target != index) continue;
+        float v[4];
+        Sample(track, posedTime_, v);
+        switch (track.property) {
+            case TrackProperty::Position: pose.offset = {v[0], v[1]}; break;
+            case TrackProperty::Rotation: pose.rotation = v[0]; break;
+            case TrackProperty::Scale: pose.scale = {v[0], v[1]}; break;
+            case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
+            case TrackProperty::Alpha: alpha = v[0]; break;
+        }
+    }
+    pose.tint.a *= alpha;
+    return pose;
 }
 
 VisualPose AnimatedPose(const GameObject& object) {
@@ -342,6 +341,8 @@ VisualPose AnimatedPose(const GameObject& object) {
             const VisualPose p = a->PoseOf(object);
             pose.tint = Times(pose.tint, p.tint);
             pose.rotation += p.rotation;
+            pose.offset = pose.offset + p.offset;
+            pose.scale = {pose.scale.x * p.scale.x, pose.scale.y * p.scale.y};
         }
     }
     return pose;
@@ -353,15 +354,38 @@ AnimationSystem::AnimationSystem(World& world) : world_(world) {}
 AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::Tick(float dt) {
-    // Animators woken during this tick (by an event handler) start next frame.
-    const size_t count = animators_.size();
-    bool gone = false;
-    for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators_[i].get();
-        if (!a) gone = true;
-        else if (a->Ready()) a->Tick(dt);  // most wait switched off (prepared units, effects not playing)
+    // Animators woken during this tick (by an event handler) start next frame; one a
+    // handler switches on ticks this frame if its turn is still to come, as one it
+    // switches off does not.
+    const uint64_t end = nextWakeOrder_;
+    size_t i = 0;
+    while (i < ticking_.size() && ticking_[i]->wakeOrder_ < end) {
+        Animator& a = *ticking_[i];
+        const uint64_t order = a.wakeOrder_, before = changes_;
+        if (a.Ready()) a.Tick(dt);
+        if (changes_ == before) ++i;
+        else i = After(order);  // a handler switched animators on or off: find our place again
     }
-    if (gone) std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+}
+
+size_t AnimationSystem::After(uint64_t wakeOrder) const {
+    const auto at = std::upper_bound(ticking_.begin(), ticking_.end(), wakeOrder,
+                                     [](uint64_t o, const Animator* a) { return o < a->wakeOrder_; });
+    return static_cast<size_t>(at - ticking_.begin());
+}
+
+void AnimationSystem::Join(Animator& animator) {
+    if (animator.ticking_) return;
+    animator.ticking_ = true;
+    ++changes_;
+    ticking_.insert(ticking_.begin() + static_cast<std::ptrdiff_t>(After(animator.wakeOrder_)), &animator);
+}
+
+void AnimationSystem::Leave(Animator& animator) {
+    if (!animator.ticking_) return;
+    animator.ticking_ = false;
+    ++changes_;
+    std::erase(ticking_, &animator);
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {

@@ -14,18 +14,24 @@ namespace engine {
 
 class World;
 
-// What an animator adds to an object's looks beyond its transform: a tint that
-// multiplies the sprite's colour, and a turn about z in degrees (counter-clockwise
-// with y up, before the object's own mirroring). The renderer asks AnimatedPose.
+// How an animator changes an object's looks, never its transform: an offset of the
+// drawn sprite in the object's own frame (local units, mirrored with the object), a
+// factor of its drawn size, a tint that multiplies the sprite's colour, and a turn
+// about z in degrees (counter-clockwise with y up, before the object's own
+// mirroring). The renderer asks AnimatedPose.
 struct VisualPose {
     Color tint = Color::White();
     float rotation = 0;
+    Vec2 offset;
+    Vec2 scale{1, 1};
 };
 
 // Plays the states of a controller read from a clip file (engine/anim/CLIPS.md):
-// keyframed offsets, turns, scales and tints of the object or its children, events
-// at marked times that call the handlers registered with On, and transitions driven
-// by bool and integer parameters. Ticks in frame step 7 on the world's scaled time.
+// keyframed offsets, turns, scales and tints of the look of the object or its
+// children (their transforms, and so their bodies and areas, stay where the game puts
+// them), events at marked times that call the handlers registered with On, and
+// transitions driven by bool and integer parameters. Ticks in frame step 7 on the
+// world's scaled time.
 //
 //   auto& anim = body.AddComponent<Animator>();
 //   anim.Load("Animation/Troop/001000001");
@@ -37,7 +43,7 @@ public:
     // Template setting: {"type": "Animator", "controller": "Animation/Troop/001000001", "speed": 1}
     void Configure(const nlohmann::ordered_json& settings) override;
 
-    // Reads the controller at Files::DataPath(path + ".json") (shared per world) and
+    // Reads the controller at Files::DataPath(path + ".json") (read once, shared) and
     // starts its default state with the parameters at their defaults.
     void Load(const std::string& controllerPath);
     bool HasController() const { return controller_ != nullptr; }
@@ -75,34 +81,21 @@ public:
     VisualPose PoseOf(const GameObject& target) const;
     bool Animates(const GameObject& target) const;
 
+    ~Animator() override;
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class AnimationSystem;
 
     struct Parameter {
+        std::string name;
         bool isBool = false;
         int value = 0;
     };
-    // The pose this animator last wrote on one target, so the next frame changes
-    // only its own share: offsets are added and taken off again, scales scale the
-    // rest scale (whatever someone else last set).
-    struct TargetState {
-        Ref<GameObject> object;
-        Vec2 appliedOffset;
-        bool holdsScale = false;
-        Vec2 restScale{1, 1}, writtenScale{1, 1};
-        VisualPose pose;
-    };
-    // One target's share of the current state's tracks at this frame's time.
-    struct Share {
-        Vec2 offset, factor{1, 1};
-        VisualPose pose;
-        float alpha = 1;
-    };
-
     void Tick(float dt);
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
     void Enter(int state);
@@ -111,29 +104,45 @@ private:
     double ExitPoint(const AnimatorTransition& t) const;
     bool AdvanceTo(double stateTime);
     bool Fire(const AnimationEvent& event);
-    void ApplyPose();
+    void HoldPose();
     void ResolveTargets();
-    void RestorePose();
+    void RestorePose() { posed_ = false; }
+    const Parameter* FindParameter(const std::string& name) const;
     Parameter& ParameterFor(const std::string& name, bool isBool);
+    void SetValue(Parameter& p, int value);
     std::string Where() const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string controllerPath_;
-    std::map<std::string, Parameter> parameters_;
-    std::vector<Parameter*> declared_;  // the controller's parameters by index, in parameters_
+    // The controller's parameters first, in its order (transitions read them by index),
+    // then those only the game sets. A controller has a handful: a plain search beats a map.
+    std::vector<Parameter> parameters_;
     std::map<std::string, std::function<void()>> handlers_;
-    std::vector<TargetState> targets_;
-    std::vector<Share> shares_;  // scratch of ApplyPose, one per target
+    std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
     int state_ = 0;
     double time_ = 0;       // seconds into the state, not wrapped
     int pass_ = 0;          // loop passes completed
     size_t nextEvent_ = 0;  // next event of the current pass
     uint64_t entries_ = 0;  // counts state entries, so an event handler's Play is noticed
+    // The current state's transitions without exit time were tried with the parameters
+    // as they are and none held: until a parameter's value or the state changes, none
+    // can (they read nothing else), so the frame skips them.
+    bool conditionsSettled_ = false;
+    // The look is the current state's tracks at the time of the animator's last frame:
+    // only that state and time are kept, and PoseOf samples the tracks when a renderer
+    // asks (the headless battle draws nothing). Not posed: the rest pose.
+    bool posed_ = false;
+    int posedState_ = 0;
+    float posedTime_ = 0;
     bool started_ = false;
-    bool registered_ = false;
+    uint64_t wakeOrder_ = 0;  // place in the animation system's ticking order, from Awake
+    bool awake_ = false;
+    bool ticking_ = false;    // in the system's list of animators that may tick
 };
 
-// The tint and turn the animators give this object: white and 0 when none does.
+// The look the animators give this object: the rest pose (white, no turn, no offset,
+// scale 1) when none does. Several animating it add their offsets and turns and
+// multiply their scales and tints.
 VisualPose AnimatedPose(const GameObject& object);
 
 // Ticks every animator in frame step 7 and keeps the controllers read so far.
@@ -151,12 +160,21 @@ public:
 
 private:
     friend class Animator;
-    void Add(Animator& animator) { animators_.emplace_back(&animator); }
+    // The animators that are started and switched on, in the order they woke: most
+    // animators wait switched off (prepared units, effects not playing), and walking
+    // past them each frame costs more than ticking the few that play. An animator
+    // joins when it starts or is switched on again and leaves when switched off or
+    // destroyed (OnEnable / OnDisable always come in pairs around being active).
+    void Join(Animator& animator);
+    void Leave(Animator& animator);
+    size_t After(uint64_t wakeOrder) const;  // index of the first animator that woke later
     // Every controller read stays cached for the program's life, so an animator may
     // hold a plain reference to its controller while a handler loads another.
 
     World& world_;
-    std::vector<Ref<Animator>> animators_;  // in the order they woke
+    std::vector<Animator*> ticking_;  // ascending wakeOrder_
+    uint64_t nextWakeOrder_ = 0;
+    uint64_t changes_ = 0;  // counts joins and leaves, so a tick notices those a handler makes
 };
 
 }  // namespace engine

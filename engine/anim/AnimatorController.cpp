@@ -99,16 +99,6 @@ int TargetIndex(AnimatorController& c, const std::string& path, const std::strin
     return static_cast<int>(c.targets.size() - 1);
 }
 
-void MarkAnimated(AnimatedTarget& t, TrackProperty p) {
-    switch (p) {
-        case TrackProperty::Position: t.position = true; break;
-        case TrackProperty::Rotation: t.rotation = true; break;
-        case TrackProperty::Scale: t.scale = true; break;
-        case TrackProperty::Color: t.color = true; break;
-        case TrackProperty::Alpha: t.alpha = true; break;
-    }
-}
-
 Track ReadTrack(const ClipReader& r, const Json& node, const std::string& at, AnimatorController& c, float length) {
     if (!node.is_object()) r.Fail(at, "expected an object");
     r.OnlyKeys(node, at, {"target", "property", "interpolation", "keys"});
@@ -152,7 +142,6 @@ Track ReadTrack(const ClipReader& r, const Json& node, const std::string& at, An
         track.keys.push_back(frame);
     }
     track.target = TargetIndex(c, target, at);
-    MarkAnimated(c.targets[static_cast<size_t>(track.target)], track.property);
     return track;
 }
 

@@ -67,7 +67,6 @@ struct AnimatorTransition {
 struct AnimatedTarget {
     std::string path;  // child path below the animator's object; "" is the object itself
     std::string key;   // the first track naming it ("states[0].tracks[1]"), for messages
-    bool position = false, rotation = false, scale = false, color = false, alpha = false;
 };
 
 struct AnimatorController {

@@ -24,18 +24,25 @@ Vec2 Renderer::ScreenSize(const CameraView& camera, Vec2 local) const {
 
 // ---- SpriteRenderer ----
 
-bool SpriteRenderer::IsMirrored() const { return flipX != (transform().WorldXFactor() < 0); }
+bool SpriteRenderer::IsMirrored() const {
+    return (flipX != (transform().WorldXFactor() < 0)) != (AnimatedPose(gameObject()).scale.x < 0);
+}
 
 void SpriteRenderer::Draw(const CameraView& camera, DrawList& out) const {
+    // The animators' look: an offset in the sprite's own frame (so mirrored with it), a
+    // factor of the drawn size, a tint and a swing; the swing is counter-clockwise in
+    // the sprite's own (unmirrored) frame, the draw list's turn is clockwise on screen.
+    // Mirrored as IsMirrored says, from the pose and frame worked out once here.
+    const VisualPose pose = AnimatedPose(gameObject());
+    const WorldPose frame = transform().worldPose();
+    const float ppu = camera.PixelsPerUnit();
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Image;
-    cmd.rect = ScreenRect::Centered(camera.WorldToScreen(transform().position()), ScreenSize(camera, size));
-    // The animator's tint and swing; its turn is counter-clockwise in the sprite's own
-    // (unmirrored) frame, the draw list's is clockwise on screen.
-    const VisualPose pose = AnimatedPose(gameObject());
+    const Vec2 px{size.x * std::fabs(pose.scale.x * frame.xFactor) * ppu, size.y * std::fabs(pose.scale.y * frame.yFactor) * ppu};
+    cmd.rect = ScreenRect::Centered(camera.WorldToScreen(frame.ToWorld(pose.offset)), px);
     cmd.color = {color.r * pose.tint.r, color.g * pose.tint.g, color.b * pose.tint.b, color.a * pose.tint.a};
     cmd.image = image;
-    cmd.flipX = IsMirrored();
+    cmd.flipX = (flipX != (frame.xFactor < 0)) != (pose.scale.x < 0);
     cmd.rotationDegrees = cmd.flipX ? pose.rotation : -pose.rotation;
     cmd.flash = material_.GetInt("attacked") != 0;
     out.commands.push_back(std::move(cmd));

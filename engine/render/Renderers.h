@@ -38,8 +38,10 @@ private:
     std::map<std::string, int> ints_;
 };
 
-// An image at the object's position. Mirrored when flipX is set or the object's
-// world x factor is negative (a unit turned by 180 degrees); both together cancel.
+// An image at the object's position, in the look the animators give the object
+// (AnimatedPose: moved in its own frame, sized, turned, tinted). Mirrored when flipX
+// is set or the object's world x factor is negative (a unit turned by 180 degrees),
+// and again by a negative animated x scale; any two together cancel.
 //
 // Settings: "image" (asset path), "size" [w, h], "color", "flipX", "sortingOrder",
 // "material" {"attacked": 0, ...}.

@@ -10,6 +10,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TriggerArea.h"
+#include "engine/render/Draw.h"
+#include "engine/render/Renderers.h"
 #include "engine/services/Files.h"
 
 using namespace engine;
@@ -140,6 +144,8 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
         {"stays while atk is still 2", [] {}, 5, "atk2"},
         {"atk reset: the attack plays out", [&] { anim.SetInteger("atk", 0); }, 10, "atk2"},
         {"exit time back to idle, which walks on", [] {}, 30, "walk"},
+        {"played back to idle while running: walks on", [&] { anim.Play("idle"); }, 1, "walk"},
+        {"set to what it already is: nothing moves", [&] { anim.SetBool("isRunning", true); }, 3, "walk"},
         {"stopping goes idle", [&] { anim.SetBool("isRunning", false); }, 1, "idle"},
         {"death from any state", [&] { anim.SetBool("isdead", true); }, 1, "dead"},
         {"dead ignores running", [&] { anim.SetBool("isRunning", true); }, 3, "dead"},
@@ -153,6 +159,48 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_NEAR(anim.StateTime(), 4 * Time::kFrame, 1e-4f);  // the frame of death and three more
     EXPECT_TRUE(anim.GetBool("isdead"));
     EXPECT_EQ(anim.GetInteger("atk"), 0);
+}
+
+TEST_F(AnimatorTest, HandlersSwitchingOthersOnOrOffDecideWhoTicksThisFrame) {
+    // "Cue" fires on the first frame of "cue"; its handler switches the others.
+    Write("Animation/cue.json", R"({"states": [{"name": "wait", "length": 1, "loop": true},
+        {"name": "cue", "length": 1, "loop": true, "events": [{"name": "Cue", "time": 0}]}]})");
+    World world;
+    // Woken in this order; each ticks in that order.
+    Animator& before = MakeUnit(world, "Animation/cue", {});
+    Animator& cue = MakeUnit(world, "Animation/cue", {});
+    Animator& offAfter = MakeUnit(world, "Animation/cue", {});
+    Animator& onAfter = MakeUnit(world, "Animation/cue", {});
+    Animator& disabledAfter = MakeUnit(world, "Animation/cue", {});
+    world.Step();  // all started
+    before.gameObject().SetActive(false);
+    onAfter.gameObject().SetActive(false);
+    disabledAfter.SetEnabled(false);
+    cue.On("Cue", [&] {
+        before.gameObject().SetActive(true);  // its turn has passed this frame
+        offAfter.gameObject().SetActive(false);
+        onAfter.gameObject().SetActive(true);
+        disabledAfter.SetEnabled(true);
+    });
+    cue.Play("cue");
+    const float start = before.StateTime();
+    world.Step();
+    EXPECT_NEAR(cue.StateTime(), Time::kFrame, 1e-6f) << "ticks once however the others changed";
+    EXPECT_EQ(before.StateTime(), start) << "switched on after its turn: waits for the next frame";
+    EXPECT_EQ(offAfter.StateTime(), start) << "switched off before its turn";
+    EXPECT_NEAR(onAfter.StateTime(), start + Time::kFrame, 1e-6f) << "switched on before its turn";
+    EXPECT_NEAR(disabledAfter.StateTime(), start + Time::kFrame, 1e-6f) << "enabled before its turn";
+
+    cue.Off("Cue");
+    world.Destroy(onAfter.gameObject());
+    world.Step();  // the destroyed one still ticks in the frame it is destroyed
+    world.Step();
+    EXPECT_NEAR(before.StateTime(), start + 2 * Time::kFrame, 1e-6f);
+    EXPECT_EQ(offAfter.StateTime(), start);
+    EXPECT_NEAR(disabledAfter.StateTime(), start + 3 * Time::kFrame, 1e-6f);
+    offAfter.gameObject().SetActive(true);
+    world.Step();
+    EXPECT_NEAR(offAfter.StateTime(), start + Time::kFrame, 1e-6f) << "ticks again once back on";
 }
 
 TEST_F(AnimatorTest, TransitionsFromAnyComeFirstThenTheStatesOwnAndTheEarliestExit) {
@@ -324,7 +372,7 @@ TEST_F(AnimatorTest, ParameterTypesAreKept) {
     EXPECT_EQ(anim.GetInteger("combo"), 3);
 }
 
-TEST_F(AnimatorTest, TracksMoveTurnScaleAndTintRelativeToTheRestPose) {
+TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {
     Write("Animation/swing.json", R"({"states": [{"name": "swing", "length": 1, "loop": true, "tracks": [
         {"property": "position", "keys": [[0, 0, 0], [1, 2, 0]]},
         {"target": "Sprite", "property": "position", "keys": [[0, 0, 0], [1, 0, 1]]},
@@ -335,11 +383,22 @@ TEST_F(AnimatorTest, TracksMoveTurnScaleAndTintRelativeToTheRestPose) {
       ]}]})");
     World world;
     auto& body = world.CreateObject("Troop");
+    body.AddComponent<SpriteRenderer>();
     auto& sprite = world.CreateObject("Sprite", &body);
+    sprite.AddComponent<SpriteRenderer>();
     sprite.transform().SetLocalPosition({0, 3});
     sprite.transform().SetLocalScale({2, 2});
     auto& anim = body.AddComponent<Animator>();
     anim.Load("Animation/swing");
+    // Where the two sprites are drawn, in world units (the default camera: 108 px a unit,
+    // centred on the origin), and the sprite's drawn size.
+    const auto drawn = [&world](size_t i) {
+        DrawList list;
+        BuildDrawList(world, list);
+        const DrawCommand& cmd = list.commands.at(i);
+        const Vec2 c = cmd.rect.Center();
+        return std::vector<float>{(c.x - 960) / 108, (540 - c.y) / 108, cmd.rect.w / 108, cmd.rect.h / 108};
+    };
 
     world.time().timeScale = 30;  // 0.5 s frames
     world.Step();
@@ -347,30 +406,101 @@ TEST_F(AnimatorTest, TracksMoveTurnScaleAndTintRelativeToTheRestPose) {
     world.Step();                 // time 1.0: the loop wraps
     world.time().timeScale = 15;  // 0.25 s
     world.Step();                 // local time 0.25
-    EXPECT_NEAR(body.transform().localPosition().x, 10 + 0.5f, 1e-4f) << "own offset rides on the physics motion";
-    EXPECT_NEAR(sprite.transform().localPosition().y, 3 + 0.25f, 1e-4f);
-    EXPECT_NEAR(sprite.transform().localScale().x, 2 * 1.25f, 1e-4f);
-    EXPECT_NEAR(sprite.transform().localScale().y, 2.0f, 1e-4f);
+    EXPECT_EQ(body.transform().localPosition(), Vec2(10, 0)) << "only the physics moved it";
+    EXPECT_EQ(sprite.transform().localPosition(), Vec2(0, 3));
+    EXPECT_EQ(sprite.transform().localScale(), Vec2(2, 2));
 
     const VisualPose pose = AnimatedPose(sprite);
+    EXPECT_NEAR(pose.offset.y, 0.25f, 1e-4f);
+    EXPECT_NEAR(pose.scale.x, 1.25f, 1e-4f);
+    EXPECT_NEAR(pose.scale.y, 1.0f, 1e-4f);
     EXPECT_NEAR(pose.rotation, -22.5f, 1e-3f);
     EXPECT_NEAR(pose.tint.g, 0.75f, 1e-4f);
     EXPECT_NEAR(pose.tint.a, 1.0f, 1e-4f) << "step alpha holds its first key until 0.4";
     EXPECT_EQ(anim.PoseOf(sprite).tint, pose.tint);
     EXPECT_EQ(anim.CurrentTint(), Color::White()) << "no colour track on the body itself";
+    EXPECT_NEAR(AnimatedPose(body).offset.x, 0.5f, 1e-4f);
 
-    // Someone turns the sprite round: the animation scales the new rest scale.
-    sprite.transform().SetLocalScale({-2, 2});
+    struct Case {
+        const char* what;
+        float rotationY;
+        std::vector<float> body, sprite;  // x, y, w, h drawn
+    };
+    const Case cases[] = {
+        // The sprite's offset is in its own frame, scaled 2 by its transform.
+        {"facing right", 0, {10.5f, 0, 1, 1}, {10, 3.5f, 2.5f, 2}},
+        {"turned round: the offsets mirror with it", 180, {9.5f, 0, 1, 1}, {10, 3.5f, 2.5f, 2}},
+    };
+    for (const Case& c : cases) {
+        body.transform().SetLocalRotationY(c.rotationY);
+        const std::vector<float> b = drawn(0), sp = drawn(1);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_NEAR(b[k], c.body[k], 1e-3f) << c.what << ": body " << k;
+            EXPECT_NEAR(sp[k], c.sprite[k], 1e-3f) << c.what << ": sprite " << k;
+        }
+    }
+    body.transform().SetLocalRotationY(0);
+
     world.Step();  // local time 0.5
-    EXPECT_NEAR(sprite.transform().localScale().x, -2 * 1.5f, 1e-4f);
     EXPECT_NEAR(AnimatedPose(sprite).tint.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(drawn(1)[2], 2 * 1.5f, 1e-3f);
+    anim.Play("swing");  // back to 0, but the look is the last frame's until the next one
+    EXPECT_NEAR(drawn(1)[2], 2 * 1.5f, 1e-3f);
+    world.Step();
+    EXPECT_NEAR(drawn(1)[2], 2 * 1.25f, 1e-3f);
 
-    // Switched off, everything goes back to rest.
+    // Switched off, the look goes back to rest; the transforms were never touched.
     body.SetActive(false);
-    EXPECT_NEAR(body.transform().localPosition().x, 10.0f, 1e-4f);
-    EXPECT_NEAR(sprite.transform().localPosition().y, 3.0f, 1e-4f);
-    EXPECT_EQ(sprite.transform().localScale(), Vec2(-2, 2));
-    EXPECT_EQ(AnimatedPose(sprite).tint, Color::White());
+    EXPECT_EQ(body.transform().localPosition(), Vec2(10, 0));
+    EXPECT_EQ(sprite.transform().localScale(), Vec2(2, 2));
+    const VisualPose rest = AnimatedPose(sprite);
+    EXPECT_EQ(rest.tint, Color::White());
+    EXPECT_EQ(rest.offset, Vec2(0, 0));
+    EXPECT_EQ(rest.scale, Vec2(1, 1));
+    EXPECT_EQ(rest.rotation, 0.0f);
+}
+
+// Remembers which areas entered its object's areas, and when.
+struct EntryLog : Component {
+    std::vector<std::pair<std::string, int>> entered;
+    void OnTriggerEnter2D(TriggerArea& other) override { entered.emplace_back(other.gameObject().name, world().time().frameCount); }
+};
+
+TEST_F(AnimatorTest, AnEffectsScaleTrackGrowsItsPictureButNotItsArea) {
+    // The shipped blast clip: scale 0.4 at the start, 1.1 at "Explosion" (0.5 s), then 1.2
+    // at "DestroyFx" (1 s); the blast strikes whatever its area holds at the explosion.
+    Write("Animation/Effect/BlastFX.json", Files::ReadText((fs::path(oldRoot_) / "Animation/Effect/BlastFX.json").string()));
+    World world;
+    auto& blast = world.CreateObject("BBFallFX");
+    blast.AddComponent<SpriteRenderer>().size = {3, 3};
+    auto& area = blast.AddComponent<BoxArea>(Vec2{3, 2.5f});
+    blast.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+    auto& log = blast.AddComponent<EntryLog>();
+    auto& anim = blast.AddComponent<Animator>();
+    anim.Load("Animation/Effect/BlastFX");
+    int explodedAt = -1;
+    anim.On("Explosion", [&] { explodedAt = world.time().frameCount; });
+    // A unit at the edge of the template's area, out of reach of the blast at 0.4.
+    auto& unit = world.CreateObject("Troop");
+    unit.transform().SetLocalPosition({1.45f, 0});
+    unit.AddComponent<BoxArea>(Vec2{0.2f, 0.2f});
+
+    std::vector<float> drawnWidths;
+    for (int frame = 0; frame < 45; ++frame) {
+        world.Step();
+        const WorldShape shape = area.worldShape();
+        ASSERT_EQ(shape.halfSize, Vec2(1.5f, 1.25f)) << "frame " << frame << ": the area keeps its template size";
+        DrawList list;
+        BuildDrawList(world, list);
+        drawnWidths.push_back(list.commands.at(0).rect.w / 108);
+    }
+    EXPECT_EQ(blast.transform().localScale(), Vec2(1, 1));
+    ASSERT_EQ(log.entered.size(), 1u);
+    EXPECT_EQ(log.entered[0].first, "Troop");
+    EXPECT_EQ(log.entered[0].second, 1) << "in the full area from the first frame";
+    EXPECT_EQ(explodedAt, 30);
+    EXPECT_NEAR(drawnWidths.front(), 3 * (0.4f + 0.7f * 2 * Time::kFrame), 1e-3f) << "the picture starts small";
+    EXPECT_NEAR(drawnWidths[29], 3 * 1.1f, 1e-3f) << "and has grown at the explosion";
 }
 
 TEST_F(AnimatorTest, TemplatesConfigureItByTypeName) {
