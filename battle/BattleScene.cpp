@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleComponents.h"
@@ -154,9 +155,12 @@ public:
         }
         bar->maxValue = tower->maxHp;
         bar->value = std::max(0.0f, tower->curHp);
-        if (label) label->text = std::to_string(RoundHalfEven(std::max(0.0f, tower->curHp))) + " / " +
-                                 std::to_string(RoundHalfEven(tower->maxHp));
+        const std::pair<int, int> hp{RoundHalfEven(std::max(0.0f, tower->curHp)), RoundHalfEven(tower->maxHp)};
+        if (label && shown_.Changed(hp)) label->text = std::to_string(hp.first) + " / " + std::to_string(hp.second);
     }
+
+private:
+    ShownValue<std::pair<int, int>> shown_;
 };
 
 struct RosterBar {

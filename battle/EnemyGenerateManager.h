@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Widgets.h"
@@ -113,6 +114,8 @@ private:
     // Story: wipe and reset; run: shield and hurry.
     void ReactToThresholds(bool story);
     engine::GameObject& ClearEffect(int k);
+
+    ShownValue<int> shownTier_;  // the tier the rate text shows
 };
 
 }  // namespace battle
