@@ -66,13 +66,9 @@ void EnemyGenerateManager::Start() {
             if (*mark) (*mark)->SetActive(true);
     }
     if (run.gameLevel > 6) enemyTowerRecoverRate = 3;
-    if (!clearPlayerFX.empty()) {
-        for (int k = 0; k < kClearFxPool; ++k) {
-            engine::GameObject& fx = world().Instantiate(clearPlayerFX, fxcontainer.get());
-            fx.SetActive(false);
-            clearPlayerFxList.emplace_back(&fx);
-        }
-    }
+    // Most battles never strike: making the whole pool here was a large part of
+    // setting up a short battle, so ClearEffect makes its slots when first needed.
+    fxPooled_ = !clearPlayerFX.empty();
 }
 
 void EnemyGenerateManager::Update() {
@@ -253,6 +249,13 @@ void EnemyGenerateManager::ReactToThresholds(bool story) {
 }
 
 engine::GameObject& EnemyGenerateManager::ClearEffect(int k) {
+    // The pool's slots up to this one, hidden, as if they had waited since the start.
+    const int slots = fxPooled_ ? std::min(k + 1, kClearFxPool) : 0;
+    while (static_cast<int>(clearPlayerFxList.size()) < slots) {
+        engine::GameObject& fx = world().Instantiate(clearPlayerFX, fxcontainer.get());
+        fx.SetActive(false);
+        clearPlayerFxList.emplace_back(&fx);
+    }
     if (k < static_cast<int>(clearPlayerFxList.size()) && clearPlayerFxList[k]) {
         engine::GameObject& fx = *clearPlayerFxList[k];
         const float r = world().random().Range(2.0f, 3.0f);

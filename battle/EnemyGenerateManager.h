@@ -48,7 +48,8 @@ public:
     static constexpr size_t kMaxListedEnemies = 14;
     // The listed enemies that count toward that figure: all but spikes.
     static size_t ListedEnemyTroops(const BattleManager& battle);
-    // Clearing effects made at the start of a battle.
+    // Clearing effects kept for the strikes: a pool of this many, each made (hidden)
+    // the first time a strike needs it, in slot order.
     static constexpr int kClearFxPool = 100;
 
     // ---- fields, in the game's order ----
@@ -116,6 +117,7 @@ private:
     engine::GameObject& ClearEffect(int k);
 
     ShownValue<int> shownTier_;  // the tier the rate text shows
+    bool fxPooled_ = false;      // the battle started with a clearing effect: strikes draw on the pool
 };
 
 }  // namespace battle
