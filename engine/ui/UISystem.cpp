@@ -120,9 +120,48 @@ struct Collector {
     }
 };
 
+// The widget a screen point hits, found without laying the canvas out: Collector's
+// walk run backwards (children last to first, then the object's own widgets last to
+// first, so what is drawn last is met first), stopping at the first raycast target
+// under the point. Every pointer event asks this, and a full layout for each was most
+// of what routing the pointer cost. A widget's rectangle does not depend on a button's
+// tint, so no button is looked up.
+struct HitFinder {
+    WorldPose canvas;
+    Vec2 point;
+
+    Widget* Visit(const GameObject& g, const WorldPose& pose, bool clipped, ScreenRect clip) const {
+        if (!g.activeSelf()) return nullptr;
+        // Nothing here or below can be hit outside the clip (the clips below lie within it).
+        if (clipped && !clip.Contains(point)) return nullptr;
+        const auto& components = g.components();
+        if (!g.children().empty()) {
+            const ScrollList* list = nullptr;
+            for (const auto& c : components)
+                if (!list) list = RolesOf(*c).list;
+            bool childClipped = clipped;
+            ScreenRect childClip = clip;
+            if (list && list->enabled()) {
+                const ScreenRect viewport = list->PlacementAt(canvas, pose, nullptr).rect;
+                childClip = clipped ? clip.Intersect(viewport) : viewport;
+                childClipped = true;
+            }
+            const auto& children = g.children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (Widget* hit = Visit(**it, (*it)->transform().PoseUnder(pose), childClipped, childClip)) return hit;
+        }
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            Widget* w = RolesOf(**it).widget;
+            if (w && w->enabled() && w->raycastTarget && w->PlacementAt(canvas, pose, nullptr).rect.Contains(point))
+                return w;
+        }
+        return nullptr;
+    }
+};
+
 }  // namespace
 
-std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
+std::vector<const Canvas*> UISystem::SortedRoots() const {
     struct Root {
         const Canvas* canvas;
         std::vector<int> path;
@@ -134,10 +173,16 @@ std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
         if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.path < b.path;
     });
+    std::vector<const Canvas*> out;
+    for (const Root& r : roots) out.push_back(r.canvas);
+    return out;
+}
+
+std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
     std::vector<PlacedWidget> out;
-    for (const Root& r : roots) {
-        const WorldPose pose = r.canvas->transform().worldPose();
-        Collector{pose, out}.Visit(r.canvas->gameObject(), pose, false, {});
+    for (const Canvas* canvas : SortedRoots()) {
+        const WorldPose pose = canvas->transform().worldPose();
+        Collector{pose, out}.Visit(canvas->gameObject(), pose, false, {});
     }
     return out;
 }
@@ -156,12 +201,10 @@ void UISystem::AppendCanvases(DrawList& out) {
 }
 
 Widget* UISystem::WidgetAt(Vec2 screen) {
-    const auto placed = LayoutWidgets();
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        if (!it->widget->raycastTarget) continue;
-        if (!it->where.rect.Contains(screen)) continue;
-        if (it->clipped && !it->clip.Contains(screen)) continue;
-        return it->widget;
+    const auto roots = SortedRoots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        const WorldPose pose = (*it)->transform().worldPose();
+        if (Widget* hit = HitFinder{pose, screen}.Visit((*it)->gameObject(), pose, false, {})) return hit;
     }
     return nullptr;
 }
