@@ -155,12 +155,13 @@ public:
         }
         bar->maxValue = tower->maxHp;
         bar->value = std::max(0.0f, tower->curHp);
-        const std::pair<int, int> hp{RoundHalfEven(std::max(0.0f, tower->curHp)), RoundHalfEven(tower->maxHp)};
-        if (label && shown_.Changed(hp)) label->text = std::to_string(hp.first) + " / " + std::to_string(hp.second);
+        // Keyed by the hit points themselves, which change only when the tower is hit.
+        if (label && shown_.Changed({bar->value, tower->maxHp}))
+            label->text = std::to_string(RoundHalfEven(bar->value)) + " / " + std::to_string(RoundHalfEven(tower->maxHp));
     }
 
 private:
-    ShownValue<std::pair<int, int>> shown_;
+    ShownValue<std::pair<float, float>> shown_;
 };
 
 struct RosterBar {
