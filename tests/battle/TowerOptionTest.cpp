@@ -146,6 +146,17 @@ TEST_F(TowerOptions, TheBlackCallNeedsTowerDamageAndBringsAStormTeamIntoBattle) 
     EXPECT_EQ(window->blackCdText->color, engine::Color::White());
 }
 
+TEST_F(TowerOptions, ALevelUnlockedDuringTheBattleStartsItsCallsCount) {
+    (*data::GameData::LevelIdToInfo.find("002000006"))->ifUnlocked = false;
+    Begin("002001001", {"001000001"});
+    manager->PlayerTowerHurtCount = 50;
+    Frames(1);
+    EXPECT_EQ(window->blackCdText->text, "") << "locked: nothing counts";
+    Unlock("002000006");
+    Frames(1);
+    EXPECT_EQ(window->blackCdText->text, "剩余伤害:150");
+}
+
 TEST_F(TowerOptions, TheBlueAndRedCallsCountCostSpentAndSacrifices) {
     Unlock("002001006");
     Unlock("002002006");
