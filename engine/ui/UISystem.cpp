@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/World.h"
 
@@ -19,18 +20,25 @@ std::vector<Ref<Component>> HandlersOn(const GameObject& g) {
     return out;
 }
 
+// Whether HandlersOn<I> would find any, without making the list.
+template <class I>
+bool HasHandler(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    for (const auto& c : g.components())
+        if (c->enabled() && dynamic_cast<I*>(c.get())) return true;
+    return false;
+}
+
 template <class I>
 GameObject* NearestWith(GameObject* from) {
     for (GameObject* g = from; g; g = g->parent())
-        if (!HandlersOn<I>(*g).empty()) return g;
+        if (HasHandler<I>(*g)) return g;
     return nullptr;
 }
 
 GameObject* NearestDragTarget(GameObject* from) {
     for (GameObject* g = from; g; g = g->parent())
-        if (!HandlersOn<IBeginDragHandler>(*g).empty() || !HandlersOn<IDragHandler>(*g).empty() ||
-            !HandlersOn<IEndDragHandler>(*g).empty())
-            return g;
+        if (HasHandler<IBeginDragHandler>(*g) || HasHandler<IDragHandler>(*g) || HasHandler<IEndDragHandler>(*g)) return g;
     return nullptr;
 }
 
@@ -72,17 +80,18 @@ struct LayoutRoles {
 
 LayoutRoles RolesOf(Component& c) {
     struct Known {
-        const std::type_info* type;
         bool widget, button, list;
     };
-    static std::vector<Known> known;
-    const std::type_info& type = typeid(c);
-    auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.type == &type; });
-    if (it == known.end())
-        it = known.insert(known.end(), {&type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
-                                        dynamic_cast<ScrollList*>(&c) != nullptr});
-    return {it->widget ? static_cast<Widget*>(&c) : nullptr, it->button ? static_cast<const Button*>(&c) : nullptr,
-            it->list ? static_cast<const ScrollList*>(&c) : nullptr};
+    // Asked for every component the pointer's walk meets: a hash look-up by the type's
+    // identity, not a scan of every type seen.
+    static std::unordered_map<const std::type_info*, Known> known;
+    const auto [it, added] = known.try_emplace(&typeid(c));
+    if (added)
+        it->second = {dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
+                      dynamic_cast<ScrollList*>(&c) != nullptr};
+    const Known& k = it->second;
+    return {k.widget ? static_cast<Widget*>(&c) : nullptr, k.button ? static_cast<const Button*>(&c) : nullptr,
+            k.list ? static_cast<const ScrollList*>(&c) : nullptr};
 }
 
 // Walks a canvas tree in drawing order, working each object's world pose out once
