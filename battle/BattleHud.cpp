@@ -16,11 +16,13 @@ namespace battle {
 void GameLevelWindow::Start() { gameObject().SetActive(!data::IsStoryLevelID(RunState().curLevelID)); }
 
 void GameLevelWindow::Update() {
-    if (gameLevel) gameLevel->text = "关卡进度： " + std::to_string(RunState().gameLevel) + "/9";
+    if (const int level = RunState().gameLevel; gameLevel && shownLevel_.Changed(level))
+        gameLevel->text = "关卡进度： " + std::to_string(level) + "/9";
 }
 
 void PlayerCoinWindow::Update() {
-    if (playerCoins) playerCoins->text = "当前金币： " + std::to_string(data::GameData::playerInfo->PlayerMoney);
+    if (const int money = data::GameData::playerInfo->PlayerMoney; playerCoins && shownMoney_.Changed(money))
+        playerCoins->text = "当前金币： " + std::to_string(money);
 }
 
 void PlayerCoinWindow::GetRich() {

@@ -2,6 +2,7 @@
 // The small labels of the battle screen and the result windows' damage list.
 #include <string>
 
+#include "battle/BattleRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Widgets.h"
@@ -15,6 +16,9 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    ShownValue<int> shownLevel_;
 };
 
 // "当前金币： " + the profile's money.
@@ -25,6 +29,9 @@ public:
     void Update() override;
     // Button handler: +1000 money, and the profile is written at once.
     void GetRich();
+
+private:
+    ShownValue<int> shownMoney_;
 };
 
 // On each result window: the list of troops that dealt damage, with what they dealt

@@ -1,6 +1,7 @@
 #pragma once
 // Small rules of the battle screen that several components share: how numbers are
 // shown, where a troop may be dropped, how the enemy side speeds up.
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -13,6 +14,24 @@ int RoundHalfEven(float value);
 
 // A float in its shortest decimal form: 10 -> "10", 7.5 -> "7.5".
 std::string ShortestDecimal(float value);
+
+// What a HUD label shows, remembered by its owner so that the label's text is built
+// only when that changes: formatting the same number into a new string every frame
+// was most of what the HUD cost. Only the owner writes the label.
+template <class Value>
+class ShownValue {
+public:
+    // True (and v is remembered) when v differs from what the label shows, or the
+    // label shows nothing yet.
+    bool Changed(const Value& v) {
+        if (shown_ && *shown_ == v) return false;
+        shown_ = v;
+        return true;
+    }
+
+private:
+    std::optional<Value> shown_;
+};
 
 // The lane area where a dragged troop may be dropped, in local pixels of the unit
 // containers: strictly inside -750 < x < 0 and -175 < y < 80 (the borders cancel).

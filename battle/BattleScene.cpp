@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleComponents.h"
@@ -154,9 +155,13 @@ public:
         }
         bar->maxValue = tower->maxHp;
         bar->value = std::max(0.0f, tower->curHp);
-        if (label) label->text = std::to_string(RoundHalfEven(std::max(0.0f, tower->curHp))) + " / " +
-                                 std::to_string(RoundHalfEven(tower->maxHp));
+        // Keyed by the hit points themselves, which change only when the tower is hit.
+        if (label && shown_.Changed({bar->value, tower->maxHp}))
+            label->text = std::to_string(RoundHalfEven(bar->value)) + " / " + std::to_string(RoundHalfEven(tower->maxHp));
     }
+
+private:
+    ShownValue<std::pair<float, float>> shown_;
 };
 
 struct RosterBar {

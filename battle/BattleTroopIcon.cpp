@@ -40,10 +40,18 @@ float BattleTroopIcon::PlayerCost() const {
     return battle ? battle->cost : 0.0f;
 }
 
-void BattleTroopIcon::SetReadyText(const char* text, engine::Color colour) {
-    if (!readyText) return;
-    readyText->text = text;
-    readyText->color = colour;
+void BattleTroopIcon::SetReadyText(int shown) {
+    if (!readyText || !shownReady_.Changed(shown)) return;
+    if (shown == kShownReady) {
+        readyText->text = "准备就绪";
+        readyText->color = kGreen;
+    } else if (shown == kShownShortOfCost) {
+        readyText->text = "费用不足";
+        readyText->color = engine::Color::White();
+    } else {
+        readyText->text = "CD:" + std::to_string(shown);
+        readyText->color = engine::Color::White();
+    }
 }
 
 void BattleTroopIcon::SetPictureOpacity(float alpha) {
@@ -81,14 +89,9 @@ void BattleTroopIcon::ChangeTroopImg() {
 void BattleTroopIcon::Update() {
     CalculateTroopCd();
     if (!haveTroop || !thisTroopInfo) return;
-    if (cost && shownCost_ != thisTroopInfo->cost) {
-        shownCost_ = thisTroopInfo->cost;
-        cost->text = "cost:" + ShortestDecimal(shownCost_);
-    }
-    if (curCount && shownCount_ != preparedCount()) {
-        shownCount_ = preparedCount();
-        curCount->text = std::string("*").append(std::to_string(shownCount_));
-    }
+    if (cost && shownCost_.Changed(thisTroopInfo->cost)) cost->text = "cost:" + ShortestDecimal(thisTroopInfo->cost);
+    if (curCount && shownCount_.Changed(preparedCount()))
+        curCount->text = std::string("*").append(std::to_string(preparedCount()));
 }
 
 void BattleTroopIcon::CalculateTroopCd() {
@@ -102,8 +105,8 @@ void BattleTroopIcon::CalculateTroopCd() {
     const int n = preparedCount();
     const float cd = thisTroopInfo->cd;
     const float c = thisTroopInfo->cost;
-    const float C = PlayerCost();
-    BattleManager* battle = CurrentBattle();
+    const BattleManager* battle = CurrentBattle();
+    const float C = battle ? battle->cost : 0.0f;
     const float cdRate = battle ? battle->cdRate : 1.0f;
 
     if (n < maxTroopCount) cdTime += engine::DeltaTime() * cdRate;
@@ -112,23 +115,20 @@ void BattleTroopIcon::CalculateTroopCd() {
 
     if (cdTime >= cd && C >= c) {
         ifTroopReady = true;
-        SetReadyText("准备就绪", kGreen);
+        SetReadyText(kShownReady);
         if (n < maxTroopCount) {
             PrepareUnit();
             if (preparedCount() < maxTroopCount) cdTime = 0;
         }
     } else if ((cdTime > cd || n >= 1) && C < c) {
         ifTroopReady = false;
-        SetReadyText("费用不足", engine::Color::White());
+        SetReadyText(kShownShortOfCost);
     } else if (n >= 1 && C >= c) {
         ifTroopReady = true;
-        SetReadyText("准备就绪", kGreen);
+        SetReadyText(kShownReady);
     } else if (cdTime < cd && n == 0) {
         ifTroopReady = false;
-        if (readyText) {
-            readyText->text = "CD:" + std::to_string(RoundHalfEven(cd - cdTime));
-            readyText->color = engine::Color::White();
-        }
+        SetReadyText(RoundHalfEven(cd - cdTime));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerHandlers.h"
@@ -74,7 +75,9 @@ public:
 
 private:
     void PrepareUnit();
-    void SetReadyText(const char* text, engine::Color colour);
+    // The ready label: "准备就绪", "费用不足" or the seconds left of the cooldown.
+    enum ReadyShown : int { kShownReady = -1, kShownShortOfCost = -2 };  // else the seconds shown
+    void SetReadyText(int shown);
     void SetPictureOpacity(float alpha);
     float PlayerCost() const;
     // The layers a prepared unit's objects had in its template, restored on the lane.
@@ -83,9 +86,10 @@ private:
     };
     std::vector<SavedLayers> savedLayers_;  // parallel to troopPrefabs
     int deployed_ = 0;
-    // What the cost and count labels show, so they are written only when it changes.
-    float shownCost_ = -1;
-    int shownCount_ = -1;
+    // What the labels show, so they are written only when it changes.
+    ShownValue<float> shownCost_;
+    ShownValue<int> shownCount_;
+    ShownValue<int> shownReady_;
 };
 
 // The roster bar: its slots in order, filled from the run's roster at the start.

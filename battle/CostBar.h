@@ -1,4 +1,5 @@
 #pragma once
+#include "battle/BattleRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Widgets.h"
@@ -19,6 +20,9 @@ public:
     // Bar value = cost; text "费用： " + cost rounded (halves to even); once the cost
     // is below 50.5 the fill and the text turn red, and nothing turns them back.
     void UpdateCostBar(float cost);
+
+private:
+    ShownValue<int> shownCost_;
 };
 
 }  // namespace battle

@@ -1,6 +1,7 @@
 #include "battle/EnemyGenerateManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleManager.h"
@@ -65,13 +66,9 @@ void EnemyGenerateManager::Start() {
             if (*mark) (*mark)->SetActive(true);
     }
     if (run.gameLevel > 6) enemyTowerRecoverRate = 3;
-    if (!clearPlayerFX.empty()) {
-        for (int k = 0; k < kClearFxPool; ++k) {
-            engine::GameObject& fx = world().Instantiate(clearPlayerFX, fxcontainer.get());
-            fx.SetActive(false);
-            clearPlayerFxList.emplace_back(&fx);
-        }
-    }
+    // Most battles never strike: making the whole pool here was a large part of
+    // setting up a short battle, so ClearEffect makes its slots when first needed.
+    fxPooled_ = !clearPlayerFX.empty();
 }
 
 void EnemyGenerateManager::Update() {
@@ -83,7 +80,8 @@ void EnemyGenerateManager::Update() {
     BattleManager* battle = CurrentBattle();
     if (!battle) return;
     units::DropDestroyed(battle->curEnemyCSM);
-    const bool crowded = ListedEnemyTroops(*battle) > kMaxListedEnemies;
+    // No more troops than entries are listed: only a long list needs its spikes told apart.
+    const bool crowded = battle->curEnemyCSM.size() > kMaxListedEnemies && ListedEnemyTroops(*battle) > kMaxListedEnemies;
     const bool limited = EnemyFieldLimitExceeded(ifInLevelMode, battle->enemyCount, RunState().gameLevel);
     if (crowded || limited) {
         ifGenerateEnemy = false;
@@ -106,9 +104,9 @@ size_t EnemyGenerateManager::ListedEnemyTroops(const BattleManager& battle) {
 }
 
 void EnemyGenerateManager::FillReadyEnemyListByAllEnemys() {
-    const data::LevelInfo& level = CurrentLevel();
-    const auto& groups = LevelGroups(level);
     if (tempEnemyIdGroups.empty()) {
+        const data::LevelInfo& level = CurrentLevel();
+        const auto& groups = LevelGroups(level);
         if (groups.empty()) throw engine::EngineError("level " + level.ID + ": LevelEnemys.levelEnemys has no enemy group");
         enemyi = enemyi + 1 == static_cast<int>(groups.size()) ? 0 : enemyi + 1;
         const std::vector<std::string>& ids = GroupIds(groups[enemyi]);
@@ -213,7 +211,7 @@ void EnemyGenerateManager::SetGenerateRate() {
     if (tier == 0) return;
     costRate = baseCostRate + GenerationRateBonus(tier);
     cdRate = baseCdRate + GenerationRateBonus(tier);
-    if (EnemyGenerateRateText) EnemyGenerateRateText->text = GenerationRateText(tier);
+    if (EnemyGenerateRateText && shownTier_.Changed(tier)) EnemyGenerateRateText->text = GenerationRateText(tier);
 }
 
 void EnemyGenerateManager::JudgeIfClearPlayerTroops() { ReactToThresholds(true); }
@@ -225,9 +223,14 @@ void EnemyGenerateManager::ReactToThresholds(bool story) {
     CharacterStateManager& tower = *battle->enemyTower;
     struct Mark { float at; float resetTo; bool* flag; };
     const Mark marks[] = {{0.75f, 0.74f, &lowerThan75}, {0.5f, 0.49f, &lowerThan50}, {0.25f, 0.24f, &lowerThan25}};
-    const bool bosses = CurrentLevel().ifEnemyHaveBoss && RunState().gameLevel > 0;
+    // The level is looked up once a mark is passed, not on every frame.
+    std::optional<bool> bosses;
+    const auto haveBosses = [&] {
+        if (!bosses) bosses = CurrentLevel().ifEnemyHaveBoss && RunState().gameLevel > 0;
+        return *bosses;
+    };
     for (const Mark& m : marks) {
-        if (bosses && !*m.flag && tower.curHp < m.at * tower.maxHp) {
+        if (!*m.flag && tower.curHp < m.at * tower.maxHp && haveBosses()) {
             *m.flag = true;
             if (story) {
                 ClearPlayerTroops();
@@ -246,6 +249,13 @@ void EnemyGenerateManager::ReactToThresholds(bool story) {
 }
 
 engine::GameObject& EnemyGenerateManager::ClearEffect(int k) {
+    // The pool's slots up to this one, hidden, as if they had waited since the start.
+    const int slots = fxPooled_ ? std::min(k + 1, kClearFxPool) : 0;
+    while (static_cast<int>(clearPlayerFxList.size()) < slots) {
+        engine::GameObject& fx = world().Instantiate(clearPlayerFX, fxcontainer.get());
+        fx.SetActive(false);
+        clearPlayerFxList.emplace_back(&fx);
+    }
     if (k < static_cast<int>(clearPlayerFxList.size()) && clearPlayerFxList[k]) {
         engine::GameObject& fx = *clearPlayerFxList[k];
         const float r = world().random().Range(2.0f, 3.0f);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Widgets.h"
@@ -47,7 +48,8 @@ public:
     static constexpr size_t kMaxListedEnemies = 14;
     // The listed enemies that count toward that figure: all but spikes.
     static size_t ListedEnemyTroops(const BattleManager& battle);
-    // Clearing effects made at the start of a battle.
+    // Clearing effects kept for the strikes: a pool of this many, each made (hidden)
+    // the first time a strike needs it, in slot order.
     static constexpr int kClearFxPool = 100;
 
     // ---- fields, in the game's order ----
@@ -113,6 +115,9 @@ private:
     // Story: wipe and reset; run: shield and hurry.
     void ReactToThresholds(bool story);
     engine::GameObject& ClearEffect(int k);
+
+    ShownValue<int> shownTier_;  // the tier the rate text shows
+    bool fxPooled_ = false;      // the battle started with a clearing effect: strikes draw on the pool
 };
 
 }  // namespace battle

@@ -93,8 +93,7 @@ void BattleBot::Plan(engine::World& world, const std::vector<BattleTroopIcon*>& 
     BattleManager* manager = BattleManager::instance.get();
     if (!manager || manager->outcome() != BattleManager::Outcome::Running || world.time().timeScale == 0) return;
     const int count = static_cast<int>(icons.size());
-    for (int k = 0; k < count; ++k) {
-        const int i = (next_ + k) % count;
+    for (int k = 0, i = next_ % count; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
         BattleTroopIcon* icon = icons[static_cast<size_t>(i)];
         if (!icon || !Deployable(*icon, manager->cost)) continue;
         const auto where = icon->troopImg ? icon->troopImg->Placement() : std::nullopt;

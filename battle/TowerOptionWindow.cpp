@@ -25,10 +25,12 @@ namespace {
 
 const Color kReadyGreen{0, 1, 0, 1};
 
-bool LevelUnlocked(const std::string& levelId) {
+data::Ptr<data::LevelInfo> FindLevel(const std::string& levelId) {
     const auto* level = data::GameData::LevelIdToInfo.find(levelId);
-    return level && *level && (*level)->ifUnlocked;
+    return level ? *level : nullptr;
 }
+
+bool Unlocked(const data::Ptr<data::LevelInfo>& level) { return level && level->ifUnlocked; }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -50,18 +52,22 @@ void SetOpacity(const engine::Ref<engine::Button>& button, float alpha) {
     if (auto* image = button->GetComponent<engine::UIImage>()) image->color.a = alpha;
 }
 
+constexpr int kReadyShown = -1;  // what ShownValue holds while an option shows "准备就绪"
+
 // One boss call's progress: its cover and remaining amount until the statistic
 // reaches the threshold, then "准备就绪".
 void ShowCallProgress(float statistic, int threshold, const char* label, const engine::Ref<engine::Button>& button,
-                      const engine::Ref<engine::GameObject>& mask, const engine::Ref<engine::UIText>& text) {
+                      const engine::Ref<engine::GameObject>& mask, const engine::Ref<engine::UIText>& text,
+                      ShownValue<int>& shown) {
     const float need = static_cast<float>(threshold);
     if (statistic < need) {
         SetOpacity(button, (need - statistic) / need * 0.5f + 0.5f);
-        SetText(text, std::string(label) + std::to_string(RoundHalfEven(need - statistic)), Color::White());
+        if (const int left = RoundHalfEven(need - statistic); shown.Changed(left))
+            SetText(text, std::string(label) + std::to_string(left), Color::White());
         Show(mask, true);
     } else {
         Show(mask, false);
-        SetText(text, "准备就绪", kReadyGreen);
+        if (shown.Changed(kReadyShown)) SetText(text, "准备就绪", kReadyGreen);
     }
 }
 
@@ -85,15 +91,19 @@ void TowerOptionWindow::Start() {
         if (blueTroopCount > 1) blueCd = 30;
         if (redTroopCount > 1) redCd = 4;
     }
+    // The registry does not change during a battle; the unlocked flags may.
+    blackLevel_ = FindLevel("002000006");
+    blueLevel_ = FindLevel("002001006");
+    redLevel_ = FindLevel("002002006");
     const auto* level = run ? data::GameData::LevelIdToInfo.find(run->curLevelID) : nullptr;
     if (!level || !*level || !(*level)->ifPlayerTowerHaveBoss) return;
-    if (ifContainBlack && LevelUnlocked("002000006")) {
+    if (ifContainBlack && Unlocked(blackLevel_)) {
         ShowOf(blackBtn, true);
         Show(blackMask, true);
     } else {
         Show(blackMask, false);
     }
-    if (ifContainBlue && LevelUnlocked("002001006")) {
+    if (ifContainBlue && Unlocked(blueLevel_)) {
         ShowOf(blueBtn, true);
         Show(blueMask, true);
     } else {
@@ -102,7 +112,7 @@ void TowerOptionWindow::Start() {
     if (ifContainRed) {
         ShowOf(sacrificeBtn, true);
         Show(sacrificeMask, true);
-        if (LevelUnlocked("002002006")) {
+        if (Unlocked(redLevel_)) {
             ShowOf(redBtn, true);
             Show(redMask, true);
         } else {
@@ -121,11 +131,12 @@ void TowerOptionWindow::Update() {
         if (sacrificeCd > 0) {
             sacrificeCd -= dt;
             SetOpacity(sacrificeBtn, (3 - sacrificeCd) / 3 * 0.5f + 0.5f);
-            SetText(sacrificeCdText, "CD: " + std::to_string(RoundHalfEven(sacrificeCd)), Color::White());
+            if (const int left = RoundHalfEven(sacrificeCd); sacrificeShown_.Changed(left))
+                SetText(sacrificeCdText, "CD: " + std::to_string(left), Color::White());
             Show(sacrificeMask, true);
         } else {
             Show(sacrificeMask, false);
-            SetText(sacrificeCdText, "准备就绪", kReadyGreen);
+            if (sacrificeShown_.Changed(kReadyShown)) SetText(sacrificeCdText, "准备就绪", kReadyGreen);
         }
     }
     // 2. The reminder goes after 15 steps of 5 per second (3 s of game time at 0.2).
@@ -139,12 +150,12 @@ void TowerOptionWindow::Update() {
         }
     }
     // 3 to 5. The boss calls.
-    if (ifContainBlack && LevelUnlocked("002000006"))
-        ShowCallProgress(bm->PlayerTowerHurtCount, blackCd, "剩余伤害:", blackBtn, blackMask, blackCdText);
-    if (ifContainBlue && LevelUnlocked("002001006"))
-        ShowCallProgress(bm->usedCost, blueCd, "剩余花费:", blueBtn, blueMask, blueCdText);
-    if (ifContainRed && LevelUnlocked("002002006"))
-        ShowCallProgress(bm->sacrificeCount, redCd, "剩余献祭:", redBtn, redMask, redCdText);
+    if (ifContainBlack && Unlocked(blackLevel_))
+        ShowCallProgress(bm->PlayerTowerHurtCount, blackCd, "剩余伤害:", blackBtn, blackMask, blackCdText, blackShown_);
+    if (ifContainBlue && Unlocked(blueLevel_))
+        ShowCallProgress(bm->usedCost, blueCd, "剩余花费:", blueBtn, blueMask, blueCdText, blueShown_);
+    if (ifContainRed && Unlocked(redLevel_))
+        ShowCallProgress(bm->sacrificeCount, redCd, "剩余献祭:", redBtn, redMask, redCdText, redShown_);
 }
 
 void TowerOptionWindow::TowerSacrifice() {

@@ -7,6 +7,8 @@
 // option while it is not ready.
 #include <string>
 
+#include "battle/BattleRules.h"
+#include "data/Records.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -64,6 +66,11 @@ private:
     void CallBoss(const std::string& templatePath);
 
     float sacrificeCd = 3;
+
+    // The story levels whose unlocking opens the boss calls, looked up once.
+    data::Ptr<data::LevelInfo> blackLevel_, blueLevel_, redLevel_;
+    // What each option's label shows: the rounded amount still needed, -1 once ready.
+    ShownValue<int> sacrificeShown_, blackShown_, blueShown_, redShown_;
 };
 
 // Adds the tower options, with their buttons beside the player's tower, to every

@@ -10,7 +10,8 @@
 // and "mean_units" how many were alive on an average frame.
 // StoryBattles: fifty short story battles of one troop type, one after another (what
 // `lanebattle-sim --level 002000001 --roster 001000001 --runs 50` plays): few units,
-// so the frame's fixed costs (scene, HUD, pointer routing, the frame loop) show.
+// so the frame's fixed costs (scene, HUD, pointer routing, the frame loop) show;
+// "us_per_frame" is the wall time of one of its frames.
 // SimRunsMemory: the resident set after a batch of short battles in one process,
 // which must not grow from batch to batch.
 #include <benchmark/benchmark.h>
@@ -89,14 +90,17 @@ void StoryBattles(benchmark::State& state) {
     battle::HeadlessSetup setup;
     setup.level = "002000001";
     setup.roster = {"001000001"};
-    double realSeconds = 0;
+    double realSeconds = 0, frames = 0;
     for (auto _ : state) {
         for (uint64_t seed = 1; seed <= 50; ++seed) {
             setup.seed = seed;
-            realSeconds += static_cast<double>(battle::RunHeadlessBattle(setup).frames) / 60.0;
+            const auto played = static_cast<double>(battle::RunHeadlessBattle(setup).frames);
+            realSeconds += played / 60.0;
+            frames += played;
         }
     }
     state.counters["x_realtime"] = benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
+    state.counters["us_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(StoryBattles)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/World.h"
 
@@ -19,18 +20,25 @@ std::vector<Ref<Component>> HandlersOn(const GameObject& g) {
     return out;
 }
 
+// Whether HandlersOn<I> would find any, without making the list.
+template <class I>
+bool HasHandler(const GameObject& g) {
+    if (!g.activeInHierarchy()) return false;
+    for (const auto& c : g.components())
+        if (c->enabled() && dynamic_cast<I*>(c.get())) return true;
+    return false;
+}
+
 template <class I>
 GameObject* NearestWith(GameObject* from) {
     for (GameObject* g = from; g; g = g->parent())
-        if (!HandlersOn<I>(*g).empty()) return g;
+        if (HasHandler<I>(*g)) return g;
     return nullptr;
 }
 
 GameObject* NearestDragTarget(GameObject* from) {
     for (GameObject* g = from; g; g = g->parent())
-        if (!HandlersOn<IBeginDragHandler>(*g).empty() || !HandlersOn<IDragHandler>(*g).empty() ||
-            !HandlersOn<IEndDragHandler>(*g).empty())
-            return g;
+        if (HasHandler<IBeginDragHandler>(*g) || HasHandler<IDragHandler>(*g) || HasHandler<IEndDragHandler>(*g)) return g;
     return nullptr;
 }
 
@@ -72,17 +80,18 @@ struct LayoutRoles {
 
 LayoutRoles RolesOf(Component& c) {
     struct Known {
-        const std::type_info* type;
         bool widget, button, list;
     };
-    static std::vector<Known> known;
-    const std::type_info& type = typeid(c);
-    auto it = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.type == &type; });
-    if (it == known.end())
-        it = known.insert(known.end(), {&type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
-                                        dynamic_cast<ScrollList*>(&c) != nullptr});
-    return {it->widget ? static_cast<Widget*>(&c) : nullptr, it->button ? static_cast<const Button*>(&c) : nullptr,
-            it->list ? static_cast<const ScrollList*>(&c) : nullptr};
+    // Asked for every component the pointer's walk meets: a hash look-up by the type's
+    // identity, not a scan of every type seen.
+    static std::unordered_map<const std::type_info*, Known> known;
+    const auto [it, added] = known.try_emplace(&typeid(c));
+    if (added)
+        it->second = {dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
+                      dynamic_cast<ScrollList*>(&c) != nullptr};
+    const Known& k = it->second;
+    return {k.widget ? static_cast<Widget*>(&c) : nullptr, k.button ? static_cast<const Button*>(&c) : nullptr,
+            k.list ? static_cast<const ScrollList*>(&c) : nullptr};
 }
 
 // Walks a canvas tree in drawing order, working each object's world pose out once
@@ -120,9 +129,48 @@ struct Collector {
     }
 };
 
+// The widget a screen point hits, found without laying the canvas out: Collector's
+// walk run backwards (children last to first, then the object's own widgets last to
+// first, so what is drawn last is met first), stopping at the first raycast target
+// under the point. Every pointer event asks this, and a full layout for each was most
+// of what routing the pointer cost. A widget's rectangle does not depend on a button's
+// tint, so no button is looked up.
+struct HitFinder {
+    WorldPose canvas;
+    Vec2 point;
+
+    Widget* Visit(const GameObject& g, const WorldPose& pose, bool clipped, ScreenRect clip) const {
+        if (!g.activeSelf()) return nullptr;
+        // Nothing here or below can be hit outside the clip (the clips below lie within it).
+        if (clipped && !clip.Contains(point)) return nullptr;
+        const auto& components = g.components();
+        if (!g.children().empty()) {
+            const ScrollList* list = nullptr;
+            for (const auto& c : components)
+                if (!list) list = RolesOf(*c).list;
+            bool childClipped = clipped;
+            ScreenRect childClip = clip;
+            if (list && list->enabled()) {
+                const ScreenRect viewport = list->PlacementAt(canvas, pose, nullptr).rect;
+                childClip = clipped ? clip.Intersect(viewport) : viewport;
+                childClipped = true;
+            }
+            const auto& children = g.children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if (Widget* hit = Visit(**it, (*it)->transform().PoseUnder(pose), childClipped, childClip)) return hit;
+        }
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            Widget* w = RolesOf(**it).widget;
+            if (w && w->enabled() && w->raycastTarget && w->PlacementAt(canvas, pose, nullptr).rect.Contains(point))
+                return w;
+        }
+        return nullptr;
+    }
+};
+
 }  // namespace
 
-std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
+std::vector<const Canvas*> UISystem::SortedRoots() const {
     struct Root {
         const Canvas* canvas;
         std::vector<int> path;
@@ -134,10 +182,16 @@ std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
         if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.path < b.path;
     });
+    std::vector<const Canvas*> out;
+    for (const Root& r : roots) out.push_back(r.canvas);
+    return out;
+}
+
+std::vector<UISystem::PlacedWidget> UISystem::LayoutWidgets() {
     std::vector<PlacedWidget> out;
-    for (const Root& r : roots) {
-        const WorldPose pose = r.canvas->transform().worldPose();
-        Collector{pose, out}.Visit(r.canvas->gameObject(), pose, false, {});
+    for (const Canvas* canvas : SortedRoots()) {
+        const WorldPose pose = canvas->transform().worldPose();
+        Collector{pose, out}.Visit(canvas->gameObject(), pose, false, {});
     }
     return out;
 }
@@ -156,12 +210,10 @@ void UISystem::AppendCanvases(DrawList& out) {
 }
 
 Widget* UISystem::WidgetAt(Vec2 screen) {
-    const auto placed = LayoutWidgets();
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-        if (!it->widget->raycastTarget) continue;
-        if (!it->where.rect.Contains(screen)) continue;
-        if (it->clipped && !it->clip.Contains(screen)) continue;
-        return it->widget;
+    const auto roots = SortedRoots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        const WorldPose pose = (*it)->transform().worldPose();
+        if (Widget* hit = HitFinder{pose, screen}.Visit((*it)->gameObject(), pose, false, {})) return hit;
     }
     return nullptr;
 }

@@ -49,6 +49,8 @@ public:
 
 private:
     friend class Canvas;
+    // The outermost active canvases in drawing order (sorting order, then hierarchy).
+    std::vector<const Canvas*> SortedRoots() const;
     void Handle(const PointerEvent& e);
     void Leave();
     void Hover(GameObject* target);

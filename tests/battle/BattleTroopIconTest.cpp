@@ -156,6 +156,41 @@ TEST_F(BattleTest, ShortOfCostTheIconSaysSoAndCannotBeDragged) {
     EXPECT_EQ(icon.readyText->text, "费用不足") << "a waiting unit is not enough without the cost";
 }
 
+TEST_F(BattleTest, TheLabelsFollowTheIconRoundTheCycle) {
+    Start("002000001", {"001000001"});  // cost 10, cd 3
+    BattleTroopIcon& icon = *icons[0];
+    Seconds(3.05f);
+    ASSERT_EQ(icon.preparedCount(), 1);
+    EXPECT_EQ(icon.readyText->text, "准备就绪");
+    EXPECT_EQ(icon.curCount->text, "*1");
+    DragAndDrop(icon, kInside);
+    ASSERT_EQ(icon.preparedCount(), 0);
+    world->Step();
+    EXPECT_EQ(icon.readyText->text, "CD:3") << "the cooldown shows again after a deployment";
+    EXPECT_EQ(icon.readyText->color, engine::Color::White());
+    EXPECT_EQ(icon.curCount->text, "*0");
+    Seconds(1.2f);
+    EXPECT_EQ(icon.readyText->text, "CD:2");
+    Seconds(2);
+    EXPECT_EQ(icon.readyText->text, "准备就绪");
+    EXPECT_EQ(icon.readyText->color, kGreen);
+    EXPECT_EQ(icon.curCount->text, "*1");
+    manager->cost = 5;
+    world->Step();
+    EXPECT_EQ(icon.readyText->text, "费用不足");
+    EXPECT_EQ(icon.readyText->color, engine::Color::White());
+    manager->cost = 50;
+    world->Step();
+    EXPECT_EQ(icon.readyText->text, "准备就绪");
+    EXPECT_EQ(icon.readyText->color, kGreen);
+    icon.thisTroopInfo->cost = 12;
+    world->Step();
+    EXPECT_EQ(icon.cost->text, "cost:12");
+    icon.thisTroopInfo->cost = 10;
+    world->Step();
+    EXPECT_EQ(icon.cost->text, "cost:10");
+}
+
 TEST_F(BattleTest, CostFallingDuringADragCancelsTheDropAndRestoresTheClock) {
     Start("002000001", {"001000001"});
     BattleTroopIcon& icon = *icons[0];

@@ -239,6 +239,14 @@ TEST_F(EnemyWaves, AStoryTowerWithBossesWipesNearbyPlayerUnitsAndClimbsBack) {
     EXPECT_FLOAT_EQ(tower.curHp, 0.74f * tower.maxHp);
     EXPECT_TRUE(generator->lowerThan75);
     EXPECT_GT(near.curHp, 0);
+    // One strike, on the unit near the tower, shown where it stands.
+    const engine::GameObject* effects = world->FindObject("FxContainer");
+    ASSERT_NE(effects, nullptr);
+    std::vector<const engine::GameObject*> shown;
+    for (const auto& fx : effects->children())
+        if (fx->activeSelf()) shown.push_back(fx.get());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[0]->transform().position().x, near.x());
     Seconds(0.75f);
     EXPECT_LE(near.curHp, 0) << "struck down 0.7 s later";
     EXPECT_GT(far.curHp, 0);

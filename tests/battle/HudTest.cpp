@@ -145,6 +145,9 @@ TEST_F(BattleTest, ProgressLabelShowsTheRunStageAndHidesInStoryLevels) {
     ASSERT_TRUE(label->activeSelf());
     world->Step();
     EXPECT_EQ(label->GetComponent<GameLevelWindow>()->gameLevel->text, "关卡进度： 3/9");
+    run().gameLevel = 4;
+    world->Step();
+    EXPECT_EQ(label->GetComponent<GameLevelWindow>()->gameLevel->text, "关卡进度： 4/9");
 }
 
 TEST_F(BattleTest, TheMoneyButtonAddsAThousandAndWritesTheProfileAtOnce) {
@@ -157,6 +160,34 @@ TEST_F(BattleTest, TheMoneyButtonAddsAThousandAndWritesTheProfileAtOnce) {
     EXPECT_EQ(saved["playerInfo"]["PlayerMoney"], money + 1000);
     world->Step();
     EXPECT_EQ(coins->playerCoins->text, "当前金币： " + std::to_string(money + 1000));
+    data::GameData::playerInfo->PlayerMoney = money;  // spent elsewhere: the label follows down too
+    world->Step();
+    EXPECT_EQ(coins->playerCoins->text, "当前金币： " + std::to_string(money));
+}
+
+TEST_F(BattleTest, TheEnemyTowerLabelFollowsItsHitPointsBothWays) {
+    Start("002000001", {"001000001"});
+    roster::PortalTower& tower = *manager->enemyTower;
+    const engine::GameObject* hud = world->FindObject("EnemyTowerHp");
+    ASSERT_NE(hud, nullptr);
+    const engine::GameObject* value = hud->Find("Value");
+    const auto* label = value ? value->GetComponent<UIText>() : nullptr;
+    ASSERT_NE(label, nullptr);
+    const int max = RoundHalfEven(tower.maxHp);
+    struct Step { float hp; std::string text; };
+    const Step steps[] = {{tower.maxHp, std::to_string(max) + " / " + std::to_string(max)},
+                          {100.5f, "100 / " + std::to_string(max)},
+                          {100.4f, "100 / " + std::to_string(max)},
+                          {250, "250 / " + std::to_string(max)},
+                          {-20, "0 / " + std::to_string(max)}};
+    for (const Step& s : steps) {
+        tower.curHp = s.hp;
+        world->Step();
+        EXPECT_EQ(label->text, s.text) << s.hp;
+    }
+    tower.maxHp = 900;
+    world->Step();
+    EXPECT_EQ(label->text, "0 / 900");
 }
 
 TEST(FieldPosition, ArrowFollowsThePointerAndAClickAnnouncesThePosition) {

@@ -110,6 +110,8 @@ TEST_F(TowerOptions, TheReminderLeavesAfterFifteenRealSecondsButThePickStillStre
     EXPECT_FALSE(manager->ifSacrificing);
     Seconds(1);
     EXPECT_LT(window->sacrificeCdLeft(), 2.1f);
+    EXPECT_EQ(window->sacrificeCdText->text, "CD: 2") << "the label counts down again after the pick";
+    EXPECT_EQ(window->sacrificeCdText->color, engine::Color::White());
 }
 
 TEST_F(TowerOptions, TheBlackCallNeedsTowerDamageAndBringsAStormTeamIntoBattle) {
@@ -140,6 +142,19 @@ TEST_F(TowerOptions, TheBlackCallNeedsTowerDamageAndBringsAStormTeamIntoBattle) 
     EXPECT_NE(boss->attributeManager->skillBits[1], 0) << "bosses come with their skills";
     Frames(1);
     EXPECT_TRUE(Shown(window->blackMask));
+    EXPECT_EQ(window->blackCdText->text, "剩余伤害:200") << "the call charges anew";
+    EXPECT_EQ(window->blackCdText->color, engine::Color::White());
+}
+
+TEST_F(TowerOptions, ALevelUnlockedDuringTheBattleStartsItsCallsCount) {
+    (*data::GameData::LevelIdToInfo.find("002000006"))->ifUnlocked = false;
+    Begin("002001001", {"001000001"});
+    manager->PlayerTowerHurtCount = 50;
+    Frames(1);
+    EXPECT_EQ(window->blackCdText->text, "") << "locked: nothing counts";
+    Unlock("002000006");
+    Frames(1);
+    EXPECT_EQ(window->blackCdText->text, "剩余伤害:150");
 }
 
 TEST_F(TowerOptions, TheBlueAndRedCallsCountCostSpentAndSacrifices) {
