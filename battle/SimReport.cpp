@@ -80,6 +80,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.passive = true;
             continue;
         }
+        if (arg == "--stats") {
+            o.stats = true;
+            continue;
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw std::invalid_argument(arg + ": a value is missing");
             return argv[++i];
@@ -137,6 +141,8 @@ const char* SimUsage() {
            "  --passive           the bot deploys nothing\n"
            "  --scene-cost C      cost the battle starts with before the difficulty's share (default 0)\n"
            "  --trace S           every S game seconds, a line on the battle's state to standard error\n"
+           "  --stats             after the last run, a line on standard error: battles, game and wall\n"
+           "                      seconds, times faster than real time, most units alive, peak memory\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
            "Each run prints one line: seed, result (win, loss, timeout), game seconds, units deployed,\n"

@@ -39,6 +39,7 @@ struct SimOptions {
     bool json = false;
     double timeLimit = 900;  // game seconds before a battle counts as a timeout
     bool passive = false;    // the bot deploys nothing (a battle the enemy should win)
+    bool stats = false;      // a closing line on speed and memory to standard error
     float sceneCost = 0;     // cost the battle starts with before the difficulty's share
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;

@@ -1,10 +1,13 @@
 // lanebattle-sim: headless battles played by a bot through the roster icons' drag
 // handlers. One line per run (text or JSON); the same seed gives the same line.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "battle/HeadlessBattle.h"
@@ -51,6 +54,9 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     battle::EnsureRegistryLoaded();
+    const auto began = std::chrono::steady_clock::now();
+    double playedSeconds = 0;
+    int peakUnits = 0;
     for (int k = 0; k < options.runs; ++k) {
         battle::HeadlessSetup setup;
         setup.level = options.level;
@@ -65,9 +71,21 @@ int Run(const battle::SimOptions& options) {
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };
         }
         const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
+        playedSeconds += static_cast<double>(outcome.frames) / 60.0;  // real time: 60 frames a second
+        peakUnits = std::max(peakUnits, outcome.peakUnits);
         const std::string line = options.json ? battle::FormatOutcomeJson(outcome) : battle::FormatOutcomeLine(outcome);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+    }
+    if (options.stats) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::fprintf(stderr,
+                     "lanebattle-sim: %d battles, %.1f s of play in %.2f s of wall time: %.0fx real time; "
+                     "%d units alive at most; peak memory %.1f MB\n",
+                     options.runs, playedSeconds, wall, wall > 0 ? playedSeconds / wall : 0.0, peakUnits,
+                     static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
     return 0;
 }

@@ -60,13 +60,15 @@ TEST(SimReport, JsonLineHoldsTheSameFigures) {
 
 TEST(SimReport, ParsesTheCommandLine) {
     const SimOptions o = Parse({"--level", "002000003", "--roster", "001000001,001000002", "--difficulty", "2.5",
-                                "--seed", "42", "--runs", "10", "--json"});
+                                "--seed", "42", "--runs", "10", "--json", "--stats"});
     EXPECT_EQ(o.level, "002000003");
     EXPECT_EQ(o.roster, (std::vector<std::string>{"001000001", "001000002"}));
     EXPECT_FLOAT_EQ(o.difficulty, 2.5f);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.runs, 10);
     EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.stats);
+    EXPECT_FALSE(Parse({"--level", "002000003", "--roster", "001000001"}).stats);
 }
 
 TEST(SimReport, BadCommandLinesNameTheOptionAndValue) {
