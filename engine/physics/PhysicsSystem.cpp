@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -146,7 +147,7 @@ void PhysicsSystem::Add(Rigidbody2D& body) {
     body.system_ = this;
     body.index_ = bodies_.size();
     bodies_.push_back(&body);
-    ++bodyVersion_;
+    ForgetBodyLinks(body, true);
 }
 
 void PhysicsSystem::Remove(Rigidbody2D& body) {
@@ -156,7 +157,24 @@ void PhysicsSystem::Remove(Rigidbody2D& body) {
     last->index_ = body.index_;
     bodies_.pop_back();
     body.system_ = nullptr;
-    ++bodyVersion_;
+    ForgetBodyLinks(body, false);
+}
+
+// The areas whose body may change with this one: a coming body takes the areas on its
+// object and below, up to a nearer body; a going body leaves the areas it held. The
+// others keep their links (spikes and blasts come and go all battle long).
+void PhysicsSystem::ForgetBodyLinks(const Rigidbody2D& body, bool coming) {
+    const GameObject* object = &body.gameObject();
+    for (TriggerArea* area : areas_) {
+        if (!area) continue;
+        TriggerArea::BodyLink& link = area->link_;
+        if (!link.valid) continue;
+        if (coming)
+            link.valid = std::find(link.chain.begin(), link.chain.begin() + link.length, object) ==
+                         link.chain.begin() + link.length;
+        else
+            link.valid = link.body != &body;
+    }
 }
 
 // A destroyed area's pairs end now: whoever heard the enter hears the exit, and
@@ -250,14 +268,14 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
 
     // The body, from the cached link while the chain up to it is unchanged.
     auto& link = area.link_;
-    bool linked = !view.deep && link.version == bodyVersion_ && (link.body ? link.length <= depth : link.length == depth);
+    bool linked = !view.deep && link.valid && (link.body ? link.length <= depth : link.length == depth);
     for (int k = 0; linked && k < link.length; ++k) linked = chainAt(k) == link.chain[k];
     if (!linked) {
         link = {};
         if (view.deep) {
             link.body = object.GetComponentInParent<Rigidbody2D>();
         } else {
-            link.version = bodyVersion_;
+            link.valid = true;
             link.length = depth;
             for (int k = 0; k < depth; ++k) {
                 link.chain[k] = chainAt(k);

@@ -73,6 +73,7 @@ private:
     bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view);
     bool TakesPart(const TriggerArea& area) const;
     void EndPairsOf(TriggerArea& area);
+    void ForgetBodyLinks(const Rigidbody2D& body, bool coming);
 
     TriggerDetector detector_;
     std::vector<TriggerArea*> areas_;  // by creation; null where one went since the last sync
@@ -83,7 +84,6 @@ private:
     // components its object has to hear its reports.
     std::vector<uint8_t> takesPart_;
     std::vector<uint32_t> hearers_;
-    uint64_t bodyVersion_ = 1;            // bumped when a body comes or goes
     bool reporting_ = false;
     size_t cursor_ = 0;  // the report being delivered, while reporting_
 };

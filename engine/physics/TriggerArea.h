@@ -79,7 +79,7 @@ private:
         std::array<const GameObject*, kMaxDepth> chain{};
         int length = 0;
         Rigidbody2D* body = nullptr;
-        uint64_t version = 0;  // PhysicsSystem's body version it was found under
+        bool valid = false;  // cleared when a body comes into the chain or the body goes
     };
 
     AreaShape shape_;

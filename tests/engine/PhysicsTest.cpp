@@ -238,6 +238,18 @@ TEST_F(PhysicsTest, AreasBelongToTheNearestBodyAndOneBodysAreasNeverPair) {
     world.Destroy(*rider.GetComponent<Rigidbody2D>());
     EXPECT_EQ(Without(Step(), "stay").size(), 0u);  // the body goes at the end of that frame
     EXPECT_EQ(Without(Step(), "stay").size(), 4u);  // the four exits
+
+    // The rider gets a body again: the lance is its own once more and meets the unit's areas.
+    rider.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+    EXPECT_EQ(Without(Step(), "stay").size(), 4u);
+    // A body that comes or goes elsewhere on the lane changes nobody's body here.
+    GameObject& bystander = Make("bystander", {30, 0});
+    EXPECT_EQ(Without(Step(), "stay").size(), 0u);
+    world.Destroy(bystander);
+    EXPECT_EQ(Without(Step(), "stay").size(), 0u);
+    EXPECT_EQ(Without(Step(), "stay").size(), 0u);
+    lance.SetParent(&hitbox);
+    EXPECT_EQ(Without(Step(), "stay").size(), 4u);  // under the unit's body again: the four exits
 }
 
 TEST_F(PhysicsTest, DynamicBodiesMoveByVelocityInWorldUnits) {
