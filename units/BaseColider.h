@@ -54,7 +54,7 @@ public:
     void OnTriggerExit2D(engine::TriggerArea& other) override;
 
     // The unit whose hit box the other area is; null for anything else.
-    static CharacterStateManager* UnitOf(engine::TriggerArea& other);
+    CharacterStateManager* UnitOf(engine::TriggerArea& other) const;
 
     // Enter reports that came before the owner's start-up (the physics step runs
     // before Start in a frame) are held back and handled here, once the owner has
@@ -69,10 +69,19 @@ protected:
     static bool RootNamed(const CharacterStateManager& unit, const char* name);
 
 private:
-    bool Perceives(engine::TriggerArea& other) const;
+    // The unit of the other area when this area perceives it; null otherwise.
+    CharacterStateManager* PerceivedUnit(engine::TriggerArea& other) const;
     void Report(const TriggerEvent& event, engine::TriggerArea& other);
 
     std::vector<engine::Ref<engine::TriggerArea>> earlyEnters_;
+    // The area being reported and its unit, while its handler runs: the handlers ask
+    // UnitOf for the unit again, and the search of the other body's components (a
+    // cast per component) was most of the cost of a report.
+    struct Reported {
+        const engine::TriggerArea* area = nullptr;
+        CharacterStateManager* unit = nullptr;
+    };
+    Reported reported_;
 };
 
 // The area handlers most troop types share, configured instead of rewritten. A
