@@ -16,6 +16,8 @@ void BaseColider::Awake() {
     // holds every hit box): an area that does nothing with them does not hear them.
     if (!stays)
         if (auto* area = GetComponent<engine::TriggerArea>()) area->SetStayReports(false);
+    if (!HandlesReports())
+        if (auto* area = GetComponent<engine::TriggerArea>()) area->SetEnabled(false);
     // Bound through the virtual slots, so a subclass's override is what runs.
     if (name == "MttColider") {
         enterEvent = [this](engine::TriggerArea& o) { CharacterColliderEnter(o); };
@@ -148,6 +150,13 @@ bool TroopColider::Passes(Side side, const CharacterStateManager& other) const {
         case Side::Any: return true;
     }
     return false;
+}
+
+bool TroopColider::HandlesReports() const {
+    const std::string& name = gameObject().name;
+    if (name == "CloseAtkColider") return rules_.close != Side::None;
+    if (name == "FarAtkColider") return rules_.far != Side::None;
+    return true;
 }
 
 void TroopColider::CharacterColliderEnter(engine::TriggerArea& other) {

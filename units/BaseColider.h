@@ -49,6 +49,10 @@ public:
     // troop type so far do nothing, so stay reports are not even looked at; a type
     // that overrides a stay handler returns true.
     virtual bool HandlesStay() const { return false; }
+    // Whether this area's enter and exit reports do anything. An area that does
+    // nothing with them is switched off when it wakes: it takes no part in the
+    // physics at all (a far area meets more hit boxes than any other).
+    virtual bool HandlesReports() const { return true; }
     void OnTriggerEnter2D(engine::TriggerArea& other) override;
     void OnTriggerStay2D(engine::TriggerArea& other) override;
     void OnTriggerExit2D(engine::TriggerArea& other) override;
@@ -89,7 +93,9 @@ private:
 // does differently (DBColider's far switch, UAVColider's close list ...).
 class TroopColider : public BaseColider {
 public:
-    enum class Side { None, Opposite, Any, Same };  // who enters a list; None: the list is not used
+    // Who enters a list. None: the list is not used, nor is the area that fills it,
+    // which is switched off (a type whose own handlers use that area names a side).
+    enum class Side { None, Opposite, Any, Same };
     struct Rules {
         bool ignoreUAVInSight = false;  // sight skips the flying "001001005(Clone)"
         Side close = Side::Opposite;
@@ -105,6 +111,7 @@ public:
     void CloseAtkColliderExit(engine::TriggerArea& other) override;
     void FarAtkColliderEnter(engine::TriggerArea& other) override;
     void FarAtkColliderExit(engine::TriggerArea& other) override;
+    bool HandlesReports() const override;
 
 protected:
     bool Passes(Side side, const CharacterStateManager& other) const;
