@@ -1,10 +1,15 @@
-// Units fighting on one lane, headless: n units (half a side, the black types in
+// Units fighting on one lane, headless: n units (half a side, the types of one list in
 // turn, from their templates) between the two towers, every system running (areas,
 // physics, states, handlers, damage numbers, buffs, routines, animators, tweens).
 // The units' hit points are raised a hundredfold so that the crowd stays the same
 // size for the whole run; what is measured is one frame of the fight (Time column).
+// Each case plays a fixed number of frames, so that every run measures the same part
+// of the same fight (the crowd still thins out as it goes).
 // 100 units on a 15-unit lane stand shoulder to shoulder, so nearly every area meets
 // dozens of hit boxes: the physics pairs grow with the square of the crowd.
+// BM_UnitsFightFrame fields the black types; BM_UnitsMixedFightFrame all three colours
+// (blue energy and shields, red spikes and sacrifices, slows and buffs), the mix of a
+// late run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,7 +27,11 @@
 
 namespace {
 
-const char* const kBlackTypes[] = {"001000001", "001000002", "001000003", "001000004", "001000005", "001000000"};
+const std::vector<std::string> kBlackTypes = {"001000001", "001000002", "001000003",
+                                              "001000004", "001000005", "001000000"};
+const std::vector<std::string> kMixedTypes = {"001001001", "001002001", "001000001", "001001002", "001002002",
+                                              "001000003", "001001003", "001002003", "001001004", "001002004",
+                                              "001001005", "001002005"};
 
 std::shared_ptr<data::TroopInfo> Record(const std::string& id) {
     static const auto list = [] {
@@ -38,7 +47,7 @@ struct Fight {
     engine::World world{7};
     std::vector<units::UnitRef> units;
 
-    explicit Fight(int n) {
+    Fight(int n, const std::vector<std::string>& types) {
         roster::RegisterRosterComponents();
         events::EventCenter::ClearEventTable();
         world.time().timeScale = 1;
@@ -60,7 +69,7 @@ struct Fight {
         }
         for (int i = 0; i < n; ++i) {
             const bool enemy = i % 2 == 1;
-            const std::string id = kBlackTypes[(i / 2) % 6];
+            const std::string& id = types[static_cast<size_t>(i / 2) % types.size()];
             auto& root = world.Instantiate("Prefab/Character/Troop/" + id + "/" + id, enemy ? &enemies : &players);
             // Each side spread over its own half of the lane.
             const float x = 40.0f + 700.0f * static_cast<float>(i / 2) / static_cast<float>(n / 2 + 1);
@@ -70,7 +79,9 @@ struct Fight {
             am->InitAttribute();
             am->hp *= 100;
             am->flag = enemy ? "enemy" : "";
-            am->skillBits[1] = am->skillBits[2] = am->skillBits[3] = 1;
+            // The red sacrificers keep their skills off: they would empty the lane.
+            const int skill = id == "001002002" || id == "001002003" ? 0 : 1;
+            am->skillBits[1] = am->skillBits[2] = am->skillBits[3] = skill;
             auto* unit = root.GetChild(0)->GetComponent<units::CharacterStateManager>();
             (enemy ? bm.curEnemyCSM : bm.curPlayerCSM).emplace_back(unit);
             unit->IntoBattle(*unit);
@@ -88,10 +99,19 @@ struct Fight {
 };
 
 void BM_UnitsFightFrame(benchmark::State& state) {
-    Fight fight(static_cast<int>(state.range(0)));
+    Fight fight(static_cast<int>(state.range(0)), kBlackTypes);
     for (auto _ : state) fight.world.Step();
     state.counters["units_alive"] = fight.Alive();
 }
-BENCHMARK(BM_UnitsFightFrame)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnitsFightFrame)->Arg(25)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnitsFightFrame)->Arg(100)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnitsFightFrame)->Arg(400)->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitsMixedFightFrame(benchmark::State& state) {
+    Fight fight(static_cast<int>(state.range(0)), kMixedTypes);
+    for (auto _ : state) fight.world.Step();
+    state.counters["units_alive"] = fight.Alive();
+}
+BENCHMARK(BM_UnitsMixedFightFrame)->Arg(48)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,6 +16,8 @@ void BaseColider::Awake() {
     // holds every hit box): an area that does nothing with them does not hear them.
     if (!stays)
         if (auto* area = GetComponent<engine::TriggerArea>()) area->SetStayReports(false);
+    if (!HandlesReports())
+        if (auto* area = GetComponent<engine::TriggerArea>()) area->SetEnabled(false);
     // Bound through the virtual slots, so a subclass's override is what runs.
     if (name == "MttColider") {
         enterEvent = [this](engine::TriggerArea& o) { CharacterColliderEnter(o); };
@@ -36,25 +38,36 @@ void BaseColider::Awake() {
     }
 }
 
-CharacterStateManager* BaseColider::UnitOf(engine::TriggerArea& other) {
+CharacterStateManager* BaseColider::UnitOf(engine::TriggerArea& other) const {
+    if (&other == reported_.area) return reported_.unit;
     return other.gameObject().GetComponent<CharacterStateManager>();
 }
 
-bool BaseColider::Perceives(engine::TriggerArea& other) const {
-    if (!CSM || !characterColider) return false;
-    if (other.gameObject().name != "Troop") return false;
-    if (other.shapeType() != characterColider->shapeType()) return false;
-    const CharacterStateManager* unit = UnitOf(other);
-    return unit && unit != CSM;
+CharacterStateManager* BaseColider::PerceivedUnit(engine::TriggerArea& other) const {
+    if (!CSM || !characterColider) return nullptr;
+    if (other.gameObject().name != "Troop") return nullptr;
+    if (other.shapeType() != characterColider->shapeType()) return nullptr;
+    CharacterStateManager* unit = other.gameObject().GetComponent<CharacterStateManager>();
+    return unit != CSM ? unit : nullptr;
 }
 
 void BaseColider::Report(const TriggerEvent& event, engine::TriggerArea& other) {
-    if (event && Perceives(other)) event(other);
+    if (!event) return;
+    CharacterStateManager* unit = PerceivedUnit(other);
+    if (!unit) return;
+    // Put back what was there, also when the handler throws or reports in turn.
+    struct Restore {
+        Reported& slot;
+        Reported saved;
+        ~Restore() { slot = saved; }
+    } restore{reported_, reported_};
+    reported_ = {&other, unit};
+    event(other);
 }
 
 void BaseColider::OnTriggerEnter2D(engine::TriggerArea& other) {
     if (CSM && !CSM->startedUp()) {
-        if (enterEvent && Perceives(other)) earlyEnters_.emplace_back(&other);
+        if (enterEvent && PerceivedUnit(other)) earlyEnters_.emplace_back(&other);
         return;
     }
     Report(enterEvent, other);
@@ -137,6 +150,13 @@ bool TroopColider::Passes(Side side, const CharacterStateManager& other) const {
         case Side::Any: return true;
     }
     return false;
+}
+
+bool TroopColider::HandlesReports() const {
+    const std::string& name = gameObject().name;
+    if (name == "CloseAtkColider") return rules_.close != Side::None;
+    if (name == "FarAtkColider") return rules_.far != Side::None;
+    return true;
 }
 
 void TroopColider::CharacterColliderEnter(engine::TriggerArea& other) {

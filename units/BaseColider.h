@@ -49,12 +49,16 @@ public:
     // troop type so far do nothing, so stay reports are not even looked at; a type
     // that overrides a stay handler returns true.
     virtual bool HandlesStay() const { return false; }
+    // Whether this area's enter and exit reports do anything. An area that does
+    // nothing with them is switched off when it wakes: it takes no part in the
+    // physics at all (a far area meets more hit boxes than any other).
+    virtual bool HandlesReports() const { return true; }
     void OnTriggerEnter2D(engine::TriggerArea& other) override;
     void OnTriggerStay2D(engine::TriggerArea& other) override;
     void OnTriggerExit2D(engine::TriggerArea& other) override;
 
     // The unit whose hit box the other area is; null for anything else.
-    static CharacterStateManager* UnitOf(engine::TriggerArea& other);
+    CharacterStateManager* UnitOf(engine::TriggerArea& other) const;
 
     // Enter reports that came before the owner's start-up (the physics step runs
     // before Start in a frame) are held back and handled here, once the owner has
@@ -69,10 +73,19 @@ protected:
     static bool RootNamed(const CharacterStateManager& unit, const char* name);
 
 private:
-    bool Perceives(engine::TriggerArea& other) const;
+    // The unit of the other area when this area perceives it; null otherwise.
+    CharacterStateManager* PerceivedUnit(engine::TriggerArea& other) const;
     void Report(const TriggerEvent& event, engine::TriggerArea& other);
 
     std::vector<engine::Ref<engine::TriggerArea>> earlyEnters_;
+    // The area being reported and its unit, while its handler runs: the handlers ask
+    // UnitOf for the unit again, and the search of the other body's components (a
+    // cast per component) was most of the cost of a report.
+    struct Reported {
+        const engine::TriggerArea* area = nullptr;
+        CharacterStateManager* unit = nullptr;
+    };
+    Reported reported_;
 };
 
 // The area handlers most troop types share, configured instead of rewritten. A
@@ -80,7 +93,9 @@ private:
 // does differently (DBColider's far switch, UAVColider's close list ...).
 class TroopColider : public BaseColider {
 public:
-    enum class Side { None, Opposite, Any, Same };  // who enters a list; None: the list is not used
+    // Who enters a list. None: the list is not used, nor is the area that fills it,
+    // which is switched off (a type whose own handlers use that area names a side).
+    enum class Side { None, Opposite, Any, Same };
     struct Rules {
         bool ignoreUAVInSight = false;  // sight skips the flying "001001005(Clone)"
         Side close = Side::Opposite;
@@ -96,6 +111,7 @@ public:
     void CloseAtkColliderExit(engine::TriggerArea& other) override;
     void FarAtkColliderEnter(engine::TriggerArea& other) override;
     void FarAtkColliderExit(engine::TriggerArea& other) override;
+    bool HandlesReports() const override;
 
 protected:
     bool Passes(Side side, const CharacterStateManager& other) const;

@@ -27,11 +27,13 @@ void MTTState::OnUpdate(CharacterStateManager& CSM) {
 
 // ---- BaseMTTState ----
 
-bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, const CharacterStateManager& other, bool right) {
+bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, float walkerX, const CharacterStateManager& other,
+                           bool right) {
     // A front check reaches a little into the unit's own width, so a broad unit just
     // behind a narrow one shows up in the narrow one's check too. Counting it would
     // hold both for good, each waiting for the other.
-    const bool ahead = right ? other.x() > walker.x() : other.x() < walker.x();
+    const float otherX = other.x();
+    const bool ahead = right ? otherX > walkerX : otherX < walkerX;
     if (!ahead) return false;
     if (other.sideFlag() != walker.flag) return true;  // a foe in the way
     // Troops march in file and wait behind a friend who holds the front line. A
@@ -46,12 +48,9 @@ bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, const CharacterS
     return other.currentState == other.mttState && other.attributeManager->speed > 0;
 }
 
-bool BaseMTTState::HeldUp(const CharacterStateManager& CSM) {
-    // Unturned, a unit of positive scale faces right; turned half round, left.
-    const bool unturned = CSM.transform().rotationY() < 90 || CSM.transform().rotationY() > 270;
-    const bool right = (CSM.transform().localScale().x > 0) == unturned;
+bool BaseMTTState::HeldUp(const CharacterStateManager& CSM, float walkerX, bool right) {
     for (const UnitRef& other : CSM.frontCSMList)
-        if (other && HoldsUp(CSM, *other, right)) return true;
+        if (other && HoldsUp(CSM, walkerX, *other, right)) return true;
     return false;
 }
 
@@ -72,12 +71,13 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
     const bool right = sx > 0 ? ahead : !ahead;
     // The unit turns toward its target also while something blocks it: its front
     // check turns with it, so a friend behind it (its own tower, where it was made)
-    // never holds it.
+    // never holds it. Turned so, it faces right exactly when it walks right (unturned,
+    // a unit of positive scale faces right; turned half round, left).
     CSM.transform().SetRotationY(ahead ? 0.0f : 180.0f);
     // A unit destroyed in front no longer blocks: nothing reports its leaving.
     DropDestroyed(CSM.frontCSMList);
     engine::Rigidbody2D* body = CSM.rigidbody();
-    if (HeldUp(CSM)) {
+    if (HeldUp(CSM, px, right)) {
         CSM.SetAnimatorBool("isRunning", false);
         if (body) body->velocity = {0, 0};
         return;

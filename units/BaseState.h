@@ -31,11 +31,14 @@ public:
     void EnterState(CharacterStateManager& CSM) override;
     void OnUpdate(CharacterStateManager& CSM) override;
 
-    // Whether `other`, in the walker's front check, holds up a walker going right
-    // (or left).
-    static bool HoldsUp(const CharacterStateManager& walker, const CharacterStateManager& other, bool right);
-    // Whether anything in the unit's front check holds it up, the way it faces now.
-    static bool HeldUp(const CharacterStateManager& CSM);
+    // Whether `other`, in the walker's front check, holds up a walker standing at
+    // walkerX and going right (or left).
+    static bool HoldsUp(const CharacterStateManager& walker, float walkerX, const CharacterStateManager& other,
+                        bool right);
+    // Whether anything in the unit's front check holds it up, standing at walkerX and
+    // going right (or left). The position is the caller's: a walk up the unit's
+    // parents per unit in front was most of the test's cost.
+    static bool HeldUp(const CharacterStateManager& CSM, float walkerX, bool right);
 
 private:
     float speed = 0;

@@ -147,9 +147,13 @@ void CharacterStateManager::InitNumbers(AtkAndDefType atkT, AtkAndDefType defT) 
 
 void CharacterStateManager::RunFrameLoop() {
     const float dt = engine::DeltaTime();
-    // 1. the state
-    if (currentState) {
-        std::shared_ptr<BaseState> state = currentState;  // a transition inside must not free it
+    // 1. the state. A transition inside must not free the state that runs: the unit's
+    // three slots keep theirs alive (they are filled only at start-up), any other
+    // state is held here for the call. (A copy for every unit on every frame costs
+    // a count up and down on a block that is seldom in the cache.)
+    if (BaseState* state = currentState.get()) {
+        const bool inSlot = state == mttState.get() || state == atkState.get() || state == deadState.get();
+        const std::shared_ptr<BaseState> held = inSlot ? nullptr : currentState;
         state->OnUpdate(*this);
     }
     // Every collider is a trigger, so nothing stops a body but this: a unit that is
@@ -183,8 +187,9 @@ void CharacterStateManager::RunFrameLoop() {
     if (loop.advanceSkill3) skill3cd += dt;
     AfterTimers();
     // 7. energy of blue units in battle
-    if (loop.energyPerSecond > 0 && intoBattle && attributeManager->color == "blue" &&
-        (energy < 20 || (loop.energyUpToAndIncluding && energy <= 20)))
+    // (The colour, on another object, is read last: a full unit needs no look.)
+    if (loop.energyPerSecond > 0 && intoBattle && (energy < 20 || (loop.energyUpToAndIncluding && energy <= 20)) &&
+        attributeManager->color == "blue")
         energy += loop.energyPerSecond * dt;
     // 8. overload: the energy rounds (halves to even) to 20
     if (loop.overload && std::nearbyint(energy) == 20.0f) BroadcastUnit(events::EventType::TroopOverLoad, this);

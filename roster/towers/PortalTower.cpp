@@ -238,11 +238,15 @@ void PTDefBuff::OnRemove(CharacterStateManager& CSM, int /*skillLv*/) { RemoveFr
 
 // ---- BlueShieldFX ----
 
+void BlueShieldFX::Awake() { sprite_ = GetComponent<engine::SpriteRenderer>(); }
+
 void BlueShieldFX::Start() {
     if (!CSM) return;
     // The player's tower keeps its shield effect for good. Its root is named
     // "PlayerPortalTower", so its identifier is not the tower's troop ID.
-    permanent_ = CSM->GetID() == "001000100" || CSM->unitRoot().name == "PlayerPortalTower";
+    const std::string id = CSM->GetID();
+    permanent_ = id == "001000100" || CSM->unitRoot().name == "PlayerPortalTower";
+    overUAV_ = id == "001001005";
     if (permanent_) {
         lastTime = 10000000;
         transform().SetLocalScale({2, 2});
@@ -251,7 +255,7 @@ void BlueShieldFX::Start() {
 }
 
 void BlueShieldFX::Update() {
-    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    engine::SpriteRenderer* sprite = sprite_;
     if (!CSM) {
         world().Destroy(gameObject());
         return;
@@ -260,7 +264,7 @@ void BlueShieldFX::Update() {
         if (sprite) sprite->color = {1, 1, 1, 0.3f};
         lastTime -= engine::DeltaTime();
         engine::Vec2 p = CSM->transform().position();
-        if (CSM->GetID() == "001001005") p.y += 1.45f;
+        if (overUAV_) p.y += 1.45f;
         transform().SetPosition(p);
     } else if (!permanent_) {
         world().Destroy(gameObject());

@@ -10,6 +10,10 @@
 #include "units/BuffBase.h"
 #include "units/TroopPattern.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 namespace roster {
 
 class PTDefBuff;
@@ -117,11 +121,14 @@ public:
     units::UnitRef CSM;
     float lastTime = 10;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
     bool permanent_ = false;
+    bool overUAV_ = false;  // drawn higher, over the flying body
+    engine::SpriteRenderer* sprite_ = nullptr;
 };
 
 }  // namespace roster

@@ -241,17 +241,28 @@ TEST(Tower, ThePlayersTowerShieldEffectStaysAndFollows) {
 }
 
 TEST(Tower, AShieldEffectOverATroopGoesWithItsShield) {
-    TowerLane lane;
-    auto& unit = lane.Still("001000001", -300, false);
-    lane.world.Step();
-    unit.curDef = 50;
-    auto& fxObject = lane.world.Instantiate("Prefab/Effect/BlueShieldFX");
-    fxObject.GetComponent<roster::BlueShieldFX>()->CSM = units::UnitRef(&unit);
-    engine::Ref<engine::GameObject> fx(&fxObject);
-    lane.Seconds(9.9f);
-    EXPECT_TRUE(fx);
-    lane.Seconds(0.2f);
-    EXPECT_FALSE(fx);  // its 10 s are up
+    // Over the flying UAV the picture sits higher.
+    const struct {
+        const char* id;
+        float lift;
+    } cases[] = {{"001000001", 0}, {"001001005", 1.45f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        TowerLane lane;
+        auto& unit = lane.Still(c.id, -300, false);
+        lane.world.Step();
+        unit.curDef = 50;
+        auto& fxObject = lane.world.Instantiate("Prefab/Effect/BlueShieldFX");
+        fxObject.GetComponent<roster::BlueShieldFX>()->CSM = units::UnitRef(&unit);
+        engine::Ref<engine::GameObject> fx(&fxObject);
+        lane.Seconds(1);
+        EXPECT_FLOAT_EQ(fxObject.transform().position().x, unit.x());
+        EXPECT_FLOAT_EQ(fxObject.transform().position().y, unit.transform().position().y + c.lift);
+        lane.Seconds(8.9f);
+        EXPECT_TRUE(fx);
+        lane.Seconds(0.2f);
+        EXPECT_FALSE(fx);  // its 10 s are up
+    }
 }
 
 TEST(Tower, FallAnnouncesItsSideAndTheBodyIsRemoved) {

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/TriggerArea.h"
 #include "tests/units/Lane.h"
+#include "units/BaseColider.h"
 #include "units/BaseState.h"
 #include "units/UnitEvents.h"
 
@@ -58,6 +59,27 @@ TEST(Perception, SightHoldsTheFirstTwoInArrivalOrderAndTakesNoOneLater) {
     lane.Seconds(0.1f);
     ASSERT_EQ(watcher.targetList.size(), 1u);
     EXPECT_EQ(watcher.targetList[0], &e2);  // e3 stands inside, but no new enter came
+}
+
+TEST(Perception, AnAreaAskedAboutAfterItsReportsNamesItsOwnUnit) {
+    // A handler is told the unit of the area being reported without a second search;
+    // once the report is over, every area is looked up afresh.
+    Lane lane;
+    auto& watcher = Standing(lane, "001000005", 0, false);
+    auto& e1 = Standing(lane, "001000005", 200, true);
+    auto& e2 = Standing(lane, "001000005", 250, true);
+    lane.Seconds(0.2f);
+    ASSERT_EQ(watcher.targetList.size(), 2u);  // both entered the watcher's sight
+    auto* sight = watcher.mttColider->GetComponent<units::BaseColider>();
+    ASSERT_NE(sight, nullptr);
+    EXPECT_EQ(sight->UnitOf(*e1.hitBox()), &e1);
+    EXPECT_EQ(sight->UnitOf(*e2.hitBox()), &e2);
+    EXPECT_EQ(sight->UnitOf(*e2.mttColider), nullptr);  // a sight area is no unit
+    // Leaving is reported with the leaver's own unit.
+    MoveTo(e2, 2000);
+    lane.Seconds(0.1f);
+    ASSERT_EQ(watcher.targetList.size(), 1u);
+    EXPECT_EQ(watcher.targetList[0], &e1);
 }
 
 TEST(Perception, UnitsOffTheFieldNeitherPerceiveNorArePerceived) {

@@ -138,3 +138,25 @@ TEST(UnitStartUp, InitRunTwiceResetsTheNumbers) {
     EXPECT_FLOAT_EQ(db.skill1cd, 2);
     EXPECT_EQ(db.flag, "");
 }
+
+TEST(Templates, AnAreaATypeNeverUsesIsSwitchedOff) {
+    // An area whose reports do nothing for its type takes no part in the physics;
+    // sight and the front check are used by every type.
+    const struct {
+        const char* id;
+        bool close, far;
+    } cases[] = {
+        {"001000001", true, true},  {"001000002", true, false}, {"001000005", false, true},
+        {"001001001", true, true},  {"001001003", true, false}, {"001002004", true, false},
+        {"001002010", true, false}, {"001002011", true, false},
+    };
+    Lane lane;
+    for (const auto& c : cases) {
+        auto& unit = lane.Spawn(c.id, 0, false, {}, false);
+        auto on = [&unit](const char* area) { return unit.body().Find(area)->GetComponent<engine::TriggerArea>()->enabled(); };
+        EXPECT_TRUE(on("MttColider")) << c.id;
+        EXPECT_TRUE(on("FrontCheckColider")) << c.id;
+        EXPECT_EQ(on("CloseAtkColider"), c.close) << c.id;
+        EXPECT_EQ(on("FarAtkColider"), c.far) << c.id;
+    }
+}
