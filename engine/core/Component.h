@@ -62,6 +62,10 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool updates_ = true;        // false once the default Update ran: nothing to call
     bool lateUpdates_ = true;
+    // Where this component stands in the world's list of all components and in its list
+    // of those not started yet, so that it leaves them without a search.
+    size_t allSlot_ = 0;
+    size_t unstartedSlot_ = 0;
 };
 
 }  // namespace engine

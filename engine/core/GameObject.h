@@ -139,7 +139,8 @@ public:
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out);
     }
     template <class T>

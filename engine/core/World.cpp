@@ -69,14 +69,16 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 void World::Register(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
+    c.allSlot_ = components_.size();
     components_.push_back(&c);
+    c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
     const std::type_index type(typeid(c));
     if (DefaultUpdateTypes().contains(type)) c.updates_ = false;
     else updaters_.push_back(&c);
     if (DefaultLateUpdateTypes().contains(type)) c.lateUpdates_ = false;
     else lateUpdaters_.push_back(&c);
-    startsPending_ = true;
+    Wake(c);
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         c.awoken_ = true;
         c.Awake();
@@ -89,10 +91,12 @@ void World::Register(Component& c) {
 
 void World::Awaken(GameObject& object) {
     if (!object.activeInHierarchy()) return;
-    startsPending_ = true;
     // Copy first: hooks may add components or children.
     std::vector<Ref<Component>> comps;
-    for (auto& c : object.components_) comps.emplace_back(c.get());
+    for (auto& c : object.components_) {
+        Wake(*c);
+        comps.emplace_back(c.get());
+    }
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || !object.activeInHierarchy()) continue;
@@ -171,20 +175,42 @@ void World::RunRoutines() {
 // ---- frame ----
 
 void World::RunStarts() {
-    if (!startsPending_) return;
-    startsPending_ = false;
-    std::vector<Component*> pending;
-    pending.swap(unstarted_);
-    for (Component* c : pending) {
+    if (woken_.empty()) return;
+    // Only a component woken since the last look can be ready: the others are passed
+    // over without reading them (most wait on inactive objects, frame after frame).
+    wokenBefore_.clear();  // (left over only when a Start threw)
+    wokenBefore_.swap(woken_);
+    std::sort(wokenBefore_.begin(), wokenBefore_.end());
+    size_t sortedWoken = 0;  // woken_ fills again as Start hooks make and switch things
+    unstartedBefore_.clear();
+    unstartedBefore_.swap(unstarted_);
+    const auto keep = [&](Component* c, size_t was) {
+        if (unstarted_.size() != was) c->unstartedSlot_ = unstarted_.size();
+        unstarted_.push_back(c);
+    };
+    for (size_t i = 0; i < unstartedBefore_.size(); ++i) {
+        Component* c = unstartedBefore_[i];
         if (!c) continue;
+        if (sortedWoken != woken_.size()) {
+            std::sort(woken_.begin(), woken_.end());
+            sortedWoken = woken_.size();
+        }
+        const bool mayBeReady = std::binary_search(wokenBefore_.begin(), wokenBefore_.end(), c) ||
+                                std::binary_search(woken_.begin(), woken_.end(), c);
+        if (!mayBeReady) {
+            keep(c, i);
+            continue;
+        }
         if (c->started_) continue;
         if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            unstarted_.push_back(c);
+            keep(c, i);
             continue;
         }
         c->started_ = true;
         c->Start();
     }
+    unstartedBefore_.clear();
+    wokenBefore_.clear();
 }
 
 void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late) {
@@ -239,7 +265,7 @@ void World::DestroyNow(GameObject& object) {
     }
     for (Component* c : all)
         if (c->awoken_) c->OnDestroy();
-    Forget(std::move(all));
+    Forget(all);
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
     if (it != list.end()) {
@@ -248,9 +274,26 @@ void World::DestroyNow(GameObject& object) {
     }
 }
 
-void World::Forget(std::vector<Component*> doomed) {
+namespace {
+// Nulls c's entry, found at once where it was put (a search only if it moved unnoticed).
+void Unlist(std::vector<Component*>& list, size_t slot, const Component* c) {
+    if (slot < list.size() && list[slot] == c) {
+        list[slot] = nullptr;
+        return;
+    }
+    if (auto it = std::find(list.begin(), list.end(), c); it != list.end()) *it = nullptr;
+}
+}  // namespace
+
+void World::Forget(std::span<Component*> doomed) {
+    for (Component* c : doomed) {
+        Unlist(components_, c->allSlot_, c);
+        ++destroyedSlots_;
+        if (!c->started_) Unlist(unstarted_, c->unstartedSlot_, c);
+    }
+    // The lists of what updates are short: one pass each.
     std::sort(doomed.begin(), doomed.end());
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+    for (auto* list : {&updaters_, &lateUpdaters_})
         for (Component*& c : *list)
             if (c && std::binary_search(doomed.begin(), doomed.end(), c)) c = nullptr;
 }
@@ -270,7 +313,7 @@ void World::FlushDestroyed() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            Forget({c});
+            Forget(std::span<Component*>(&c, 1));
             auto& owned = c->owner_->components_;
             std::erase_if(owned, [c](auto& p) { return p.get() == c; });
         }
@@ -279,7 +322,19 @@ void World::FlushDestroyed() {
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(*g);
     }
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+    for (auto* list : {&updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+    // The nulls are squeezed out once they are a quarter of the list, so each removal
+    // costs a constant share of one pass; unstarted_ is squeezed by RunStarts.
+    if (destroyedSlots_ * 4 > components_.size()) {
+        size_t kept = 0;
+        for (Component* c : components_) {
+            if (!c) continue;
+            if (c->allSlot_ != kept) c->allSlot_ = kept;
+            components_[kept++] = c;
+        }
+        components_.resize(kept);
+        destroyedSlots_ = 0;
+    }
     std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
 }
 

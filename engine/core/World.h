@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,11 @@ private:
     friend class Component;
     void Register(Component& c);
     void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
+    // The component may have become ready to start (made, woken, switched on).
+    void Wake(Component& c) { woken_.push_back(&c); }
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late);
-    void Forget(std::vector<Component*> doomed);  // nulls them in the frame's lists
+    void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (sorts them)
     void RunRoutines();
     void FlushDestroyed();
     void ApplySceneChange();
@@ -130,7 +133,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
-    std::vector<Component*> unstarted_;
+    size_t destroyedSlots_ = 0;           // the nulls in components_, squeezed out now and then
+    std::vector<Component*> unstarted_;   // not started yet, in the order they are tried
     // The components whose Update / LateUpdate may do something, in creation order:
     // one found to have only the default leaves, and its type is not listed again.
     std::vector<Component*> updaters_;
@@ -140,9 +144,12 @@ private:
     std::vector<Ref<Component>> pendingComponents_;
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;  // > 0 while a template is being built: Awake waits for the whole tree
-    // Something may have become ready to start (a new component, an object woken, a
-    // component enabled) since RunStarts last looked: until then it has nothing to do.
-    bool startsPending_ = false;
+    // What may have become ready to start (a new component, an object woken, a component
+    // enabled) since RunStarts last looked: the rest of unstarted_ was found waiting then,
+    // and nothing has changed for it. Addresses only, never read through (some may be gone).
+    std::vector<Component*> woken_;
+    std::vector<Component*> wokenBefore_;       // RunStarts' sorted copy, kept for its capacity
+    std::vector<Component*> unstartedBefore_;   // RunStarts' working copy, the same
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
