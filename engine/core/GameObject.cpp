@@ -44,19 +44,18 @@ bool Mirrored(float rotationY) {
 }
 }  // namespace
 
-float Transform::WorldXFactor() const {
-    float own = localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f);
-    const Transform* p = parent();
-    return p ? p->WorldXFactor() * own : own;
-}
-float Transform::WorldYFactor() const {
-    const Transform* p = parent();
-    return p ? p->WorldYFactor() * localScale_.y : localScale_.y;
-}
+float Transform::WorldXFactor() const { return worldPose().xFactor; }
+float Transform::WorldYFactor() const { return worldPose().yFactor; }
 
+// The same products, in the same order, as folding the factors from the root down.
 WorldPose Transform::worldPose() const {
-    const Transform* p = parent();
-    return p ? PoseUnder(p->worldPose()) : WorldPose{localPosition_, WorldXFactor(), WorldYFactor()};
+    if (!poseKnown_) {
+        const Transform* p = parent();
+        pose_ = p ? PoseUnder(p->worldPose())
+                  : WorldPose{localPosition_, localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f), localScale_.y};
+        poseKnown_ = true;
+    }
+    return pose_;
 }
 
 WorldPose Transform::PoseUnder(const WorldPose& parent) const {
@@ -64,18 +63,20 @@ WorldPose Transform::PoseUnder(const WorldPose& parent) const {
     return {parent.ToWorld(localPosition_), parent.xFactor * own, parent.yFactor * localScale_.y};
 }
 
+void Transform::ForgetPoses() {
+    poseKnown_ = false;
+    for (const auto& child : owner_.children()) child->transform().Moved();
+}
+
 Vec2 Transform::TransformPoint(Vec2 local) const { return worldPose().ToWorld(local); }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const { return worldPose().ToLocal(world); }
 
-Vec2 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->worldPose().ToWorld(localPosition_) : localPosition_;
-}
+Vec2 Transform::position() const { return worldPose().position; }
 
 void Transform::SetPosition(Vec2 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotationY() const {
@@ -153,6 +154,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    transform_.Moved();
     (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
     RefreshActiveInHierarchy();
     if (keepWorldPosition) transform_.SetPosition(worldPos);

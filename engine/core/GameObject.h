@@ -1,4 +1,6 @@
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,12 +48,24 @@ public:
     Transform* parent() const;
 
     Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        Moved();
+    }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(Vec2 s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        Moved();
+    }
     // Rotation about the vertical axis in degrees (0 or 180 in this game).
     float localRotationY() const { return localRotationY_; }
-    void SetLocalRotationY(float degrees) { localRotationY_ = degrees; }
+    void SetLocalRotationY(float degrees) {
+        if (std::bit_cast<uint32_t>(degrees) == std::bit_cast<uint32_t>(localRotationY_)) return;
+        localRotationY_ = degrees;
+        Moved();
+    }
 
     Vec2 position() const;
     void SetPosition(Vec2 world);
@@ -71,10 +85,25 @@ public:
     WorldPose PoseUnder(const WorldPose& parent) const;
 
 private:
+    friend class GameObject;
+    // Bit for bit (0 and -0 differ): a kept pose must be exactly what a fresh one gives.
+    static bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+    // This frame or a parent's changed: the kept pose here and below is worked out again
+    // when next asked for. A pose is only ever known with its parents' known too, so an
+    // unknown one has every pose below it unknown, and the walk stops there.
+    void Moved() {
+        if (poseKnown_) ForgetPoses();
+    }
+    void ForgetPoses();
+
     GameObject& owner_;
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
     float localRotationY_ = 0;
+    // The world pose, kept between changes: game code asks for positions far more often
+    // than anything moves, and each fresh answer walks up every parent.
+    mutable WorldPose pose_;
+    mutable bool poseKnown_ = false;
 };
 
 class GameObject final : public Object {
