@@ -176,41 +176,45 @@ void World::RunRoutines() {
 
 void World::RunStarts() {
     if (woken_.empty()) return;
-    // Only a component woken since the last look can be ready: the others are passed
-    // over without reading them (most wait on inactive objects, frame after frame).
-    wokenBefore_.clear();  // (left over only when a Start threw)
-    wokenBefore_.swap(woken_);
-    std::sort(wokenBefore_.begin(), wokenBefore_.end());
-    size_t sortedWoken = 0;  // woken_ fills again as Start hooks make and switch things
-    unstartedBefore_.clear();
-    unstartedBefore_.swap(unstarted_);
-    const auto keep = [&](Component* c, size_t was) {
-        if (unstarted_.size() != was) c->unstartedSlot_ = unstarted_.size();
-        unstarted_.push_back(c);
-    };
+    // Only a component woken since the last look can be ready: the others were found
+    // waiting then and nothing has changed for them, so they are passed over unread
+    // (most wait on inactive objects, frame after frame), and the list before the first
+    // woken one stays as it is.
+    startMarks_.assign(unstarted_.size(), false);
+    size_t first = unstarted_.size();
+    for (const Component* c : woken_) {
+        const size_t slot = c->unstartedSlot_;
+        if (slot < unstarted_.size() && unstarted_[slot] == c) {
+            startMarks_[slot] = true;
+            first = std::min(first, slot);
+        }
+    }
+    woken_.clear();
+    if (first == unstarted_.size()) return;
+    // The rest is tried in order; what a Start makes joins the list where it has got to.
+    unstartedBefore_.assign(unstarted_.begin() + static_cast<std::ptrdiff_t>(first), unstarted_.end());
+    unstarted_.resize(first);
     for (size_t i = 0; i < unstartedBefore_.size(); ++i) {
         Component* c = unstartedBefore_[i];
+        const size_t was = first + i;
         if (!c) continue;
-        if (sortedWoken != woken_.size()) {
-            std::sort(woken_.begin(), woken_.end());
-            sortedWoken = woken_.size();
-        }
-        const bool mayBeReady = std::binary_search(wokenBefore_.begin(), wokenBefore_.end(), c) ||
-                                std::binary_search(woken_.begin(), woken_.end(), c);
-        if (!mayBeReady) {
-            keep(c, i);
-            continue;
-        }
-        if (c->started_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            keep(c, i);
+        if (!startMarks_[was] || !c->awoken_ || !c->isActiveAndEnabled()) {
+            if (unstarted_.size() != was) c->unstartedSlot_ = unstarted_.size();
+            unstarted_.push_back(c);
             continue;
         }
         c->started_ = true;
+        const size_t wokenBefore = woken_.size();
         c->Start();
+        // What this Start switched on further down the list is tried in this pass; all of
+        // it stays woken for the next pass too, for what the list has passed already.
+        for (size_t k = wokenBefore; k < woken_.size(); ++k) {
+            const size_t slot = woken_[k]->unstartedSlot_;
+            if (slot > was && slot - first < unstartedBefore_.size() && unstartedBefore_[slot - first] == woken_[k])
+                startMarks_[slot] = true;
+        }
     }
     unstartedBefore_.clear();
-    wokenBefore_.clear();
 }
 
 void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late) {
@@ -291,11 +295,13 @@ void World::Forget(std::span<Component*> doomed) {
         ++destroyedSlots_;
         if (!c->started_) Unlist(unstarted_, c->unstartedSlot_, c);
     }
-    // The lists of what updates are short: one pass each.
+    // The lists of what updates and of what was woken are short: one pass each.
     std::sort(doomed.begin(), doomed.end());
+    const auto isDoomed = [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); };
     for (auto* list : {&updaters_, &lateUpdaters_})
         for (Component*& c : *list)
-            if (c && std::binary_search(doomed.begin(), doomed.end(), c)) c = nullptr;
+            if (c && isDoomed(c)) c = nullptr;
+    std::erase_if(woken_, isDoomed);
 }
 
 void World::FlushDestroyed() {

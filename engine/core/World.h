@@ -106,7 +106,9 @@ private:
     void Register(Component& c);
     void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
     // The component may have become ready to start (made, woken, switched on).
-    void Wake(Component& c) { woken_.push_back(&c); }
+    void Wake(Component& c) {
+        if (!c.started_) woken_.push_back(&c);
+    }
     void RunStarts();
     void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late);
     void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (sorts them)
@@ -146,9 +148,9 @@ private:
     int buildDepth_ = 0;  // > 0 while a template is being built: Awake waits for the whole tree
     // What may have become ready to start (a new component, an object woken, a component
     // enabled) since RunStarts last looked: the rest of unstarted_ was found waiting then,
-    // and nothing has changed for it. Addresses only, never read through (some may be gone).
+    // and nothing has changed for it. Forget takes the destroyed out.
     std::vector<Component*> woken_;
-    std::vector<Component*> wokenBefore_;       // RunStarts' sorted copy, kept for its capacity
+    std::vector<bool> startMarks_;              // RunStarts': which places of the list to try
     std::vector<Component*> unstartedBefore_;   // RunStarts' working copy, the same
 
     std::map<std::string, SceneBuilder> scenes_;
