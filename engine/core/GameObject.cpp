@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Error.h"
@@ -50,9 +51,12 @@ float Transform::WorldYFactor() const { return worldPose().yFactor; }
 // The same products, in the same order, as folding the factors from the root down.
 WorldPose Transform::worldPose() const {
     if (!poseKnown_) {
-        const Transform* p = parent();
-        pose_ = p ? PoseUnder(p->worldPose())
-                  : WorldPose{localPosition_, localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f), localScale_.y};
+        if (const Transform* p = parent()) {
+            pose_ = PoseUnder(p->worldPose());
+            p->childPoseKnown_ = true;
+        } else {
+            pose_ = {localPosition_, localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f), localScale_.y};
+        }
         poseKnown_ = true;
     }
     return pose_;
@@ -65,6 +69,7 @@ WorldPose Transform::PoseUnder(const WorldPose& parent) const {
 
 void Transform::ForgetPoses() {
     poseKnown_ = false;
+    if (!std::exchange(childPoseKnown_, false)) return;  // no child was asked: none to visit
     for (const auto& child : owner_.children()) child->transform().Moved();
 }
 

@@ -104,6 +104,7 @@ private:
     // than anything moves, and each fresh answer walks up every parent.
     mutable WorldPose pose_;
     mutable bool poseKnown_ = false;
+    mutable bool childPoseKnown_ = false;  // some child may keep a pose: ForgetPoses goes down
 };
 
 class GameObject final : public Object {
