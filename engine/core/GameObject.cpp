@@ -111,7 +111,11 @@ GameObject::GameObject(World& world, std::string name_) : name(std::move(name_))
 GameObject::~GameObject() {
     // Children first, then our components, newest first.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        ForgetFoundComponents();  // a destructor may ask for the components still here
+        components_.pop_back();
+    }
+    ForgetFoundComponents();
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -208,6 +212,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ForgetFoundComponents();
     world_.Register(c);
     return c;
 }

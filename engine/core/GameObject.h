@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -146,11 +148,20 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+    // The first component that is a T, or null. The answers are kept by type until a
+    // component comes or goes: game code asks the same few questions of the same objects
+    // every frame, and a fresh answer tries a dynamic_cast on each component in turn.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const FoundComponent& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* first = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((first = dynamic_cast<T*>(c.get()))) break;
+        found_[nextFound_] = {type, first};
+        nextFound_ = (nextFound_ + 1) % found_.size();
+        return first;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -185,6 +196,8 @@ private:
     friend class World;
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
+    // The list of components changed: every kept GetComponent answer goes.
+    void ForgetFoundComponents() const { found_ = {}; }
     // Recomputes activeInHierarchy here and below after activeSelf or the parent changed.
     void RefreshActiveInHierarchy();
 
@@ -193,6 +206,12 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct FoundComponent {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;  // the T* GetComponent<T> gave
+    };
+    mutable std::array<FoundComponent, 4> found_{};
+    mutable uint8_t nextFound_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

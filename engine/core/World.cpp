@@ -320,8 +320,10 @@ void World::FlushDestroyed() {
             }
             if (c->awoken_) c->OnDestroy();
             Forget(std::span<Component*>(&c, 1));
-            auto& owned = c->owner_->components_;
-            std::erase_if(owned, [c](auto& p) { return p.get() == c; });
+            GameObject& owner = *c->owner_;
+            owner.ForgetFoundComponents();
+            std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+            owner.ForgetFoundComponents();
         }
         auto objs = std::move(pendingObjects_);
         pendingObjects_.clear();
