@@ -398,30 +398,40 @@ Vec2 ReadVec2(const Json& v, const std::string& file, KeyPath key) {
 
 }  // namespace
 
-// A template as read from its file, kept for every later copy (by data root and resource
-// path: tests point the root elsewhere), with each component's settings (its entry
-// without "type") worked out on the first copy.
+// A template as read from its file, kept for every later copy (by resource path and data
+// root: tests point the root elsewhere), with each component's settings (its entry
+// without "type") and maker worked out on the first copy.
 struct World::Template {
+    std::string dataRoot;
     std::string file;
     Json root;
-    std::map<const Json*, Json> settings;
+    struct Entry {
+        Json settings;
+        const ComponentRegistry::Maker* maker = nullptr;
+    };
+    std::map<const Json*, Entry> entries;
 
     static std::shared_ptr<Template> Load(const std::string& path) {
-        static std::map<std::pair<std::string, std::string>, std::shared_ptr<Template>> cache;
-        auto key = std::make_pair(Files::DataRoot(), path);
-        if (auto it = cache.find(key); it != cache.end()) return it->second;
-        auto loaded = std::make_shared<Template>();
-        loaded->file = Files::DataPath(path + ".json");
-        loaded->root = ParseTemplate(loaded->file, path);
-        cache.emplace(std::move(key), loaded);
-        return loaded;
+        static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
+        auto& loaded = cache[path];
+        const std::string& dataRoot = Files::DataRoot();
+        for (const auto& t : loaded)
+            if (t->dataRoot == dataRoot) return t;
+        auto made = std::make_shared<Template>();
+        made->dataRoot = dataRoot;
+        made->file = Files::DataPath(path + ".json");
+        made->root = ParseTemplate(made->file, path);
+        loaded.push_back(made);
+        return made;
     }
-    const Json& SettingsOf(const Json& entry) {
-        auto [it, added] = settings.try_emplace(&entry);
+    // Null maker: the type is unknown (asked again next time: it may be registered later).
+    const Entry& EntryOf(const Json& entry, const std::string& type) {
+        auto [it, added] = entries.try_emplace(&entry);
         if (added) {
-            it->second = entry;
-            it->second.erase("type");
+            it->second.settings = entry;
+            it->second.settings.erase("type");
         }
+        if (!it->second.maker) it->second.maker = ComponentRegistry::Find(type);
         return it->second;
     }
 };
@@ -465,17 +475,18 @@ GameObject& World::Build(Template& from, const Json& node, const std::string& wh
                 auto type = entry.is_object() ? entry.find("type") : entry.end();
                 if (!entry.is_object() || type == entry.end() || !type->is_string())
                     throw EngineError(file + ": " + cat() + ".type: missing component type");
-                auto component = ComponentRegistry::Create(type->get<std::string>());
-                if (!component)
-                    throw EngineError(file + ": " + cat() + ".type: unknown component type '" + type->get<std::string>() + "'");
-                const Json& settings = from.SettingsOf(entry);
-                Component& c = obj.AddComponent(std::move(component));
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const Template::Entry& made = from.EntryOf(entry, typeName);
+                if (!made.maker)
+                    throw EngineError(file + ": " + cat() + ".type: unknown component type '" + typeName + "'");
+                const Json& settings = made.settings;
+                Component& c = obj.AddComponent((*made.maker)());
                 try {
                     c.Configure(settings);
                 } catch (const EngineError& e) {
-                    throw EngineError(file + ": " + cat() + " (" + type->get<std::string>() + "): " + e.what());
+                    throw EngineError(file + ": " + cat() + " (" + typeName + "): " + e.what());
                 } catch (const nlohmann::json::exception& e) {
-                    throw EngineError(file + ": " + cat() + " (" + type->get<std::string>() + "): " + e.what());
+                    throw EngineError(file + ": " + cat() + " (" + typeName + "): " + e.what());
                 }
             }
         } else if (key == "children") {
