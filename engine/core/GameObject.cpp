@@ -122,6 +122,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // then nothing below changes either
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->ownerActive_ = now;
     for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -211,6 +212,7 @@ GameObject* GameObject::root() {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.ownerActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
     ForgetFoundComponents();
     world_.Register(c);
