@@ -65,10 +65,13 @@ private:
     bool ownerActive_ = false;
     bool updates_ = true;        // false once the default Update ran: nothing to call
     bool lateUpdates_ = true;
-    // Where this component stands in the world's list of all components and in its list
-    // of those not started yet, so that it leaves them without a search.
+    // Where this component stands in the world's lists (of all components, of those not
+    // started yet, of those with an Update or LateUpdate), so that it leaves them without
+    // a search.
     size_t allSlot_ = 0;
     size_t unstartedSlot_ = 0;
+    size_t updaterSlot_ = 0;
+    size_t lateUpdaterSlot_ = 0;
 };
 
 }  // namespace engine

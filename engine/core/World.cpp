@@ -69,15 +69,14 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 void World::Register(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
-    c.allSlot_ = components_.size();
-    components_.push_back(&c);
+    components_.Add(c);
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
     const std::type_index type(typeid(c));
     if (DefaultUpdateTypes().contains(type)) c.updates_ = false;
-    else updaters_.push_back(&c);
+    else updaters_.Add(c);
     if (DefaultLateUpdateTypes().contains(type)) c.lateUpdates_ = false;
-    else lateUpdaters_.push_back(&c);
+    else lateUpdaters_.Add(c);
     Wake(c);
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         c.awoken_ = true;
@@ -217,7 +216,8 @@ void World::RunStarts() {
     unstartedBefore_.clear();
 }
 
-void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late) {
+void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component::*hook)(), bool late) {
+    std::vector<Component*>& list = updaters.items;
     const size_t count = list.size();  // components made meanwhile wait for the next frame
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
@@ -235,6 +235,7 @@ void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void
         c->*has = false;
         return true;
     });
+    updaters.Renumber(0);  // (seldom: once for each type learnt)
 }
 
 void World::Step() {
@@ -289,19 +290,36 @@ void Unlist(std::vector<Component*>& list, size_t slot, const Component* c) {
 }
 }  // namespace
 
+void World::SlotList::Remove(const Component& c) {
+    Unlist(items, c.*slot, &c);
+    ++holes;
+}
+
+void World::SlotList::Renumber(size_t from) {
+    for (size_t i = from; i < items.size(); ++i)
+        if (items[i] && items[i]->*slot != i) items[i]->*slot = i;
+}
+
+void World::SlotList::Squeeze() {
+    if (holes * 4 <= items.size()) return;
+    const auto firstHole = std::find(items.begin(), items.end(), nullptr);
+    const size_t from = static_cast<size_t>(firstHole - items.begin());
+    std::erase(items, nullptr);
+    Renumber(from);
+    holes = 0;
+}
+
 void World::Forget(std::span<Component*> doomed) {
     for (Component* c : doomed) {
-        Unlist(components_, c->allSlot_, c);
-        ++destroyedSlots_;
+        components_.Remove(*c);
         if (!c->started_) Unlist(unstarted_, c->unstartedSlot_, c);
+        // Listed exactly while the flag is up (RunUpdates takes out those it lowers).
+        if (c->updates_) updaters_.Remove(*c);
+        if (c->lateUpdates_) lateUpdaters_.Remove(*c);
     }
-    // The lists of what updates and of what was woken are short: one pass each.
+    // What was woken is a short list: one pass.
     std::sort(doomed.begin(), doomed.end());
-    const auto isDoomed = [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); };
-    for (auto* list : {&updaters_, &lateUpdaters_})
-        for (Component*& c : *list)
-            if (c && isDoomed(c)) c = nullptr;
-    std::erase_if(woken_, isDoomed);
+    std::erase_if(woken_, [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); });
 }
 
 void World::FlushDestroyed() {
@@ -330,19 +348,8 @@ void World::FlushDestroyed() {
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(*g);
     }
-    for (auto* list : {&updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
-    // The nulls are squeezed out once they are a quarter of the list, so each removal
-    // costs a constant share of one pass; unstarted_ is squeezed by RunStarts.
-    if (destroyedSlots_ * 4 > components_.size()) {
-        size_t kept = 0;
-        for (Component* c : components_) {
-            if (!c) continue;
-            if (c->allSlot_ != kept) c->allSlot_ = kept;
-            components_[kept++] = c;
-        }
-        components_.resize(kept);
-        destroyedSlots_ = 0;
-    }
+    // Each removal costs a constant share of one pass; unstarted_ is squeezed by RunStarts.
+    for (SlotList* list : {&components_, &updaters_, &lateUpdaters_}) list->Squeeze();
     std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
 }
 

@@ -85,7 +85,7 @@ public:
     // in creation order.
     template <class T, class F>
     void ForEachActive(F&& visit) {
-        for (Component* c : components_)
+        for (Component* c : components_.items)
             if (c && c->isActiveAndEnabled())
                 if (auto* t = dynamic_cast<T*>(c)) visit(*t);
     }
@@ -110,7 +110,8 @@ private:
         if (!c.started_) woken_.push_back(&c);
     }
     void RunStarts();
-    void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late);
+    struct SlotList;
+    void RunUpdates(SlotList& list, bool Component::*has, void (Component::*hook)(), bool late);
     void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (sorts them)
     void RunRoutines();
     void FlushDestroyed();
@@ -134,13 +135,27 @@ private:
     std::unique_ptr<UISystem> ui_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; null once destroyed
-    size_t destroyedSlots_ = 0;           // the nulls in components_, squeezed out now and then
-    std::vector<Component*> unstarted_;   // not started yet, in the order they are tried
-    // The components whose Update / LateUpdate may do something, in creation order:
-    // one found to have only the default leaves, and its type is not listed again.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
+    // Components in creation order, each knowing its place (slot), so that one leaves in
+    // constant time; the nulls it leaves are squeezed out once they are a quarter of the list.
+    struct SlotList {
+        explicit SlotList(size_t Component::*s) : slot(s) {}
+        std::vector<Component*> items;
+        size_t holes = 0;
+        size_t Component::*slot;
+        void Add(Component& c) {
+            c.*slot = items.size();
+            items.push_back(&c);
+        }
+        void Remove(const Component& c);
+        void Renumber(size_t from);  // after items moved from this place on
+        void Squeeze();
+    };
+    SlotList components_{&Component::allSlot_};  // all of them
+    std::vector<Component*> unstarted_;          // not started yet, in the order they are tried
+    // The components whose Update / LateUpdate may do something: one found to have only
+    // the default leaves (updates_ false), and its type is not listed again.
+    SlotList updaters_{&Component::updaterSlot_};
+    SlotList lateUpdaters_{&Component::lateUpdaterSlot_};
     std::vector<OwnedRoutine> routines_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
