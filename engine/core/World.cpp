@@ -259,7 +259,8 @@ void World::Step() {
 }
 
 void World::DestroyNow(GameObject& object) {
-    std::vector<Component*> all;
+    std::vector<Component*> all = std::move(destroyScratch_);  // its storage, kept from the last object
+    all.clear();
     object.GetComponentsInChildren<Component>(all);
     for (Component* c : all) {
         c->StopAllRoutines();
@@ -271,6 +272,7 @@ void World::DestroyNow(GameObject& object) {
     for (Component* c : all)
         if (c->awoken_) c->OnDestroy();
     Forget(all);
+    destroyScratch_ = std::move(all);
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
     if (it != list.end()) {
@@ -326,8 +328,8 @@ void World::FlushDestroyed() {
     if (pendingObjects_.empty() && pendingComponents_.empty()) return;
     // Destruction hooks may destroy more; run until nothing is left.
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        auto comps = std::move(pendingComponents_);
-        pendingComponents_.clear();
+        std::vector<Ref<Component>> comps;
+        comps.swap(pendingComponents_);
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c || c->owner_->destroying_) continue;
@@ -343,10 +345,15 @@ void World::FlushDestroyed() {
             std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
             owner.ForgetFoundComponents();
         }
-        auto objs = std::move(pendingObjects_);
-        pendingObjects_.clear();
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(pendingObjects_);
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(*g);
+        // The storage goes back for the next frame's, unless hooks already made new lists.
+        comps.clear();
+        objs.clear();
+        if (pendingComponents_.empty()) pendingComponents_.swap(comps);
+        if (pendingObjects_.empty()) pendingObjects_.swap(objs);
     }
     // Each removal costs a constant share of one pass; unstarted_ is squeezed by RunStarts.
     for (SlotList* list : {&components_, &updaters_, &lateUpdaters_}) list->Squeeze();

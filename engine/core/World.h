@@ -167,6 +167,7 @@ private:
     std::vector<Component*> woken_;
     std::vector<bool> startMarks_;              // RunStarts': which places of the list to try
     std::vector<Component*> unstartedBefore_;   // RunStarts' working copy, the same
+    std::vector<Component*> destroyScratch_;    // DestroyNow's list of the doomed, the same
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
