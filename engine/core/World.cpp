@@ -90,14 +90,16 @@ void World::Register(Component& c) {
 
 void World::Awaken(GameObject& object) {
     if (!object.activeInHierarchy()) return;
-    // Copy first: hooks may add components or children.
-    std::vector<Ref<Component>> comps;
+    // Copy first: hooks may add components or children. The copies go on top of two
+    // stacks kept by the world (each level reads its own part by index, since deeper
+    // levels push above it), so waking a tree allocates nothing once they have grown.
+    const size_t compsBase = awakenComponents_.size();
     for (auto& c : object.components_) {
         Wake(*c);
-        comps.emplace_back(c.get());
+        awakenComponents_.emplace_back(c.get());
     }
-    for (auto& ref : comps) {
-        Component* c = ref.get();
+    for (size_t i = compsBase; i < awakenComponents_.size(); ++i) {
+        Component* c = awakenComponents_[i].get();
         if (!c || !object.activeInHierarchy()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -108,10 +110,13 @@ void World::Awaken(GameObject& object) {
             c->OnEnable();
         }
     }
-    std::vector<Ref<GameObject>> kids;
-    for (auto& ch : object.children_) kids.emplace_back(ch.get());
-    for (auto& k : kids)
-        if (k) Awaken(*k);
+    awakenComponents_.resize(compsBase);
+    const size_t kidsBase = awakenObjects_.size();
+    for (auto& ch : object.children_) awakenObjects_.emplace_back(ch.get());
+    const size_t kidsEnd = awakenObjects_.size();
+    for (size_t i = kidsBase; i < kidsEnd; ++i)
+        if (GameObject* k = awakenObjects_[i].get()) Awaken(*k);
+    awakenObjects_.resize(kidsBase);
 }
 
 void World::Destroy(GameObject& object) {

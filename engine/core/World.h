@@ -168,6 +168,8 @@ private:
     std::vector<bool> startMarks_;              // RunStarts': which places of the list to try
     std::vector<Component*> unstartedBefore_;   // RunStarts' working copy, the same
     std::vector<Component*> destroyScratch_;    // DestroyNow's list of the doomed, the same
+    std::vector<Ref<Component>> awakenComponents_;  // Awaken's copies, level on level
+    std::vector<Ref<GameObject>> awakenObjects_;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;
