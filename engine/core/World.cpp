@@ -287,19 +287,24 @@ void World::DestroyNow(GameObject& object) {
 }
 
 namespace {
-// Nulls c's entry, found at once where it was put (a search only if it moved unnoticed).
-void Unlist(std::vector<Component*>& list, size_t slot, const Component* c) {
+// Nulls c's entry, found at once at its slot; searched for only if c should be listed and
+// is not there. (A flag may be down while c is still listed, when a hook threw before
+// RunUpdates took out what it had learnt: the slot still finds it.)
+bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
     if (slot < list.size() && list[slot] == c) {
         list[slot] = nullptr;
-        return;
+        return true;
     }
-    if (auto it = std::find(list.begin(), list.end(), c); it != list.end()) *it = nullptr;
+    if (!listed) return false;
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return false;
+    *it = nullptr;
+    return true;
 }
 }  // namespace
 
-void World::SlotList::Remove(const Component& c) {
-    Unlist(items, c.*slot, &c);
-    ++holes;
+void World::SlotList::Remove(const Component& c, bool listed) {
+    if (Unlist(items, c.*slot, &c, listed)) ++holes;
 }
 
 void World::SlotList::Renumber(size_t from) {
@@ -318,11 +323,10 @@ void World::SlotList::Squeeze() {
 
 void World::Forget(std::span<Component*> doomed) {
     for (Component* c : doomed) {
-        components_.Remove(*c);
-        if (!c->started_) Unlist(unstarted_, c->unstartedSlot_, c);
-        // Listed exactly while the flag is up (RunUpdates takes out those it lowers).
-        if (c->updates_) updaters_.Remove(*c);
-        if (c->lateUpdates_) lateUpdaters_.Remove(*c);
+        components_.Remove(*c, true);
+        Unlist(unstarted_, c->unstartedSlot_, c, !c->started_);
+        updaters_.Remove(*c, c->updates_);
+        lateUpdaters_.Remove(*c, c->lateUpdates_);
     }
     // What was woken is a short list: one pass.
     std::sort(doomed.begin(), doomed.end());

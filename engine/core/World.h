@@ -146,7 +146,7 @@ private:
             c.*slot = items.size();
             items.push_back(&c);
         }
-        void Remove(const Component& c);
+        void Remove(const Component& c, bool listed);  // listed: c should be in the list
         void Renumber(size_t from);  // after items moved from this place on
         void Squeeze();
     };
@@ -165,10 +165,11 @@ private:
     // enabled) since RunStarts last looked: the rest of unstarted_ was found waiting then,
     // and nothing has changed for it. Forget takes the destroyed out.
     std::vector<Component*> woken_;
-    std::vector<bool> startMarks_;              // RunStarts': which places of the list to try
-    std::vector<Component*> unstartedBefore_;   // RunStarts' working copy, the same
-    std::vector<Component*> destroyScratch_;    // DestroyNow's list of the doomed, the same
-    std::vector<Ref<Component>> awakenComponents_;  // Awaken's copies, level on level
+    // Working lists, members only so that their storage is kept from one use to the next.
+    std::vector<bool> startMarks_;                  // RunStarts: which places of the list to try
+    std::vector<Component*> unstartedBefore_;       // RunStarts: the part of the list being tried
+    std::vector<Component*> destroyScratch_;        // DestroyNow: the doomed
+    std::vector<Ref<Component>> awakenComponents_;  // Awaken: its copies, level on level
     std::vector<Ref<GameObject>> awakenObjects_;
 
     std::map<std::string, SceneBuilder> scenes_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -168,4 +169,30 @@ TEST(StartOrder, MassDestructionKeepsTheRestInCreationOrder) {
     Log visited;
     world.ForEachActive<Noted>([&](Noted& n) { visited.push_back(n.tag); });
     EXPECT_EQ(visited, expected);
+}
+
+// An Update that throws leaves the frame half done; what was learnt in it about the
+// components with nothing to update must not leave them behind in the world's lists
+// when they are destroyed before the next frame (the world torn down, a scene changed).
+TEST(StartOrder, AThrowingUpdateLeavesTheListsSoundForWhatIsDestroyedNext) {
+    struct NothingToUpdate : Component {};  // a type not seen before: learnt in the frame that throws
+    struct Thrower : Component {
+        bool thrown = false;
+        void Update() override {
+            if (!std::exchange(thrown, true)) throw std::runtime_error("bad frame");
+        }
+    };
+    Log log;
+    World world;
+    world.RegisterScene("next", [&](World& w) { w.CreateObject("after").AddComponent<Noted>(&log, "after"); });
+    for (int i = 0; i < 3; ++i) {
+        GameObject& g = world.CreateObject("g");
+        g.AddComponent<NothingToUpdate>();
+        g.AddComponent<Thrower>();
+        g.AddComponent<NothingToUpdate>();
+    }
+    EXPECT_THROW(world.Step(), std::runtime_error);
+    world.LoadSceneNow("next");  // everything above is destroyed before another frame runs
+    world.StepFrames(2);
+    EXPECT_EQ(log, (Log{"after:Start", "after:Update", "after:Update"}));
 }
