@@ -5,11 +5,17 @@
 // maximum resident set (getrusage), after the 200-object scene.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/services/Files.h"
 
 using namespace engine;
 
@@ -131,5 +137,158 @@ void BM_EngineScene200Memory(benchmark::State& state) {
     state.counters["maxRSS_before_MB"] = before;
 }
 BENCHMARK(BM_EngineScene200Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- The world's own machinery, each part on its own ----
+// TemplateCopies: a template shaped like a troop (11 objects, 18 components: areas, a
+// body, sprites, bars, one part switched off) copied under a parent, run for a frame and
+// destroyed; one iteration is the whole life of one copy.
+// DestroyCrowd/n: n objects of 6 components each (3 of them with Update or LateUpdate);
+// every frame a tenth of the crowd is destroyed and as many are made.
+// PositionQueries: 50 units, each a chain of 6 objects with 4 leaves; one iteration moves
+// every unit's root and asks each leaf's world position 8 times, as game code does.
+// StartsAmongSleepers/n: n components wait on switched-off objects while, every frame,
+// one new object comes and the one before goes.
+
+namespace {
+
+// A temporary data root with the troop-shaped template, for the life of one benchmark.
+class TroopShapedTemplate {
+public:
+    TroopShapedTemplate() : oldRoot_(Files::DataRoot()) {
+        dir_ = std::filesystem::temp_directory_path() / ("lanebattle-enginebench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "Prefab");
+        std::ofstream(dir_ / "Prefab" / "Troop.json") << R"({"name": "Troop", "children": [
+            {"name": "Body", "components": [
+                {"type": "BoxArea", "size": [70, 130], "offset": [0, 0]},
+                {"type": "Rigidbody2D", "bodyType": "Dynamic"},
+                {"type": "SpriteRenderer", "image": "Art/Troop/a.png", "size": [150, 150], "material": {"attacked": 0}, "sortingOrder": 10}],
+             "children": [
+                {"name": "Sight", "components": [{"type": "CircleArea", "radius": 1700}]},
+                {"name": "Close", "components": [{"type": "BoxArea", "size": [90, 110], "offset": [45, 0]}]},
+                {"name": "Far", "components": [{"type": "BoxArea", "size": [480, 130], "offset": [240, 0]}]},
+                {"name": "Front", "components": [{"type": "BoxArea", "size": [20, 60], "offset": [46, 0]}]},
+                {"name": "Blast", "active": false, "components": [
+                    {"type": "SpriteRenderer", "image": "Art/Effect/Blast.png", "size": [120, 120], "sortingOrder": 15}]},
+                {"name": "Bars", "children": [
+                    {"name": "Hp", "position": [0, 89], "components": [
+                        {"type": "WorldBar", "size": [100, 10], "fillColor": [0.25, 0.85, 0.3, 1], "sortingOrder": 20}]},
+                    {"name": "Def", "position": [0, 77], "components": [
+                        {"type": "WorldBar", "size": [100, 7], "fillColor": [0.45, 0.75, 1, 1], "value": 0,
+                         "backgroundColor": [0, 0, 0, 0.5], "sortingOrder": 20}]},
+                    {"name": "Energy", "position": [0, 65], "components": [
+                        {"type": "WorldBar", "size": [100, 7], "fillColor": [1, 0.8, 0.2, 1], "sortingOrder": 20}]}]}]}]})";
+        Files::SetDataRoot(dir_.string());
+    }
+    ~TroopShapedTemplate() {
+        Files::SetDataRoot(oldRoot_);
+        std::filesystem::remove_all(dir_);
+    }
+    TroopShapedTemplate(const TroopShapedTemplate&) = delete;
+    TroopShapedTemplate& operator=(const TroopShapedTemplate&) = delete;
+
+private:
+    std::string oldRoot_;
+    std::filesystem::path dir_;
+};
+
+void BM_TemplateCopies(benchmark::State& state) {
+    const TroopShapedTemplate files;
+    World world(7);
+    GameObject& lane = world.CreateObject("Lane");
+    for (auto _ : state) {
+        GameObject& copy = world.Instantiate("Prefab/Troop", &lane);
+        world.Step();
+        world.Destroy(copy);
+        world.Step();
+    }
+}
+BENCHMARK(BM_TemplateCopies)->Unit(benchmark::kMicrosecond);
+
+// Counts frames; the crowd's members have an Update, a LateUpdate or neither.
+struct Ticker : Component {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+struct LateTicker : Component {
+    int ticks = 0;
+    void LateUpdate() override { ++ticks; }
+};
+
+GameObject& CrowdMember(World& world, GameObject& parent) {
+    GameObject& g = world.CreateObject("Member", &parent);
+    g.AddComponent<Ticker>();
+    g.AddComponent<Component>();
+    GameObject& part = world.CreateObject("Part", &g);
+    part.AddComponent<LateTicker>();
+    part.AddComponent<Component>();
+    part.AddComponent<Ticker>();
+    part.AddComponent<Component>();
+    return g;
+}
+
+void BM_DestroyCrowd(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world(7);
+    GameObject& crowd = world.CreateObject("Crowd");
+    for (int i = 0; i < n; ++i) CrowdMember(world, crowd);
+    world.Step();
+    for (auto _ : state) {
+        for (int i = 0; i < crowd.childCount(); i += 10) world.Destroy(*crowd.GetChild(i));
+        for (int i = 0; i < n / 10; ++i) CrowdMember(world, crowd);
+        world.Step();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DestroyCrowd)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+void BM_PositionQueries(benchmark::State& state) {
+    World world(7);
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> leaves;
+    for (int u = 0; u < 50; ++u) {
+        GameObject* g = &world.CreateObject("Unit");
+        roots.push_back(g);
+        g->transform().SetLocalScale({1 / 108.0f, 1 / 108.0f});
+        for (int depth = 1; depth < 6; ++depth) {
+            g = &world.CreateObject("Part", g);
+            g->transform().SetLocalPosition({depth * 3.0f, depth % 2 ? 1.0f : -1.0f});
+            if (depth == 2) g->transform().SetLocalRotationY(180);
+        }
+        for (int leaf = 0; leaf < 4; ++leaf) {
+            GameObject& l = world.CreateObject("Leaf", g);
+            l.transform().SetLocalPosition({leaf * 10.0f, 0});
+            leaves.push_back(&l);
+        }
+    }
+    float x = 0;
+    float sum = 0;
+    for (auto _ : state) {
+        x += 0.01f;
+        for (GameObject* r : roots) r->transform().SetLocalPosition({x, 0});
+        for (int ask = 0; ask < 8; ++ask)
+            for (const GameObject* l : leaves) sum += l->transform().position().x;
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_PositionQueries)->Unit(benchmark::kMicrosecond);
+
+void BM_StartsAmongSleepers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    World world(7);
+    GameObject& asleep = world.CreateObject("Asleep");
+    asleep.SetActive(false);
+    for (int i = 0; i < n; ++i) world.CreateObject("Sleeper", &asleep).AddComponent<Ticker>();
+    GameObject* previous = nullptr;
+    for (auto _ : state) {
+        if (previous) world.Destroy(*previous);
+        previous = &world.CreateObject("Guest");
+        previous->AddComponent<Ticker>();
+        world.Step();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_StartsAmongSleepers)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

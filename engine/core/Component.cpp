@@ -13,7 +13,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
-    if (enabled) world().startsPending_ = true;
+    if (enabled) world().Wake(*this);
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
         OnEnable();

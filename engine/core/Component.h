@@ -23,7 +23,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+    bool isActiveAndEnabled() const { return enabled_ && ownerActive_; }
     uint64_t creationIndex() const { return creationIndex_; }
 
     // Per-component settings of a template ("components": [{"type": ..., ...}]).
@@ -60,8 +60,18 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    // The owner's activeInHierarchy, copied here by the owner whenever it changes: the
+    // frame asks every component, and the owner is one more cache line to fetch.
+    bool ownerActive_ = false;
     bool updates_ = true;        // false once the default Update ran: nothing to call
     bool lateUpdates_ = true;
+    // Where this component stands in the world's lists (of all components, of those not
+    // started yet, of those with an Update or LateUpdate), so that it leaves them without
+    // a search.
+    size_t allSlot_ = 0;
+    size_t unstartedSlot_ = 0;
+    size_t updaterSlot_ = 0;
+    size_t lateUpdaterSlot_ = 0;
 };
 
 }  // namespace engine

@@ -25,9 +25,13 @@ std::map<std::string, Maker>& Makers() {
 void Register(const std::string& typeName, Maker maker) { Makers()[typeName] = std::move(maker); }
 bool Has(const std::string& typeName) { return Makers().count(typeName) > 0; }
 std::unique_ptr<Component> Create(const std::string& typeName) {
+    const Maker* maker = Find(typeName);
+    return maker ? (*maker)() : nullptr;
+}
+const Maker* Find(const std::string& typeName) {
     auto& makers = Makers();
     auto it = makers.find(typeName);
-    return it == makers.end() ? nullptr : it->second();
+    return it == makers.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine::ComponentRegistry

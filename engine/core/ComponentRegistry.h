@@ -19,6 +19,9 @@ void Register(const std::string& typeName) {
 }
 bool Has(const std::string& typeName);
 std::unique_ptr<Component> Create(const std::string& typeName);  // null when unknown
+// The maker of a type, for making many; it stays valid (a type registered again
+// keeps its place and takes the new maker). Null when unknown.
+const Maker* Find(const std::string& typeName);
 
 }  // namespace ComponentRegistry
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Error.h"
@@ -44,19 +45,21 @@ bool Mirrored(float rotationY) {
 }
 }  // namespace
 
-float Transform::WorldXFactor() const {
-    float own = localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f);
-    const Transform* p = parent();
-    return p ? p->WorldXFactor() * own : own;
-}
-float Transform::WorldYFactor() const {
-    const Transform* p = parent();
-    return p ? p->WorldYFactor() * localScale_.y : localScale_.y;
-}
+float Transform::WorldXFactor() const { return worldPose().xFactor; }
+float Transform::WorldYFactor() const { return worldPose().yFactor; }
 
+// The same products, in the same order, as folding the factors from the root down.
 WorldPose Transform::worldPose() const {
-    const Transform* p = parent();
-    return p ? PoseUnder(p->worldPose()) : WorldPose{localPosition_, WorldXFactor(), WorldYFactor()};
+    if (!poseKnown_) {
+        if (const Transform* p = parent()) {
+            pose_ = PoseUnder(p->worldPose());
+            p->childPoseKnown_ = true;
+        } else {
+            pose_ = {localPosition_, localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f), localScale_.y};
+        }
+        poseKnown_ = true;
+    }
+    return pose_;
 }
 
 WorldPose Transform::PoseUnder(const WorldPose& parent) const {
@@ -64,18 +67,21 @@ WorldPose Transform::PoseUnder(const WorldPose& parent) const {
     return {parent.ToWorld(localPosition_), parent.xFactor * own, parent.yFactor * localScale_.y};
 }
 
+void Transform::ForgetPoses() {
+    poseKnown_ = false;
+    if (!std::exchange(childPoseKnown_, false)) return;  // no child was asked: none to visit
+    for (const auto& child : owner_.children()) child->transform().Moved();
+}
+
 Vec2 Transform::TransformPoint(Vec2 local) const { return worldPose().ToWorld(local); }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const { return worldPose().ToLocal(world); }
 
-Vec2 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->worldPose().ToWorld(localPosition_) : localPosition_;
-}
+Vec2 Transform::position() const { return worldPose().position; }
 
 void Transform::SetPosition(Vec2 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotationY() const {
@@ -105,13 +111,18 @@ GameObject::GameObject(World& world, std::string name_) : name(std::move(name_))
 GameObject::~GameObject() {
     // Children first, then our components, newest first.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        ForgetFoundComponents();  // a destructor may ask for the components still here
+        components_.pop_back();
+    }
+    ForgetFoundComponents();
 }
 
 void GameObject::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // then nothing below changes either
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->ownerActive_ = now;
     for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -153,6 +164,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    transform_.Moved();
     (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
     RefreshActiveInHierarchy();
     if (keepWorldPosition) transform_.SetPosition(worldPos);
@@ -200,7 +212,9 @@ GameObject* GameObject::root() {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.ownerActive_ = activeInHierarchy_;
     components_.push_back(std::move(component));
+    ForgetFoundComponents();
     world_.Register(c);
     return c;
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,12 +50,24 @@ public:
     Transform* parent() const;
 
     Vec2 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec2 p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        Moved();
+    }
     Vec2 localScale() const { return localScale_; }
-    void SetLocalScale(Vec2 s) { localScale_ = s; }
+    void SetLocalScale(Vec2 s) {
+        if (SameBits(s, localScale_)) return;
+        localScale_ = s;
+        Moved();
+    }
     // Rotation about the vertical axis in degrees (0 or 180 in this game).
     float localRotationY() const { return localRotationY_; }
-    void SetLocalRotationY(float degrees) { localRotationY_ = degrees; }
+    void SetLocalRotationY(float degrees) {
+        if (std::bit_cast<uint32_t>(degrees) == std::bit_cast<uint32_t>(localRotationY_)) return;
+        localRotationY_ = degrees;
+        Moved();
+    }
 
     Vec2 position() const;
     void SetPosition(Vec2 world);
@@ -71,10 +87,26 @@ public:
     WorldPose PoseUnder(const WorldPose& parent) const;
 
 private:
+    friend class GameObject;
+    // Bit for bit (0 and -0 differ): a kept pose must be exactly what a fresh one gives.
+    static bool SameBits(Vec2 a, Vec2 b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+    // This frame or a parent's changed: the kept pose here and below is worked out again
+    // when next asked for. A pose is only ever known with its parents' known too, so an
+    // unknown one has every pose below it unknown, and the walk stops there.
+    void Moved() {
+        if (poseKnown_) ForgetPoses();
+    }
+    void ForgetPoses();
+
     GameObject& owner_;
     Vec2 localPosition_;
     Vec2 localScale_{1, 1};
     float localRotationY_ = 0;
+    // The world pose, kept between changes: game code asks for positions far more often
+    // than anything moves, and each fresh answer walks up every parent.
+    mutable WorldPose pose_;
+    mutable bool poseKnown_ = false;
+    mutable bool childPoseKnown_ = false;  // some child may keep a pose: ForgetPoses goes down
 };
 
 class GameObject final : public Object {
@@ -116,11 +148,20 @@ public:
     }
     Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
+    // The first component that is a T, or null. The answers are kept by type until a
+    // component comes or goes: game code asks the same few questions of the same objects
+    // every frame, and a fresh answer tries a dynamic_cast on each component in turn.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const FoundComponent& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        T* first = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((first = dynamic_cast<T*>(c.get()))) break;
+        found_[nextFound_] = {type, first};
+        nextFound_ = (nextFound_ + 1) % found_.size();
+        return first;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -139,7 +180,8 @@ public:
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out);
     }
     template <class T>
@@ -154,6 +196,8 @@ private:
     friend class World;
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
+    // The list of components changed: every kept GetComponent answer goes.
+    void ForgetFoundComponents() const { found_ = {}; }
     // Recomputes activeInHierarchy here and below after activeSelf or the parent changed.
     void RefreshActiveInHierarchy();
 
@@ -162,6 +206,12 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct FoundComponent {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;  // the T* GetComponent<T> gave
+    };
+    mutable std::array<FoundComponent, 4> found_{};
+    mutable uint8_t nextFound_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
@@ -7,55 +8,70 @@
 namespace engine {
 
 namespace {
-[[noreturn]] void Bad(const std::string& key, const char* expected) {
-    throw EngineError("setting '" + key + "': expected " + expected);
+[[noreturn]] void Bad(std::string_view key, const char* expected) {
+    throw EngineError("setting '" + std::string(key) + "': expected " + expected);
 }
 }  // namespace
 
-bool SettingsReader::Has(const std::string& key) const { return settings_.contains(key); }
-
-const nlohmann::ordered_json* SettingsReader::Raw(const std::string& key) {
-    read_.insert(key);
-    auto it = settings_.find(key);
-    return it == settings_.end() ? nullptr : &*it;
+bool SettingsReader::Has(std::string_view key) const {
+    if (!settings_.is_object()) return false;
+    for (auto it = settings_.begin(); it != settings_.end(); ++it)
+        if (it.key() == key) return true;
+    return false;
 }
 
-float SettingsReader::Float(const std::string& key, float fallback) {
+const nlohmann::ordered_json* SettingsReader::Raw(std::string_view key) {
+    if (!settings_.is_object()) return nullptr;
+    size_t place = 0;
+    for (auto it = settings_.begin(); it != settings_.end(); ++it, ++place) {
+        if (it.key() != key) continue;
+        if (place < read_.size()) {
+            read_.set(place);
+        } else {
+            readBeyond_.resize(std::max(readBeyond_.size(), place - read_.size() + 1));
+            readBeyond_[place - read_.size()] = true;
+        }
+        return &it.value();
+    }
+    return nullptr;
+}
+
+float SettingsReader::Float(std::string_view key, float fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_number()) Bad(key, "a number");
     return v->get<float>();
 }
 
-int SettingsReader::Int(const std::string& key, int fallback) {
+int SettingsReader::Int(std::string_view key, int fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_number_integer()) Bad(key, "an integer");
     return v->get<int>();
 }
 
-bool SettingsReader::Bool(const std::string& key, bool fallback) {
+bool SettingsReader::Bool(std::string_view key, bool fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_boolean()) Bad(key, "true or false");
     return v->get<bool>();
 }
 
-std::string SettingsReader::String(const std::string& key, const std::string& fallback) {
+std::string SettingsReader::String(std::string_view key, const std::string& fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_string()) Bad(key, "a string");
     return v->get<std::string>();
 }
 
-Vec2 SettingsReader::Vector(const std::string& key, Vec2 fallback) {
+Vec2 SettingsReader::Vector(std::string_view key, Vec2 fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) Bad(key, "[x, y]");
     return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
-Color SettingsReader::Colour(const std::string& key, Color fallback) {
+Color SettingsReader::Colour(std::string_view key, Color fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_array() || (v->size() != 3 && v->size() != 4)) Bad(key, "[r, g, b] or [r, g, b, a]");
@@ -64,7 +80,7 @@ Color SettingsReader::Colour(const std::string& key, Color fallback) {
     return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
 }
 
-std::vector<std::string> SettingsReader::Strings(const std::string& key) {
+std::vector<std::string> SettingsReader::Strings(std::string_view key) {
     const auto* v = Raw(key);
     std::vector<std::string> out;
     if (!v) return out;
@@ -77,8 +93,12 @@ std::vector<std::string> SettingsReader::Strings(const std::string& key) {
 }
 
 void SettingsReader::Finish() const {
-    for (auto it = settings_.begin(); it != settings_.end(); ++it)
-        if (!read_.count(it.key())) throw EngineError("unknown setting '" + it.key() + "'");
+    size_t place = 0;
+    for (auto it = settings_.begin(); it != settings_.end(); ++it, ++place) {
+        const bool read = place < read_.size() ? read_.test(place)
+                                               : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()];
+        if (!read) throw EngineError("unknown setting '" + it.key() + "'");
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-#include <set>
+#include <bitset>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <nlohmann/json_fwd.hpp>
 
@@ -14,21 +15,24 @@ class SettingsReader {
 public:
     explicit SettingsReader(const nlohmann::ordered_json& settings) : settings_(settings) {}
 
-    bool Has(const std::string& key) const;
-    float Float(const std::string& key, float fallback);
-    int Int(const std::string& key, int fallback);
-    bool Bool(const std::string& key, bool fallback);
-    std::string String(const std::string& key, const std::string& fallback);
-    Vec2 Vector(const std::string& key, Vec2 fallback);
-    Color Colour(const std::string& key, Color fallback);
-    std::vector<std::string> Strings(const std::string& key);
+    bool Has(std::string_view key) const;
+    float Float(std::string_view key, float fallback);
+    int Int(std::string_view key, int fallback);
+    bool Bool(std::string_view key, bool fallback);
+    std::string String(std::string_view key, const std::string& fallback);
+    Vec2 Vector(std::string_view key, Vec2 fallback);
+    Color Colour(std::string_view key, Color fallback);
+    std::vector<std::string> Strings(std::string_view key);
     // The raw value (null when absent), for settings with their own shape.
-    const nlohmann::ordered_json* Raw(const std::string& key);
+    const nlohmann::ordered_json* Raw(std::string_view key);
     void Finish() const;
 
 private:
     const nlohmann::ordered_json& settings_;
-    std::set<std::string> read_;
+    // Which of the settings' entries were read, by their place (each unit is made from
+    // its template's settings again: no allocation per key read).
+    std::bitset<64> read_;
+    std::vector<bool> readBeyond_;  // entries past the 64th, rarely any
 };
 
 }  // namespace engine

@@ -69,14 +69,15 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 void World::Register(Component& c) {
     c.creationIndex_ = nextCreationIndex_++;
-    components_.push_back(&c);
+    components_.Add(c);
+    c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
     const std::type_index type(typeid(c));
     if (DefaultUpdateTypes().contains(type)) c.updates_ = false;
-    else updaters_.push_back(&c);
+    else updaters_.Add(c);
     if (DefaultLateUpdateTypes().contains(type)) c.lateUpdates_ = false;
-    else lateUpdaters_.push_back(&c);
-    startsPending_ = true;
+    else lateUpdaters_.Add(c);
+    Wake(c);
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         c.awoken_ = true;
         c.Awake();
@@ -89,12 +90,16 @@ void World::Register(Component& c) {
 
 void World::Awaken(GameObject& object) {
     if (!object.activeInHierarchy()) return;
-    startsPending_ = true;
-    // Copy first: hooks may add components or children.
-    std::vector<Ref<Component>> comps;
-    for (auto& c : object.components_) comps.emplace_back(c.get());
-    for (auto& ref : comps) {
-        Component* c = ref.get();
+    // Copy first: hooks may add components or children. The copies go on top of two
+    // stacks kept by the world (each level reads its own part by index, since deeper
+    // levels push above it), so waking a tree allocates nothing once they have grown.
+    const size_t compsBase = awakenComponents_.size();
+    for (auto& c : object.components_) {
+        Wake(*c);
+        awakenComponents_.emplace_back(c.get());
+    }
+    for (size_t i = compsBase; i < awakenComponents_.size(); ++i) {
+        Component* c = awakenComponents_[i].get();
         if (!c || !object.activeInHierarchy()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -105,10 +110,13 @@ void World::Awaken(GameObject& object) {
             c->OnEnable();
         }
     }
-    std::vector<Ref<GameObject>> kids;
-    for (auto& ch : object.children_) kids.emplace_back(ch.get());
-    for (auto& k : kids)
-        if (k) Awaken(*k);
+    awakenComponents_.resize(compsBase);
+    const size_t kidsBase = awakenObjects_.size();
+    for (auto& ch : object.children_) awakenObjects_.emplace_back(ch.get());
+    const size_t kidsEnd = awakenObjects_.size();
+    for (size_t i = kidsBase; i < kidsEnd; ++i)
+        if (GameObject* k = awakenObjects_[i].get()) Awaken(*k);
+    awakenObjects_.resize(kidsBase);
 }
 
 void World::Destroy(GameObject& object) {
@@ -171,23 +179,50 @@ void World::RunRoutines() {
 // ---- frame ----
 
 void World::RunStarts() {
-    if (!startsPending_) return;
-    startsPending_ = false;
-    std::vector<Component*> pending;
-    pending.swap(unstarted_);
-    for (Component* c : pending) {
+    if (woken_.empty()) return;
+    // Only a component woken since the last look can be ready: the others were found
+    // waiting then and nothing has changed for them, so they are passed over unread
+    // (most wait on inactive objects, frame after frame), and the list before the first
+    // woken one stays as it is.
+    startMarks_.assign(unstarted_.size(), false);
+    size_t first = unstarted_.size();
+    for (const Component* c : woken_) {
+        const size_t slot = c->unstartedSlot_;
+        if (slot < unstarted_.size() && unstarted_[slot] == c) {
+            startMarks_[slot] = true;
+            first = std::min(first, slot);
+        }
+    }
+    woken_.clear();
+    if (first == unstarted_.size()) return;
+    // The rest is tried in order; what a Start makes joins the list where it has got to.
+    unstartedBefore_.assign(unstarted_.begin() + static_cast<std::ptrdiff_t>(first), unstarted_.end());
+    unstarted_.resize(first);
+    for (size_t i = 0; i < unstartedBefore_.size(); ++i) {
+        Component* c = unstartedBefore_[i];
+        const size_t was = first + i;
         if (!c) continue;
-        if (c->started_) continue;
-        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+        if (!startMarks_[was] || !c->awoken_ || !c->isActiveAndEnabled()) {
+            if (unstarted_.size() != was) c->unstartedSlot_ = unstarted_.size();
             unstarted_.push_back(c);
             continue;
         }
         c->started_ = true;
+        const size_t wokenBefore = woken_.size();
         c->Start();
+        // What this Start switched on further down the list is tried in this pass; all of
+        // it stays woken for the next pass too, for what the list has passed already.
+        for (size_t k = wokenBefore; k < woken_.size(); ++k) {
+            const size_t slot = woken_[k]->unstartedSlot_;
+            if (slot > was && slot - first < unstartedBefore_.size() && unstartedBefore_[slot - first] == woken_[k])
+                startMarks_[slot] = true;
+        }
     }
+    unstartedBefore_.clear();
 }
 
-void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late) {
+void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component::*hook)(), bool late) {
+    std::vector<Component*>& list = updaters.items;
     const size_t count = list.size();  // components made meanwhile wait for the next frame
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
@@ -205,6 +240,7 @@ void World::RunUpdates(std::vector<Component*>& list, bool Component::*has, void
         c->*has = false;
         return true;
     });
+    updaters.Renumber(0);  // (seldom: once for each type learnt)
 }
 
 void World::Step() {
@@ -228,7 +264,8 @@ void World::Step() {
 }
 
 void World::DestroyNow(GameObject& object) {
-    std::vector<Component*> all;
+    std::vector<Component*> all = std::move(destroyScratch_);  // its storage, kept from the last object
+    all.clear();
     object.GetComponentsInChildren<Component>(all);
     for (Component* c : all) {
         c->StopAllRoutines();
@@ -239,7 +276,8 @@ void World::DestroyNow(GameObject& object) {
     }
     for (Component* c : all)
         if (c->awoken_) c->OnDestroy();
-    Forget(std::move(all));
+    Forget(all);
+    destroyScratch_ = std::move(all);
     auto& list = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
     if (it != list.end()) {
@@ -248,19 +286,59 @@ void World::DestroyNow(GameObject& object) {
     }
 }
 
-void World::Forget(std::vector<Component*> doomed) {
+namespace {
+// Nulls c's entry, found at once at its slot; searched for only if c should be listed and
+// is not there. (A flag may be down while c is still listed, when a hook threw before
+// RunUpdates took out what it had learnt: the slot still finds it.)
+bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
+    if (slot < list.size() && list[slot] == c) {
+        list[slot] = nullptr;
+        return true;
+    }
+    if (!listed) return false;
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return false;
+    *it = nullptr;
+    return true;
+}
+}  // namespace
+
+void World::SlotList::Remove(const Component& c, bool listed) {
+    if (Unlist(items, c.*slot, &c, listed)) ++holes;
+}
+
+void World::SlotList::Renumber(size_t from) {
+    for (size_t i = from; i < items.size(); ++i)
+        if (items[i] && items[i]->*slot != i) items[i]->*slot = i;
+}
+
+void World::SlotList::Squeeze() {
+    if (holes * 4 <= items.size()) return;
+    const auto firstHole = std::find(items.begin(), items.end(), nullptr);
+    const size_t from = static_cast<size_t>(firstHole - items.begin());
+    std::erase(items, nullptr);
+    Renumber(from);
+    holes = 0;
+}
+
+void World::Forget(std::span<Component*> doomed) {
+    for (Component* c : doomed) {
+        components_.Remove(*c, true);
+        Unlist(unstarted_, c->unstartedSlot_, c, !c->started_);
+        updaters_.Remove(*c, c->updates_);
+        lateUpdaters_.Remove(*c, c->lateUpdates_);
+    }
+    // What was woken is a short list: one pass.
     std::sort(doomed.begin(), doomed.end());
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
-        for (Component*& c : *list)
-            if (c && std::binary_search(doomed.begin(), doomed.end(), c)) c = nullptr;
+    std::erase_if(woken_, [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); });
 }
 
 void World::FlushDestroyed() {
     if (pendingObjects_.empty() && pendingComponents_.empty()) return;
     // Destruction hooks may destroy more; run until nothing is left.
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        auto comps = std::move(pendingComponents_);
-        pendingComponents_.clear();
+        std::vector<Ref<Component>> comps;
+        comps.swap(pendingComponents_);
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c || c->owner_->destroying_) continue;
@@ -270,16 +348,24 @@ void World::FlushDestroyed() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            Forget({c});
-            auto& owned = c->owner_->components_;
-            std::erase_if(owned, [c](auto& p) { return p.get() == c; });
+            Forget(std::span<Component*>(&c, 1));
+            GameObject& owner = *c->owner_;
+            owner.ForgetFoundComponents();
+            std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+            owner.ForgetFoundComponents();
         }
-        auto objs = std::move(pendingObjects_);
-        pendingObjects_.clear();
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(pendingObjects_);
         for (auto& ref : objs)
             if (GameObject* g = ref.get()) DestroyNow(*g);
+        // The storage goes back for the next frame's, unless hooks already made new lists.
+        comps.clear();
+        objs.clear();
+        if (pendingComponents_.empty()) pendingComponents_.swap(comps);
+        if (pendingObjects_.empty()) pendingObjects_.swap(objs);
     }
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+    // Each removal costs a constant share of one pass; unstarted_ is squeezed by RunStarts.
+    for (SlotList* list : {&components_, &updaters_, &lateUpdaters_}) list->Squeeze();
     std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
 }
 
@@ -335,30 +421,40 @@ Vec2 ReadVec2(const Json& v, const std::string& file, KeyPath key) {
 
 }  // namespace
 
-// A template as read from its file, kept for every later copy (by data root and resource
-// path: tests point the root elsewhere), with each component's settings (its entry
-// without "type") worked out on the first copy.
+// A template as read from its file, kept for every later copy (by resource path and data
+// root: tests point the root elsewhere), with each component's settings (its entry
+// without "type") and maker worked out on the first copy.
 struct World::Template {
+    std::string dataRoot;
     std::string file;
     Json root;
-    std::map<const Json*, Json> settings;
+    struct Entry {
+        Json settings;
+        const ComponentRegistry::Maker* maker = nullptr;
+    };
+    std::map<const Json*, Entry> entries;
 
     static std::shared_ptr<Template> Load(const std::string& path) {
-        static std::map<std::pair<std::string, std::string>, std::shared_ptr<Template>> cache;
-        auto key = std::make_pair(Files::DataRoot(), path);
-        if (auto it = cache.find(key); it != cache.end()) return it->second;
-        auto loaded = std::make_shared<Template>();
-        loaded->file = Files::DataPath(path + ".json");
-        loaded->root = ParseTemplate(loaded->file, path);
-        cache.emplace(std::move(key), loaded);
-        return loaded;
+        static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
+        auto& loaded = cache[path];
+        const std::string& dataRoot = Files::DataRoot();
+        for (const auto& t : loaded)
+            if (t->dataRoot == dataRoot) return t;
+        auto made = std::make_shared<Template>();
+        made->dataRoot = dataRoot;
+        made->file = Files::DataPath(path + ".json");
+        made->root = ParseTemplate(made->file, path);
+        loaded.push_back(made);
+        return made;
     }
-    const Json& SettingsOf(const Json& entry) {
-        auto [it, added] = settings.try_emplace(&entry);
+    // Null maker: the type is unknown (asked again next time: it may be registered later).
+    const Entry& EntryOf(const Json& entry, const std::string& type) {
+        auto [it, added] = entries.try_emplace(&entry);
         if (added) {
-            it->second = entry;
-            it->second.erase("type");
+            it->second.settings = entry;
+            it->second.settings.erase("type");
         }
+        if (!it->second.maker) it->second.maker = ComponentRegistry::Find(type);
         return it->second;
     }
 };
@@ -402,17 +498,18 @@ GameObject& World::Build(Template& from, const Json& node, const std::string& wh
                 auto type = entry.is_object() ? entry.find("type") : entry.end();
                 if (!entry.is_object() || type == entry.end() || !type->is_string())
                     throw EngineError(file + ": " + cat() + ".type: missing component type");
-                auto component = ComponentRegistry::Create(type->get<std::string>());
-                if (!component)
-                    throw EngineError(file + ": " + cat() + ".type: unknown component type '" + type->get<std::string>() + "'");
-                const Json& settings = from.SettingsOf(entry);
-                Component& c = obj.AddComponent(std::move(component));
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const Template::Entry& made = from.EntryOf(entry, typeName);
+                if (!made.maker)
+                    throw EngineError(file + ": " + cat() + ".type: unknown component type '" + typeName + "'");
+                const Json& settings = made.settings;
+                Component& c = obj.AddComponent((*made.maker)());
                 try {
                     c.Configure(settings);
                 } catch (const EngineError& e) {
-                    throw EngineError(file + ": " + cat() + " (" + type->get<std::string>() + "): " + e.what());
+                    throw EngineError(file + ": " + cat() + " (" + typeName + "): " + e.what());
                 } catch (const nlohmann::json::exception& e) {
-                    throw EngineError(file + ": " + cat() + " (" + type->get<std::string>() + "): " + e.what());
+                    throw EngineError(file + ": " + cat() + " (" + typeName + "): " + e.what());
                 }
             }
         } else if (key == "children") {

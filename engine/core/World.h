@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ public:
     // in creation order.
     template <class T, class F>
     void ForEachActive(F&& visit) {
-        for (Component* c : components_)
+        for (Component* c : components_.items)
             if (c && c->isActiveAndEnabled())
                 if (auto* t = dynamic_cast<T*>(c)) visit(*t);
     }
@@ -104,9 +105,14 @@ private:
     friend class Component;
     void Register(Component& c);
     void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
+    // The component may have become ready to start (made, woken, switched on).
+    void Wake(Component& c) {
+        if (!c.started_) woken_.push_back(&c);
+    }
     void RunStarts();
-    void RunUpdates(std::vector<Component*>& list, bool Component::*has, void (Component::*hook)(), bool late);
-    void Forget(std::vector<Component*> doomed);  // nulls them in the frame's lists
+    struct SlotList;
+    void RunUpdates(SlotList& list, bool Component::*has, void (Component::*hook)(), bool late);
+    void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (sorts them)
     void RunRoutines();
     void FlushDestroyed();
     void ApplySceneChange();
@@ -129,20 +135,42 @@ private:
     std::unique_ptr<UISystem> ui_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; null once destroyed
-    std::vector<Component*> unstarted_;
-    // The components whose Update / LateUpdate may do something, in creation order:
-    // one found to have only the default leaves, and its type is not listed again.
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
+    // Components in creation order, each knowing its place (slot), so that one leaves in
+    // constant time; the nulls it leaves are squeezed out once they are a quarter of the list.
+    struct SlotList {
+        explicit SlotList(size_t Component::*s) : slot(s) {}
+        std::vector<Component*> items;
+        size_t holes = 0;
+        size_t Component::*slot;
+        void Add(Component& c) {
+            c.*slot = items.size();
+            items.push_back(&c);
+        }
+        void Remove(const Component& c, bool listed);  // listed: c should be in the list
+        void Renumber(size_t from);  // after items moved from this place on
+        void Squeeze();
+    };
+    SlotList components_{&Component::allSlot_};  // all of them
+    std::vector<Component*> unstarted_;          // not started yet, in the order they are tried
+    // The components whose Update / LateUpdate may do something: one found to have only
+    // the default leaves (updates_ false), and its type is not listed again.
+    SlotList updaters_{&Component::updaterSlot_};
+    SlotList lateUpdaters_{&Component::lateUpdaterSlot_};
     std::vector<OwnedRoutine> routines_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;  // > 0 while a template is being built: Awake waits for the whole tree
-    // Something may have become ready to start (a new component, an object woken, a
-    // component enabled) since RunStarts last looked: until then it has nothing to do.
-    bool startsPending_ = false;
+    // What may have become ready to start (a new component, an object woken, a component
+    // enabled) since RunStarts last looked: the rest of unstarted_ was found waiting then,
+    // and nothing has changed for it. Forget takes the destroyed out.
+    std::vector<Component*> woken_;
+    // Working lists, members only so that their storage is kept from one use to the next.
+    std::vector<bool> startMarks_;                  // RunStarts: which places of the list to try
+    std::vector<Component*> unstartedBefore_;       // RunStarts: the part of the list being tried
+    std::vector<Component*> destroyScratch_;        // DestroyNow: the doomed
+    std::vector<Ref<Component>> awakenComponents_;  // Awaken: its copies, level on level
+    std::vector<Ref<GameObject>> awakenObjects_;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -164,4 +165,39 @@ TEST(ActiveTree, HooksKeepCreationOrderAsComponentsComeGoAndSwitch) {
     log.clear();
     world.Step();
     EXPECT_EQ(log, (Log{"New:Update", "late", "New:LateUpdate", "late"}));
+}
+
+// Whatever switches objects on and off or moves them between parents, each component's
+// isActiveAndEnabled is its own switch and its object's activity in the tree.
+TEST(ActiveTree, ComponentsAlwaysSeeTheirObjectsActivity) {
+    World world;
+    std::mt19937 rng(7);
+    const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    for (int step = 0; step < 3000; ++step) {
+        switch (objects.size() < 4 ? 0 : pick(6)) {
+            case 0: {
+                GameObject* parent = objects.empty() || pick(3) == 0 ? nullptr : objects[pick(objects.size())];
+                objects.push_back(&world.CreateObject("g", parent));
+                break;
+            }
+            case 1: components.push_back(&objects[pick(objects.size())]->AddComponent<Component>()); break;
+            case 2:
+            case 3: objects[pick(objects.size())]->SetActive(pick(2) == 0); break;
+            case 4: {
+                GameObject& g = *objects[pick(objects.size())];
+                GameObject* to = pick(4) == 0 ? nullptr : objects[pick(objects.size())];
+                bool cycle = false;
+                for (GameObject* p = to; p; p = p->parent()) cycle = cycle || p == &g;
+                if (!cycle) g.SetParent(to);
+                break;
+            }
+            case 5:
+                if (!components.empty()) components[pick(components.size())]->SetEnabled(pick(2) == 0);
+                break;
+        }
+        for (const Component* c : components)
+            ASSERT_EQ(c->isActiveAndEnabled(), c->enabled() && c->gameObject().activeInHierarchy()) << "step " << step;
+    }
 }

@@ -28,6 +28,17 @@ struct Speedy : Component {
     void Awake() override { awokeWithChild = gameObject().childCount() > 0; }
 };
 
+// Reads "k0" .. "k69" and one long name: more settings than a reader keeps in its first word.
+struct Wide : Component {
+    float sum = 0;
+    void Configure(const nlohmann::ordered_json& settings) override {
+        SettingsReader r(settings);
+        for (int k = 0; k < 70; ++k) sum += r.Float("k" + std::to_string(k), 0);
+        sum += r.Float("aVeryLongSettingName", 0);
+        r.Finish();
+    }
+};
+
 // Points the data root at a temporary folder of templates for one test.
 class TemplateTest : public ::testing::Test {
 protected:
@@ -115,4 +126,36 @@ TEST_F(TemplateTest, BadTemplatesNameFileAndKey) {
         EXPECT_NE(error.find(c.mustContain1), std::string::npos) << c.path << ": " << error;
         EXPECT_NE(error.find(c.mustContain2), std::string::npos) << c.path << ": " << error;
     }
+}
+
+TEST_F(TemplateTest, EverySettingMustBeReadHoweverManyThereAre) {
+    ComponentRegistry::Register<Wide>("Wide");
+    const auto wide = [](const std::string& extraFirst, const std::string& extraLast) {
+        std::string entry = R"({"type": "Wide")" + extraFirst;
+        for (int k = 0; k < 70; ++k) entry += ", \"k" + std::to_string(k) + "\": " + std::to_string(k);
+        return R"({"name": "w", "components": [)" + entry + R"(, "aVeryLongSettingName": 1000)" + extraLast + "}]}";
+    };
+    Write("Prefab/wide.json", wide("", ""));
+    Write("Prefab/wideextra.json", wide("", R"(, "k70": 1)"));
+    Write("Prefab/wideearly.json", wide(R"(, "kx": 1)", ""));
+    {
+        World world;
+        for (int copy = 0; copy < 2; ++copy) {  // the second copy works from what the first worked out
+            auto* w = world.Instantiate("Prefab/wide").GetComponent<Wide>();
+            ASSERT_NE(w, nullptr);
+            EXPECT_FLOAT_EQ(w->sum, 69 * 70 / 2 + 1000.0f);
+        }
+    }
+    EXPECT_NE(ErrorOf("Prefab/wideextra").find("unknown setting 'k70'"), std::string::npos) << ErrorOf("Prefab/wideextra");
+    EXPECT_NE(ErrorOf("Prefab/wideearly").find("unknown setting 'kx'"), std::string::npos) << ErrorOf("Prefab/wideearly");
+}
+
+// A type unknown to one copy may be registered before the next.
+TEST_F(TemplateTest, ATypeRegisteredLateIsFoundByTheNextCopy) {
+    Write("Prefab/late.json", R"({"name": "x", "components": [{"type": "LateComer"}]})");
+    EXPECT_NE(ErrorOf("Prefab/late").find("unknown component type 'LateComer'"), std::string::npos);
+    struct LateComer : Component {};
+    ComponentRegistry::Register<LateComer>("LateComer");
+    World world;
+    EXPECT_NE(world.Instantiate("Prefab/late").GetComponent<LateComer>(), nullptr);
 }
