@@ -1,39 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "battle/HeadlessBattle.h"
-#include "data/Log.h"
-#include "engine/services/Files.h"
+#include "tests/battle/SweepFixture.h"
 
 namespace {
 
 // Whole battles as lanebattle-sim plays them: the bot deploys every troop as soon as
 // it can. Every battle must be decided, by either tower, well within the limit: a
 // timeout is a lane where troops stand still for good.
-class SimSweep : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("lanebattle-simsweep-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        old_ = engine::Files::WritableFolder();
-        engine::Files::SetWritableFolder(folder_.string());
-        data::SetLogSink([](const std::string&) {});
-        battle::EnsureRegistryLoaded();
-    }
-    void TearDown() override {
-        engine::Files::SetWritableFolder(old_);
-        std::filesystem::remove_all(folder_);
-    }
-
-private:
-    std::filesystem::path folder_;
-    std::string old_;
-};
+using SimSweep = battletest::SweepTest;
 
 // One roster per colour, and two mixed ones with the three boss troops.
 const std::vector<std::vector<std::string>> kRosters = {

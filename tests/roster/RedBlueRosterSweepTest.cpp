@@ -1,39 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "battle/HeadlessBattle.h"
-#include "data/Log.h"
-#include "engine/services/Files.h"
+#include "tests/battle/SweepFixture.h"
 
 namespace {
 
 // Whole headless battles played by the simulator's bot, with rosters that between
 // them hold every troop type, on story and run levels of the three colours. Every
 // battle must be decided: a timeout means units standing still for good.
-class RosterSweep : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("lanebattle-sweep-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        old_ = engine::Files::WritableFolder();
-        engine::Files::SetWritableFolder(folder_.string());
-        data::SetLogSink([](const std::string&) {});
-        battle::EnsureRegistryLoaded();
-    }
-    void TearDown() override {
-        engine::Files::SetWritableFolder(old_);
-        std::filesystem::remove_all(folder_);
-    }
-
-private:
-    std::filesystem::path folder_;
-    std::string old_;
-};
+using RosterSweep = battletest::SweepTest;
 
 const std::vector<std::vector<std::string>> kRosters = {
     {"001001001", "001001002", "001001003", "001001004", "001001005", "001001000", "001000001", "001000002"},
