@@ -20,12 +20,12 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "battle/HeadlessBattle.h"
 #include "data/Log.h"
 #include "engine/services/Files.h"
+#include "engine/services/Memory.h"
 
 namespace {
 
@@ -104,29 +104,23 @@ void StoryBattles(benchmark::State& state) {
 }
 BENCHMARK(StoryBattles)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-long ResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 void SimRunsMemory(benchmark::State& state) {
     UseScratchSaves();
     battle::HeadlessSetup setup;
     setup.level = "002000001";
     setup.roster = {"001000001", "001000002", "001000003"};
-    long first = 0, last = 0;
+    double first = 0, last = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
         for (int k = 0; k < 20; ++k) {
             setup.seed = seed++;
             benchmark::DoNotOptimize(battle::RunHeadlessBattle(setup));
         }
-        last = ResidentKilobytes();
+        last = engine::PeakMemoryMegabytes();
         if (first == 0) first = last;
     }
-    state.counters["peak_rss_MB"] = static_cast<double>(last) / 1024.0;
-    state.counters["growth_MB"] = static_cast<double>(last - first) / 1024.0;
+    state.counters["peak_rss_MB"] = last;
+    state.counters["growth_MB"] = last - first;
 }
 BENCHMARK(SimRunsMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 

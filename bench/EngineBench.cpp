@@ -4,7 +4,6 @@
 // 10,000 frames. Scaling: 50, 200 and 800 objects. Peak memory: the process's
 // maximum resident set (getrusage), after the 200-object scene.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Files.h"
+#include "engine/services/Memory.h"
 
 using namespace engine;
 
@@ -102,19 +102,13 @@ std::unique_ptr<World> BuildLane(int n) {
     return world;
 }
 
-double MaxRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
-}
-
 void BM_EngineFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto world = BuildLane(n);
     for (auto _ : state) world->Step();
     state.SetComplexityN(n);
     state.counters["pairs"] = static_cast<double>(world->physics().pairCount());
-    state.counters["maxRSS_MB"] = MaxRssMegabytes();
+    state.counters["maxRSS_MB"] = engine::PeakMemoryMegabytes();
 }
 BENCHMARK(BM_EngineFrame)
     ->Arg(50)
@@ -127,13 +121,13 @@ BENCHMARK(BM_EngineFrame)
 // The 200-object scene on its own, for its peak memory: run it alone
 // (--benchmark_filter=EngineScene200) so nothing else raised the peak before.
 void BM_EngineScene200Memory(benchmark::State& state) {
-    const double before = MaxRssMegabytes();
+    const double before = engine::PeakMemoryMegabytes();
     for (auto _ : state) {
         auto world = BuildLane(200);
         world->StepFrames(kFrames);
         benchmark::DoNotOptimize(world->physics().pairCount());
     }
-    state.counters["maxRSS_MB"] = MaxRssMegabytes();
+    state.counters["maxRSS_MB"] = engine::PeakMemoryMegabytes();
     state.counters["maxRSS_before_MB"] = before;
 }
 BENCHMARK(BM_EngineScene200Memory)->Iterations(1)->Unit(benchmark::kMillisecond);

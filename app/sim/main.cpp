@@ -7,7 +7,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "battle/HeadlessBattle.h"
@@ -15,6 +14,7 @@
 #include "data/Log.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
+#include "engine/services/Memory.h"
 
 namespace {
 
@@ -79,13 +79,11 @@ int Run(const battle::SimOptions& options) {
     }
     if (options.stats) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::fprintf(stderr,
                      "lanebattle-sim: %d battles, %.1f s of play in %.2f s of wall time: %.0fx real time; "
                      "%d units alive at most; peak memory %.1f MB\n",
                      options.runs, playedSeconds, wall, wall > 0 ? playedSeconds / wall : 0.0, peakUnits,
-                     static_cast<double>(usage.ru_maxrss) / 1024.0);
+                     engine::PeakMemoryMegabytes());
     }
     return 0;
 }

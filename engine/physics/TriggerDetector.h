@@ -54,7 +54,7 @@ public:
         Handle a, b;    // order(a) < order(b)
         uint32_t pair;  // the pair (for tag and SetTag) on Enter and Stay; kNone for Exit
     };
-    // An overlapping pair of one proxy, as ForEachPairOf lists them.
+    // An overlapping pair of one proxy, as PairsOf lists them.
     struct PairOf {
         uint32_t pair;
         Handle a, b;  // order(a) < order(b)
