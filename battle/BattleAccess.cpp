@@ -8,7 +8,8 @@
 namespace battle {
 
 campaign::PlayerData& RunState() {
-    if (!campaign::PlayerData::instance) throw engine::EngineError("the battle needs the run state (PlayerData), and there is none");
+    if (!campaign::PlayerData::instance)
+        throw engine::EngineError("the battle needs the run state (PlayerData), and there is none");
     return *campaign::PlayerData::instance;
 }
 

@@ -51,7 +51,8 @@ void BattleEndWindow::UpdataDataScroll() {
     contentSize = ResultContentSize(rows);
     if (!content) return;
     if (auto* area = content->GetComponent<engine::Widget>()) area->size = contentSize;
-    if (auto* list = content->GetComponentInParent<engine::ScrollList>()) list->contentLength = std::max(0.0f, contentSize.y);
+    if (auto* list = content->GetComponentInParent<engine::ScrollList>())
+        list->contentLength = std::max(0.0f, contentSize.y);
 }
 
 }  // namespace battle

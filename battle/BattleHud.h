@@ -40,7 +40,7 @@ class BattleEndWindow : public engine::Component {
 public:
     static constexpr const char* kRowTemplate = "Prefab/UI/TroopDamageWindow";
 
-    engine::Ref<engine::GameObject> content;    // the scrolling list's content area
+    engine::Ref<engine::GameObject> content;       // the scrolling list's content area
     std::string TroopDamageWindow = kRowTemplate;  // template path of one row
     engine::Ref<engine::UIText> gainCoinText;
     engine::Ref<engine::UIText> gainCreditText;

@@ -36,7 +36,8 @@ void BattleManager::CountIntoBattle(units::CharacterStateManager& unit, const st
 }
 
 bool BattleManager::CountOut(const units::CharacterStateManager& unit) {
-    auto it = std::find_if(counted_.begin(), counted_.end(), [&unit](const Counted& c) { return c.unit.get() == &unit; });
+    auto it =
+        std::find_if(counted_.begin(), counted_.end(), [&unit](const Counted& c) { return c.unit.get() == &unit; });
     if (it == counted_.end()) return false;
     (it->enemy ? enemyCount : playerCount) -= 1;
     counted_.erase(it);
@@ -51,7 +52,9 @@ void BattleManager::DropVanishedFromCount() {
     });
 }
 
-void BattleManager::RecordDealDamage(const std::string& troopID, float amount) { troopDealDamageDic[troopID] += amount; }
+void BattleManager::RecordDealDamage(const std::string& troopID, float amount) {
+    troopDealDamageDic[troopID] += amount;
+}
 
 void BattleManager::RecordGetHurt(const std::string& troopID, float amount) { troopGetHurtDic[troopID] += amount; }
 
@@ -63,9 +66,9 @@ namespace battle {
 
 namespace {
 
-using units::CharacterStateManager;
 using events::EventCenter;
 using events::EventType;
+using units::CharacterStateManager;
 
 // Summoned believers and UAVs come and go without counting.
 bool Uncounted(const CharacterStateManager& unit) {
@@ -102,7 +105,8 @@ void BattleManager::Start() {
     }
     // 3. The level.
     const auto* level = data::GameData::LevelIdToInfo.find(run.curLevelID);
-    if (!level || !*level) throw data::DataError("battle set-up: level \"" + run.curLevelID + "\" is not in GameData.LevelIdToInfo");
+    if (!level || !*level)
+        throw data::DataError("battle set-up: level \"" + run.curLevelID + "\" is not in GameData.LevelIdToInfo");
     curLevelInfo = *level;
     // 4. The troop canvas fills the screen.
     if (TroopCanvasRectTransform)
@@ -115,7 +119,8 @@ void BattleManager::Start() {
     // 8. Listeners.
     EventCenter::AddListener<>(EventType::EnemyTowerDead, this, &BattleManager::ShowWinWindow);
     EventCenter::AddListener<>(EventType::PlayerTowerDead, this, &BattleManager::ShowLoseWindow);
-    EventCenter::AddListener<CharacterStateManager*>(EventType::PlayerTroopDead, this, &BattleManager::OnPlayerTroopDead);
+    EventCenter::AddListener<CharacterStateManager*>(EventType::PlayerTroopDead, this,
+                                                     &BattleManager::OnPlayerTroopDead);
     EventCenter::AddListener<CharacterStateManager*>(EventType::EnemyTroopDead, this, &BattleManager::OnEnemyTroopDead);
     // 9.
     EventCenter::Broadcast<>(EventType::BattleStart);
@@ -249,7 +254,8 @@ engine::Routine BattleManager::DelayShowWindow() {
     const int credit = WinCredit(cost, run.gameLevel);
     run.credit += static_cast<float>(credit);
     gainCredit += static_cast<float>(credit);
-    if (winWindow && winWindow->gainCreditText) winWindow->gainCreditText->text = "本关获得信用点： " + ShortestDecimal(gainCredit);
+    if (winWindow && winWindow->gainCreditText)
+        winWindow->gainCreditText->text = "本关获得信用点： " + ShortestDecimal(gainCredit);
     run.ifInShopScence = true;
     data::GameData::SaveResumeData();
     ShowResult(run.gameLevel != 9 ? BattleWinWindow : GameWinWindow);

@@ -14,7 +14,7 @@
 namespace engine {
 class Transform;
 class UIText;
-}
+}  // namespace engine
 namespace units {
 class CharacterStateManager;
 }

@@ -12,8 +12,10 @@ int RoundHalfEven(float value) {
     const double floor = std::floor(v);
     const double diff = v - floor;
     double result = floor;
-    if (diff > 0.5) result = floor + 1;
-    else if (diff == 0.5) result = std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+    if (diff > 0.5)
+        result = floor + 1;
+    else if (diff == 0.5)
+        result = std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
     return static_cast<int>(result);
 }
 
@@ -34,10 +36,14 @@ int GenerationTier(float hp, float maxHp) {
 
 std::string GenerationRateText(int tier) {
     switch (tier) {
-        case 1: return "敌人生频率:Ⅱ";
-        case 2: return "敌人生频率:Ⅲ";
-        case 3: return "敌人生频率:Ⅳ";
-        default: return "";
+        case 1:
+            return "敌人生频率:Ⅱ";
+        case 2:
+            return "敌人生频率:Ⅲ";
+        case 3:
+            return "敌人生频率:Ⅳ";
+        default:
+            return "";
     }
 }
 

@@ -10,10 +10,10 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
 #include "battle/BattleTroopIcon.h"
-#include "battle/TowerOptionWindow.h"
 #include "battle/CostBar.h"
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HelperTroopWindow.h"
+#include "battle/TowerOptionWindow.h"
 #include "campaign/PlayerData.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
@@ -107,7 +107,9 @@ roster::PortalTower& Tower(World& world, GameObject& container, const std::strin
     root.name = name;  // unit rules know the towers by these names
     GameObject* body = root.GetChild(0);
     auto* tower = body ? body->GetComponent<roster::PortalTower>() : nullptr;
-    if (!tower) throw engine::EngineError("Prefab/Tower/" + name + ": the tower template needs a PortalTower on its first child");
+    if (!tower)
+        throw engine::EngineError("Prefab/Tower/" + name +
+                                  ": the tower template needs a PortalTower on its first child");
     return *tower;
 }
 
@@ -118,8 +120,8 @@ public:
     LaneBackdrop() { sortingOrder = -100; }
     void Draw(const engine::CameraView& camera, engine::DrawList& out) const override {
         const float groundY = camera.WorldToScreen({0, -1.2f - 0.55f}).y;
-        const Color sky[] = {{0.09f, 0.1f, 0.17f, 1}, {0.13f, 0.14f, 0.22f, 1}, {0.18f, 0.17f, 0.25f, 1},
-                             {0.24f, 0.2f, 0.26f, 1}};
+        const Color sky[] = {
+            {0.09f, 0.1f, 0.17f, 1}, {0.13f, 0.14f, 0.22f, 1}, {0.18f, 0.17f, 0.25f, 1}, {0.24f, 0.2f, 0.26f, 1}};
         const int bands = static_cast<int>(std::size(sky));
         for (int i = 0; i < bands; ++i) {
             engine::DrawCommand band;
@@ -157,7 +159,8 @@ public:
         bar->value = std::max(0.0f, tower->curHp);
         // Keyed by the hit points themselves, which change only when the tower is hit.
         if (label && shown_.Changed({bar->value, tower->maxHp}))
-            label->text = std::to_string(RoundHalfEven(bar->value)) + " / " + std::to_string(RoundHalfEven(tower->maxHp));
+            label->text =
+                std::to_string(RoundHalfEven(bar->value)) + " / " + std::to_string(RoundHalfEven(tower->maxHp));
     }
 
 private:
@@ -194,7 +197,8 @@ RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroo
         icon.troopImg = &Image(world, slot, "TroopImg", {0, 8}, {112, 112}, Color::White());
         icon.readyText = &Text(world, slot, "ReadyText", {0, -50}, "", 22, Color::White(), {140, 30});
         icon.cost = &Text(world, slot, "Cost", {-16, 56}, "", 18, kGold, {100, 24}, engine::TextAlign::Left);
-        icon.curCount = &Text(world, slot, "CurCount", {48, 56}, "", 20, Color::White(), {40, 24}, engine::TextAlign::Right);
+        icon.curCount =
+            &Text(world, slot, "CurCount", {48, 56}, "", 20, Color::White(), {40, 24}, engine::TextAlign::Right);
         icon.PlayerReadyTroops = &readyTroops;
         icon.PlayerTroops = &playerTroops;
         icon.AvailableRect = bar.availableRect;
@@ -222,13 +226,13 @@ void BuildEnemyPreview(World& world, GameObject& canvas, EnemyGenerateManager& g
     GameObject& row = Node(world, canvas, "EnemyTips", {640, 492});
     Text(world, row, "Title", {-200, 0}, "下一波", 26, Color::White(), {120, 40});
     for (int k = 0; k < kEnemySlots; ++k) {
-        engine::UIImage& tip = Image(world, row, "EnemyTip" + std::to_string(k), {-110.0f + 78.0f * k, 0}, {68, 68},
-                                     {1, 1, 1, 0});
+        engine::UIImage& tip =
+            Image(world, row, "EnemyTip" + std::to_string(k), {-110.0f + 78.0f * k, 0}, {68, 68}, {1, 1, 1, 0});
         tip.gameObject().SetActive(false);
         generator.enemyTips.emplace_back(&tip);
     }
-    generator.EnemyGenerateRateText = &Text(world, canvas, "EnemyGenerateRateText", {700, 440}, "敌人生频率:Ⅰ", 26,
-                                            {1, 0.6f, 0.5f, 1}, {300, 36});
+    generator.EnemyGenerateRateText =
+        &Text(world, canvas, "EnemyGenerateRateText", {700, 440}, "敌人生频率:Ⅰ", 26, {1, 0.6f, 0.5f, 1}, {300, 36});
 }
 
 void BuildEnemyTowerBar(World& world, GameObject& canvas, roster::PortalTower& tower, EnemyGenerateManager& generator) {
@@ -264,8 +268,8 @@ void BuildLabels(World& world, GameObject& canvas) {
 void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helpers) {
     GameObject& row = Node(world, canvas, "HelperTips", {-700, -372});
     for (int k = 0; k < HelperTroopWindow::kSlots; ++k) {
-        engine::UIImage& tip = Image(world, row, "HelperTip" + std::to_string(k), {-90.0f + 70.0f * k, 6}, {58, 58},
-                                     Color::White());
+        engine::UIImage& tip =
+            Image(world, row, "HelperTip" + std::to_string(k), {-90.0f + 70.0f * k, 6}, {58, 58}, Color::White());
         helpers.playerTips[k] = &tip;
         helpers.Numtexts[k] = &Text(world, tip.gameObject(), "Num", {0, -34}, "", 18, Color::White(), {60, 24});
         helpers.playerPos[k] = {-kSpawnX + kSpawnStep * static_cast<float>(k), kDeployedLocalY};
@@ -296,8 +300,10 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
     engine::Button& next = TextButton(world, window, "ContinueButton", {0, -345}, {240, 64}, "继续");
     next.onClick.AddListener([&world, manager, won] {
         if (!manager) return;
-        if (ContinueHandler()) ContinueHandler()(world, *manager, won);
-        else manager->RestartGame();
+        if (ContinueHandler())
+            ContinueHandler()(world, *manager, won);
+        else
+            manager->RestartGame();
     });
     window.SetActive(false);
     return end;
@@ -388,7 +394,8 @@ BattleSceneParts BuildBattleScene(World& world) {
 
     // Pause and restart.
     GameObject& pausePanel = Node(world, canvas, "PausePanel", {0, 0});
-    Image(world, pausePanel, "Shade", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0.55f}, "", true);
+    Image(world, pausePanel, "Shade", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0.55f}, "",
+          true);
     Text(world, pausePanel, "Title", {0, 120}, "已暂停", 60, Color::White(), {600, 90});
     engine::Ref<BattleManager> managerRef(&manager);
     engine::Ref<GameObject> pauseRef(&pausePanel);
@@ -410,10 +417,13 @@ BattleSceneParts BuildBattleScene(World& world) {
     });
 
     // The result windows, on top of everything.
-    manager.BattleWinWindow = &BuildResultWindow(world, canvas, "BattleWinWindow", "胜利", kGold, true, managerRef).gameObject();
+    manager.BattleWinWindow =
+        &BuildResultWindow(world, canvas, "BattleWinWindow", "胜利", kGold, true, managerRef).gameObject();
     manager.BattleLoseWindow =
-        &BuildResultWindow(world, canvas, "BattleLoseWindow", "失败", {0.9f, 0.35f, 0.35f, 1}, false, managerRef).gameObject();
-    manager.GameWinWindow = &BuildResultWindow(world, canvas, "GameWinWindow", "通关", kGold, true, managerRef).gameObject();
+        &BuildResultWindow(world, canvas, "BattleLoseWindow", "失败", {0.9f, 0.35f, 0.35f, 1}, false, managerRef)
+             .gameObject();
+    manager.GameWinWindow =
+        &BuildResultWindow(world, canvas, "GameWinWindow", "通关", kGold, true, managerRef).gameObject();
     return parts;
 }
 
@@ -451,13 +461,16 @@ void StartBattleDirect(World& world, const std::string& levelId, const std::vect
     run.groundEffectInfo.reset();
     if (data::IsStoryLevelID(levelId) && !level.GroundEffectID.empty()) {
         run.groundEffectID = level.GroundEffectID;
-        if (const auto* effect = data::GameData::GroundEffectIDToInfo.find(level.GroundEffectID)) run.groundEffectInfo = *effect;
+        if (const auto* effect = data::GameData::GroundEffectIDToInfo.find(level.GroundEffectID))
+            run.groundEffectInfo = *effect;
     }
     RegisterBattleScene(world);
     events::EventCenter::ClearEventTable();
     world.time().timeScale = 1;
-    if (now) world.LoadSceneNow(kBattleScene);
-    else world.LoadScene(kBattleScene);
+    if (now)
+        world.LoadSceneNow(kBattleScene);
+    else
+        world.LoadScene(kBattleScene);
 }
 
 }  // namespace battle

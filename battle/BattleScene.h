@@ -28,11 +28,11 @@ struct BattleSceneParts {
     engine::GameObject* canvas = nullptr;        // the HUD canvas (also the troop canvas)
     engine::GameObject* playerTroops = nullptr;  // unit containers at the origin, scale 1/108
     engine::GameObject* enemyTroops = nullptr;
-    engine::GameObject* readyTroops = nullptr;   // prepared units, off the field
-    engine::GameObject* playerTower = nullptr;   // roots "PlayerPortalTower", "EnemyPortalTower"
+    engine::GameObject* readyTroops = nullptr;  // prepared units, off the field
+    engine::GameObject* playerTower = nullptr;  // roots "PlayerPortalTower", "EnemyPortalTower"
     engine::GameObject* enemyTower = nullptr;
-    engine::GameObject* managers = nullptr;      // the object that will carry the battle manager
-    std::vector<BattleTroopIcon*> icons;         // the roster bar's slots, in order
+    engine::GameObject* managers = nullptr;  // the object that will carry the battle manager
+    std::vector<BattleTroopIcon*> icons;     // the roster bar's slots, in order
 };
 
 // A piece of the battle another folder adds (the perk engine, the ground effects, the

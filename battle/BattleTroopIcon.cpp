@@ -139,7 +139,8 @@ void BattleTroopIcon::PrepareUnit() {
     CharacterStateManager* body = BodyOf(root);
     if (!am || !body) {
         world().Destroy(root);
-        throw engine::EngineError(path + ": a troop template needs an AttributeManager on its root and a unit on its first child");
+        throw engine::EngineError(
+            path + ": a troop template needs an AttributeManager on its root and a unit on its first child");
     }
     am->thisTroopInfo = thisTroopInfo;
     am->InitAttribute();

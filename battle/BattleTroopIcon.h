@@ -50,7 +50,7 @@ public:
     engine::Ref<engine::GameObject> AvailableRect;
     std::string intoBattleFx;  // template path of the entry effect of a strengthened troop
     int enhanceTimes = 0;
-    std::string enhanceMark;   // template path of the mark added per strengthening
+    std::string enhanceMark;  // template path of the mark added per strengthening
 
     // ---- operations ----
     // Gives the slot a roster troop (a copy is made), or empties it with null.

@@ -50,9 +50,7 @@ void AddRunLevelBuff(CharacterStateManager& body, int gameLevel) {
 EnemyGenerateManager::EnemyGenerateManager() : towerDefBuff(std::make_shared<roster::PTDefBuff>()) {}
 EnemyGenerateManager::~EnemyGenerateManager() = default;
 
-const data::LevelInfo& EnemyGenerateManager::CurrentLevel() const {
-    return LevelRecord(RunState().curLevelID);
-}
+const data::LevelInfo& EnemyGenerateManager::CurrentLevel() const { return LevelRecord(RunState().curLevelID); }
 
 void EnemyGenerateManager::Start() {
     auto& run = RunState();
@@ -81,7 +79,8 @@ void EnemyGenerateManager::Update() {
     if (!battle) return;
     units::DropDestroyed(battle->curEnemyCSM);
     // No more troops than entries are listed: only a long list needs its spikes told apart.
-    const bool crowded = battle->curEnemyCSM.size() > kMaxListedEnemies && ListedEnemyTroops(*battle) > kMaxListedEnemies;
+    const bool crowded =
+        battle->curEnemyCSM.size() > kMaxListedEnemies && ListedEnemyTroops(*battle) > kMaxListedEnemies;
     const bool limited = EnemyFieldLimitExceeded(ifInLevelMode, battle->enemyCount, RunState().gameLevel);
     if (crowded || limited) {
         ifGenerateEnemy = false;
@@ -92,8 +91,10 @@ void EnemyGenerateManager::Update() {
         enemyCds += dt * cdRate;
         FillReadyEnemyListByAllEnemys();
     }
-    if (ifInLevelMode) JudgeIfClearPlayerTroops();
-    else GenerateEnemiesImmediately();
+    if (ifInLevelMode)
+        JudgeIfClearPlayerTroops();
+    else
+        GenerateEnemiesImmediately();
     SetGenerateRate();
 }
 
@@ -107,7 +108,8 @@ void EnemyGenerateManager::FillReadyEnemyListByAllEnemys() {
     if (tempEnemyIdGroups.empty()) {
         const data::LevelInfo& level = CurrentLevel();
         const auto& groups = LevelGroups(level);
-        if (groups.empty()) throw engine::EngineError("level " + level.ID + ": LevelEnemys.levelEnemys has no enemy group");
+        if (groups.empty())
+            throw engine::EngineError("level " + level.ID + ": LevelEnemys.levelEnemys has no enemy group");
         enemyi = enemyi + 1 == static_cast<int>(groups.size()) ? 0 : enemyi + 1;
         const std::vector<std::string>& ids = GroupIds(groups[enemyi]);
         if (ids.size() > enemyTips.size() || ids.size() > enemyPos.size())
@@ -126,12 +128,16 @@ void EnemyGenerateManager::FillReadyEnemyListByAllEnemys() {
                 if (tip) tip->gameObject().SetActive(false);
                 continue;
             }
-            const data::TroopInfo& r = TroopRecordFor(ids[k], "level " + level.ID + " enemy group " + std::to_string(enemyi));
+            const data::TroopInfo& r =
+                TroopRecordFor(ids[k], "level " + level.ID + " enemy group " + std::to_string(enemyi));
             allCost += r.cost;
             const double cd = r.cd;
-            if (allCds.empty()) allCds.push_back(cd);
-            else if (cd >= allCds[0]) allCds.insert(allCds.begin(), cd);
-            else allCds.push_back(cd);
+            if (allCds.empty())
+                allCds.push_back(cd);
+            else if (cd >= allCds[0])
+                allCds.insert(allCds.begin(), cd);
+            else
+                allCds.push_back(cd);
             if (tip) {
                 tip->image = r.iconPath;
                 tip->gameObject().SetActive(true);
@@ -164,8 +170,9 @@ CharacterStateManager& EnemyGenerateManager::MakeEnemy(const std::string& troopI
     engine::GameObject* bodyObject = root.GetChild(0);
     auto* body = bodyObject ? bodyObject->GetComponent<CharacterStateManager>() : nullptr;
     if (!am || !body)
-        throw engine::EngineError("Prefab/Character/Troop/" + troopID + "/" + troopID +
-                                  ": a troop template needs an AttributeManager on its root and a unit on its first child");
+        throw engine::EngineError(
+            "Prefab/Character/Troop/" + troopID + "/" + troopID +
+            ": a troop template needs an AttributeManager on its root and a unit on its first child");
     am->thisTroopInfo = record;  // the registry's own record
     am->InitAttribute();
     root.transform().SetLocalPosition(localPosition);
@@ -221,7 +228,11 @@ void EnemyGenerateManager::ReactToThresholds(bool story) {
     BattleManager* battle = CurrentBattle();
     if (!battle || !battle->enemyTower) return;
     CharacterStateManager& tower = *battle->enemyTower;
-    struct Mark { float at; float resetTo; bool* flag; };
+    struct Mark {
+        float at;
+        float resetTo;
+        bool* flag;
+    };
     const Mark marks[] = {{0.75f, 0.74f, &lowerThan75}, {0.5f, 0.49f, &lowerThan50}, {0.25f, 0.24f, &lowerThan25}};
     // The level is looked up once a mark is passed, not on every frame.
     std::optional<bool> bosses;
@@ -264,8 +275,10 @@ engine::GameObject& EnemyGenerateManager::ClearEffect(int k) {
         return fx;
     }
     engine::GameObject& fx = world().Instantiate(clearPlayerFX, fxcontainer.get());
-    if (k < static_cast<int>(clearPlayerFxList.size())) clearPlayerFxList[k] = &fx;
-    else clearPlayerFxList.emplace_back(&fx);
+    if (k < static_cast<int>(clearPlayerFxList.size()))
+        clearPlayerFxList[k] = &fx;
+    else
+        clearPlayerFxList.emplace_back(&fx);
     return fx;
 }
 
@@ -280,14 +293,17 @@ void EnemyGenerateManager::ClearPlayerTroops() {
         if (!clearPlayerFX.empty()) {
             engine::GameObject& fx = ClearEffect(static_cast<int>(k));
             fx.transform().SetPosition({unit->x(), -1.25f});
-            if (auto* player = fx.GetComponent<units::AtkFX>()) player->PlayFx();
-            else fx.SetActive(true);
+            if (auto* player = fx.GetComponent<units::AtkFX>())
+                player->PlayFx();
+            else
+                fx.SetActive(true);
         }
         StartRoutine(DelayDeath(unit, tower.atkType));
     }
 }
 
-engine::Routine EnemyGenerateManager::DelayDeath(engine::Ref<CharacterStateManager> unit, units::AtkAndDefType atkType) {
+engine::Routine EnemyGenerateManager::DelayDeath(engine::Ref<CharacterStateManager> unit,
+                                                 units::AtkAndDefType atkType) {
     co_await engine::Wait(0.7f);
     if (!unit) co_return;
     unit->curHp -= unit->maxHp;

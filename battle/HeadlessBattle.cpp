@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "battle/BattleManager.h"
-#include "battle/BattleScene.h"
 #include "battle/BattleRules.h"
+#include "battle/BattleScene.h"
 #include "battle/BattleTroopIcon.h"
 #include "battle/EnemyGenerateManager.h"
 #include "data/GameData.h"
@@ -27,7 +27,8 @@ bool Deployable(const BattleTroopIcon& icon, float cost) {
 
 // Counted without touching the lists, so the battle runs as it would in the window.
 int LiveCount(const std::vector<engine::Ref<units::CharacterStateManager>>& list) {
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& u) { return static_cast<bool>(u); }));
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [](const auto& u) { return static_cast<bool>(u); }));
 }
 
 void Collect(const BattleManager& manager, BattleOutcome& out) {
@@ -43,7 +44,8 @@ void Collect(const BattleManager& manager, BattleOutcome& out) {
 
 std::string DescribeState(const units::CharacterStateManager& unit) {
     const auto count = [](const units::UnitList& list) {
-        return std::to_string(std::count_if(list.begin(), list.end(), [](const auto& u) { return static_cast<bool>(u); }));
+        return std::to_string(
+            std::count_if(list.begin(), list.end(), [](const auto& u) { return static_cast<bool>(u); }));
     };
     if (!unit.currentState) return "-";
     if (unit.currentState == unit.deadState) return "D";
@@ -112,11 +114,11 @@ std::string DescribeBattle(const engine::World& world, const BattleManager& mana
     auto hp = [](const engine::Ref<roster::PortalTower>& t) {
         return t ? ShortestDecimal(t->curHp) + "/" + ShortestDecimal(t->maxHp) : std::string("gone");
     };
-    std::string line = "t=" + ShortestDecimal(static_cast<float>(world.time().time)) + " cost=" + ShortestDecimal(manager.cost) +
-                       " player=" + std::to_string(manager.playerCount) + "(" + std::to_string(manager.curPlayerCSM.size()) +
-                       " listed) enemy=" + std::to_string(manager.enemyCount) + "(" +
-                       std::to_string(manager.curEnemyCSM.size()) + " listed) towers " + hp(manager.playerTower) + " vs " +
-                       hp(manager.enemyTower);
+    std::string line =
+        "t=" + ShortestDecimal(static_cast<float>(world.time().time)) + " cost=" + ShortestDecimal(manager.cost) +
+        " player=" + std::to_string(manager.playerCount) + "(" + std::to_string(manager.curPlayerCSM.size()) +
+        " listed) enemy=" + std::to_string(manager.enemyCount) + "(" + std::to_string(manager.curEnemyCSM.size()) +
+        " listed) towers " + hp(manager.playerTower) + " vs " + hp(manager.enemyTower);
     // Every unit on the lane, by side; those the side's list leaves out are marked *.
     std::vector<const units::CharacterStateManager*> onLane;
     for (const auto& container : {manager.playerTroops, manager.enemyTroops}) {

@@ -77,7 +77,7 @@ private:
     engine::Random random_;
     int step_ = -1;  // the frame of the drag under way, -1 for none
     engine::Vec2 from_, to_;
-    int next_ = 0;   // the icon to try first
+    int next_ = 0;  // the icon to try first
 };
 
 // Makes sure the registry is loaded (the start-up sequence, once per process).

@@ -57,7 +57,8 @@ void HelperTroopWindow::GenerateHelper() {
         engine::GameObject* bodyObject = root.GetChild(0);
         auto* body = bodyObject ? bodyObject->GetComponent<CharacterStateManager>() : nullptr;
         if (!am || !body)
-            throw engine::EngineError(path + ": a troop template needs an AttributeManager on its root and a unit on its first child");
+            throw engine::EngineError(
+                path + ": a troop template needs an AttributeManager on its root and a unit on its first child");
         am->thisTroopInfo = SharedTroopRecord(slot->ID, "mercenary slot " + std::to_string(k));
         am->skillBits[1] = am->skillBits[2] = am->skillBits[3] = 1;
         am->InitAttribute();

@@ -127,7 +127,8 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
     if (o.help) return o;
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
-    if (o.roster.size() > 8) throw std::invalid_argument("--roster: at most 8 troops, got " + std::to_string(o.roster.size()));
+    if (o.roster.size() > 8)
+        throw std::invalid_argument("--roster: at most 8 troops, got " + std::to_string(o.roster.size()));
     return o;
 }
 

@@ -18,9 +18,9 @@ struct BattleOutcome {
     double gameSeconds = 0;
     int unitsDeployed = 0;
     float costSpent = 0;
-    int peakUnits = 0;      // most units listed alive on the lane at once (both sides)
-    uint64_t frames = 0;    // frames played (1/60 s of real time each)
-    uint64_t unitFrames = 0;  // units alive summed over the frames: / frames is the mean crowd
+    int peakUnits = 0;                // most units listed alive on the lane at once (both sides)
+    uint64_t frames = 0;              // frames played (1/60 s of real time each)
+    uint64_t unitFrames = 0;          // units alive summed over the frames: / frames is the mean crowd
     std::vector<TroopDamage> troops;  // in the order the troops first dealt or took damage
 };
 

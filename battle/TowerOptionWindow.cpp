@@ -82,9 +82,12 @@ void TowerOptionWindow::Start() {
     if (run)
         for (const auto& troop : run->playerTroops) {
             if (!troop) continue;
-            if (troop->color == "black") ifContainBlack = true, ++blackTroopCount;
-            else if (troop->color == "blue") ifContainBlue = true, ++blueTroopCount;
-            else if (troop->color == "red") ifContainRed = true, ++redTroopCount;
+            if (troop->color == "black")
+                ifContainBlack = true, ++blackTroopCount;
+            else if (troop->color == "blue")
+                ifContainBlue = true, ++blueTroopCount;
+            else if (troop->color == "red")
+                ifContainRed = true, ++redTroopCount;
         }
     if (run && !data::IsStoryLevelID(run->curLevelID)) {
         if (blackTroopCount > 1) blackCd = 100;
@@ -248,7 +251,8 @@ OptionParts Option(engine::World& world, engine::GameObject& panel, const std::s
     cover.color = {0, 0, 0, 0.55f};
     cover.raycastTarget = true;  // a covered option cannot be pressed
     g.SetActive(false);
-    return {engine::Ref<engine::Button>(&button), engine::Ref<engine::GameObject>(&mask), engine::Ref<engine::UIText>(&text)};
+    return {engine::Ref<engine::Button>(&button), engine::Ref<engine::GameObject>(&mask),
+            engine::Ref<engine::UIText>(&text)};
 }
 
 }  // namespace
@@ -279,10 +283,18 @@ void AddTowerOptionsToBattle() {
         window.redMask = red.mask;
         window.redCdText = red.text;
         engine::Ref<TowerOptionWindow> ref(&window);
-        sacrifice.button->onClick.AddListener([ref] { if (ref) ref->TowerSacrifice(); });
-        black.button->onClick.AddListener([ref] { if (ref) ref->GenrateStormTeam(); });
-        blue.button->onClick.AddListener([ref] { if (ref) ref->GenrateAncientMachine(); });
-        red.button->onClick.AddListener([ref] { if (ref) ref->GenrateDeathGod(); });
+        sacrifice.button->onClick.AddListener([ref] {
+            if (ref) ref->TowerSacrifice();
+        });
+        black.button->onClick.AddListener([ref] {
+            if (ref) ref->GenrateStormTeam();
+        });
+        blue.button->onClick.AddListener([ref] {
+            if (ref) ref->GenrateAncientMachine();
+        });
+        red.button->onClick.AddListener([ref] {
+            if (ref) ref->GenrateDeathGod();
+        });
     });
 }
 

@@ -16,11 +16,11 @@
 // which must not grow from batch to batch.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "battle/HeadlessBattle.h"
 #include "data/Log.h"
@@ -64,7 +64,8 @@ void LateRun(benchmark::State& state, const std::string& level, std::vector<std:
         }
     }
     state.counters["x_realtime"] = benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
-    state.counters["us_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_units"] = peak;
     state.counters["mean_units"] = frames > 0 ? unitFrames / frames : 0;
     state.counters["game_s"] = realSeconds / static_cast<double>(state.iterations() * kSeeds);
@@ -79,11 +80,14 @@ const std::vector<std::string> kRedBlue = {"001002001", "001002002", "001002003"
                                            "001002005", "001001001", "001001003", "001001005"};
 
 BENCHMARK_CAPTURE(LateRun, blue_level_blue_led, std::string("003002009"), kBlueLed)
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(LateRun, blue_level_blue_red, std::string("003002009"), kBlueRed)
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK_CAPTURE(LateRun, red_level_red_blue, std::string("003003009"), kRedBlue)
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void StoryBattles(benchmark::State& state) {
     UseScratchSaves();
@@ -100,7 +104,8 @@ void StoryBattles(benchmark::State& state) {
         }
     }
     state.counters["x_realtime"] = benchmark::Counter(realSeconds, benchmark::Counter::kIsRate);
-    state.counters["us_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(StoryBattles)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -50,12 +50,14 @@ public:
 
 std::vector<std::string> ShippedFiles() {
     std::vector<std::string> files = {"EnemyGroupsJson/enemys.json", "TroopJson/troopJson.json"};
-    for (const data::SkillTableRow& row : data::GameData::SkillTable()) files.push_back(std::string("SkillJson/") + row.file);
+    for (const data::SkillTableRow& row : data::GameData::SkillTable())
+        files.push_back(std::string("SkillJson/") + row.file);
     files.push_back("LevelJson/levels.json");
     for (int k = 1; k <= 9; ++k) files.push_back("LevelJson/RogueLevels" + std::to_string(k) + ".json");
-    for (const char* f : {"EffectJson/GroundEffectJson/GroundEffects.json", "EffectJson/RogueEffectJson/RogueEffects.json",
-                          "PlayerInfo.json", "CardInfo/CardInfoData.json", "HeroInfo/HeroInfoData.json",
-                          "EffectJson/SkillEffectJson/SkillEffectJson.json"})
+    for (const char* f :
+         {"EffectJson/GroundEffectJson/GroundEffects.json", "EffectJson/RogueEffectJson/RogueEffects.json",
+          "PlayerInfo.json", "CardInfo/CardInfoData.json", "HeroInfo/HeroInfoData.json",
+          "EffectJson/SkillEffectJson/SkillEffectJson.json"})
         files.push_back(f);
     for (std::string& f : files) f = data::LoadStaticData::ShippedPath(f);
     return files;

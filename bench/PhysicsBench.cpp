@@ -244,7 +244,9 @@ struct CrowdLane {
         for (int i = 0; i < n; ++i) {
             const float facing = i % 2 ? -1.0f : 1.0f;  // the enemies face left
             const float x = -facing * (40.0f + 700.0f * static_cast<float>(i / 2) / static_cast<float>(perSide + 1));
-            troops.push_back({{x / 108, -130.0f / 108}, facing, 0.7f + 0.05f * static_cast<float>(i % 7),
+            troops.push_back({{x / 108, -130.0f / 108},
+                              facing,
+                              0.7f + 0.05f * static_cast<float>(i % 7),
                               static_cast<float>(i) * 0.37f});
             for (const auto& a : kTroopAreas) {
                 TriggerDetector::Proxy proxy;
@@ -266,11 +268,11 @@ struct CrowdLane {
         Vec2 size, offset;  // reference pixels; a circle's radius in size.x
     };
     static constexpr Area kTroopAreas[5] = {
-        {false, false, {70, 130}, {0, 0}},   // hit box
-        {true, true, {1700, 0}, {0, 0}},     // sight
-        {false, true, {130, 110}, {45, 0}},  // close attack
-        {false, true, {360, 130}, {180, 0}}, // far attack
-        {false, true, {20, 60}, {46, 0}},    // front check
+        {false, false, {70, 130}, {0, 0}},    // hit box
+        {true, true, {1700, 0}, {0, 0}},      // sight
+        {false, true, {130, 110}, {45, 0}},   // close attack
+        {false, true, {360, 130}, {180, 0}},  // far attack
+        {false, true, {20, 60}, {46, 0}},     // front check
     };
     static WorldShape Shape(const Troop& t, const Area& a, long frame) {
         const float sway = 0.4f * std::sin(t.rate * static_cast<float>(frame) * kDt + t.phase);

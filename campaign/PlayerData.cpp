@@ -28,8 +28,7 @@ void PlayerData::Start() {
     for (const std::string& id : GameData::heroInfos.front()->initCardList) {
         const data::Ptr<data::CardInfo>* card = GameData::cardIdToInfo.find(id);
         if (!card)
-            throw data::DataError("PlayerData: the first hero's starting card \"" + id +
-                                  "\" is not in cardIdToInfo");
+            throw data::DataError("PlayerData: the first hero's starting card \"" + id + "\" is not in cardIdToInfo");
         playerCardInfos->push_back(std::make_shared<data::CardInfo>(**card));
     }
 }

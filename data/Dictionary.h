@@ -57,8 +57,10 @@ public:
 
 private:
     static std::string KeyText(const K& key) {
-        if constexpr (std::is_convertible_v<K, std::string>) return key;
-        else return std::to_string(key);
+        if constexpr (std::is_convertible_v<K, std::string>)
+            return key;
+        else
+            return std::to_string(key);
     }
     std::vector<Entry> entries_;
     std::unordered_map<K, size_t> index_;

@@ -191,7 +191,8 @@ void GameData::SaveTroopInfos(const List<TroopInfo>& unlockedTroopInfos) {
 
 void GameData::SaveSkillInfos(const std::string& troopID) {
     const SharedList<SkillInfo>* skills = troopIDToSkillInfoList.find(troopID);
-    if (!skills) throw DataError("SaveSkillInfos: troop \"" + troopID + "\" has no skill list (troopIDToSkillInfoList)");
+    if (!skills)
+        throw DataError("SaveSkillInfos: troop \"" + troopID + "\" has no skill list (troopIDToSkillInfoList)");
     SkillInfoList wrapper;
     wrapper.skillInfos = **skills;
     WriteSaved(SavedSkillFile(troopID), wrapper);

@@ -55,7 +55,7 @@ public:
     // Troop identifier to its type's skill list: the very list of the type's triple.
     static inline Dictionary<std::string, SharedList<SkillInfo>> troopIDToSkillInfoList;
 
-    static inline List<LevelInfo> AllLevelInfoList;  // the story levels
+    static inline List<LevelInfo> AllLevelInfoList;           // the story levels
     static inline RecordDictionary<LevelInfo> LevelIdToInfo;  // story and run levels
     static inline List<LevelInfo> BlackLevelInfoList, BlueLevelInfoList, RedLevelInfoList;
     static inline std::vector<List<LevelInfo>> AllRogueLevelInfoList;  // entry k: the file RogueLevels{k+1}

@@ -19,9 +19,13 @@ struct AnyField {
     void operator()(const char*, V&) const {}
 };
 template <class T>
-concept Record = requires(T& r) { T::Fields(r, AnyField{}); };
+concept Record = requires(T& r) {
+    T::Fields(r, AnyField{});
+};
 template <class T>
-concept HasExtraKeys = requires(T& r) { r.extraKeys.keys; };
+concept HasExtraKeys = requires(T& r) {
+    r.extraKeys.keys;
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -68,8 +72,10 @@ void Write(Json& out, const T& value) {
             out.push_back(std::move(item));
         }
     } else if constexpr (IsShared<T>::value) {
-        if (value) Write(out, *value);
-        else Write(out, typename T::element_type{});
+        if (value)
+            Write(out, *value);
+        else
+            Write(out, typename T::element_type{});
     } else {
         static_assert(Record<T>, "not a record field type");
         out = Json::object();
@@ -86,15 +92,23 @@ void Write(Json& out, const T& value) {
 
 const char* KindOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        default: return "something else";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
     }
 }
 
@@ -155,8 +169,10 @@ private:
 
     template <class T>
     static T Default() {
-        if constexpr (IsShared<T>::value) return std::make_shared<typename T::element_type>();
-        else return T{};
+        if constexpr (IsShared<T>::value)
+            return std::make_shared<typename T::element_type>();
+        else
+            return T{};
     }
 
     int ReadInt(const Json& j) {

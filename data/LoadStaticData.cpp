@@ -217,10 +217,14 @@ void LoadStaticData::LoadRogueEffectData() {
         GameData::AllRogueEffectInfos.push_back(perk);
         GameData::RareRogueEffectInfos[static_cast<size_t>(perk->Rare)]->push_back(perk);
         AddUnique(GameData::EffectIDToInfo, perk->ID, perk, path, "EffectIDToInfo");
-        if (perk->Color == "none") GameData::NoneRogueEffectInfos.push_back(perk);
-        else if (perk->Color == "black") GameData::BlackRogueEffectInfos.push_back(perk);
-        else if (perk->Color == "blue") GameData::BlueRogueEffectInfos.push_back(perk);
-        else if (perk->Color == "red") GameData::RedRogueEffectInfos.push_back(perk);
+        if (perk->Color == "none")
+            GameData::NoneRogueEffectInfos.push_back(perk);
+        else if (perk->Color == "black")
+            GameData::BlackRogueEffectInfos.push_back(perk);
+        else if (perk->Color == "blue")
+            GameData::BlueRogueEffectInfos.push_back(perk);
+        else if (perk->Color == "red")
+            GameData::RedRogueEffectInfos.push_back(perk);
     }
 }
 
@@ -234,9 +238,12 @@ void LoadStaticData::LoadCardInfoData() {
     for (const Ptr<CardInfo>& card : file.cardInfos) {
         GameData::allCardInfos.push_back(card);
         AddUnique(GameData::cardIdToInfo, card->ID, card, ShippedPath(relative), "cardIdToInfo");
-        if (card->color == "black") GameData::blackCardInfos.push_back(card);
-        else if (card->color == "blue") GameData::blueCardInfos.push_back(card);
-        else if (card->color == "red") GameData::redCardInfos.push_back(card);
+        if (card->color == "black")
+            GameData::blackCardInfos.push_back(card);
+        else if (card->color == "blue")
+            GameData::blueCardInfos.push_back(card);
+        else if (card->color == "red")
+            GameData::redCardInfos.push_back(card);
     }
 }
 

@@ -27,7 +27,9 @@ using Strings = std::vector<std::string>;
 using SharedStrings = std::shared_ptr<Strings>;
 
 template <class T>
-SharedList<T> NewList() { return std::make_shared<List<T>>(); }
+SharedList<T> NewList() {
+    return std::make_shared<List<T>>();
+}
 inline SharedStrings NewStrings() { return std::make_shared<Strings>(); }
 
 // "000000000": no troop, an empty mercenary slot, a level not yet named.
@@ -294,7 +296,8 @@ struct RogueEffectInfos {
     explicit RogueEffectInfos(const List<RogueEffectInfo>& records)
         : rogueEffectInfos(std::make_shared<List<RogueEffectInfo>>(records)) {}
     RogueEffectInfos(const RogueEffectInfos& other)
-        : rogueEffectInfos(std::make_shared<List<RogueEffectInfo>>(*other.rogueEffectInfos)), extraKeys(other.extraKeys) {}
+        : rogueEffectInfos(std::make_shared<List<RogueEffectInfo>>(*other.rogueEffectInfos)),
+          extraKeys(other.extraKeys) {}
     RogueEffectInfos& operator=(const RogueEffectInfos& other) {
         if (this != &other) *this = RogueEffectInfos(other);
         return *this;

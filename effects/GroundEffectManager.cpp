@@ -23,16 +23,19 @@ void GroundEffectManager::Start() {
     if (id == kBlackGroundEffect) {
         EventCenter::AddListener<CharacterStateManager*, CharacterStateManager*>(
             EventType::TroopAtk, this, "BlackGroundEffect",
-            [this](CharacterStateManager* atker, CharacterStateManager* atked) { BlackGroundEffect(*this, assets, atker, atked); });
+            [this](CharacterStateManager* atker, CharacterStateManager* atked) {
+                BlackGroundEffect(*this, assets, atker, atked);
+            });
     } else if (id == kBlueGroundEffect) {
-        EventCenter::AddListener<CharacterStateManager*>(EventType::TroopIntoBattle, this, "BlueGroundEffect",
-                                                         [this](CharacterStateManager* unit) {
-                                                             BlueGroundEffect(assets, *blueShield_, unit);
-                                                         });
+        EventCenter::AddListener<CharacterStateManager*>(
+            EventType::TroopIntoBattle, this, "BlueGroundEffect",
+            [this](CharacterStateManager* unit) { BlueGroundEffect(assets, *blueShield_, unit); });
     } else if (id == kRedGroundEffect) {
         EventCenter::AddListener<CharacterStateManager*, CharacterStateManager*>(
             EventType::TroopSacrificed, this, "RedGroundEffect",
-            [this](CharacterStateManager* offer, CharacterStateManager* offed) { RedGroundEffect(*this, assets, offer, offed); });
+            [this](CharacterStateManager* offer, CharacterStateManager* offed) {
+                RedGroundEffect(*this, assets, offer, offed);
+            });
     } else {
         return;
     }

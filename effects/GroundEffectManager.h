@@ -22,7 +22,7 @@ public:
     // The scene's templates and container (lightningAtkFX, blueShieldFX,
     // crazyBeliever, playerTroops).
     GroundEffectAssets assets;
-    std::string sacrificeFX;  // not used
+    std::string sacrificeFX;                      // not used
     engine::Ref<engine::GameObject> CBContainer;  // not used
 
     // Which ground effect was switched on ("" for none).

@@ -42,10 +42,11 @@ inline constexpr const char* kBlueGroundEffect = "004001000";
 inline constexpr const char* kRedGroundEffect = "004002000";
 
 // On TroopAtk (attacker, target): a black player unit's attack is followed by a strike.
-void BlackGroundEffect(engine::Component& owner, const GroundEffectAssets& assets, units::CharacterStateManager* atkerCSM,
-                       units::CharacterStateManager* atkedCSM);
+void BlackGroundEffect(engine::Component& owner, const GroundEffectAssets& assets,
+                       units::CharacterStateManager* atkerCSM, units::CharacterStateManager* atkedCSM);
 // On TroopIntoBattle (unit): a blue player unit gets a shield buff copied from `shield`.
-void BlueGroundEffect(const GroundEffectAssets& assets, units::BlueEffectBuff& shield, units::CharacterStateManager* CSM);
+void BlueGroundEffect(const GroundEffectAssets& assets, units::BlueEffectBuff& shield,
+                      units::CharacterStateManager* CSM);
 // On TroopSacrificed (sacrificed unit, the one that sacrificed it): a CrazyBeliever.
 void RedGroundEffect(engine::Component& owner, const GroundEffectAssets& assets, units::CharacterStateManager* offer,
                      units::CharacterStateManager* offed);

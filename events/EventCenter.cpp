@@ -1,8 +1,8 @@
 #include "events/EventCenter.h"
 
+#include <cxxabi.h>
 #include <array>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <optional>
 
 namespace events {
@@ -46,9 +46,12 @@ std::string detail::ReadableTypeName(const std::type_info& type) {
     int depth = 0;
     size_t cut = 0;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name.compare(i, 2, "::") == 0) cut = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name.compare(i, 2, "::") == 0)
+            cut = i + 2;
     }
     return name.substr(cut);
 }

@@ -57,12 +57,18 @@ std::string ReadableTypeName(const std::type_info& type);
 template <class T>
 std::string ArgumentName() {
     using Bare = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<Bare, std::string>) return "string";
-    else if constexpr (std::is_same_v<Bare, float>) return "float";
-    else if constexpr (std::is_same_v<Bare, double>) return "double";
-    else if constexpr (std::is_same_v<Bare, int>) return "int";
-    else if constexpr (std::is_same_v<Bare, bool>) return "bool";
-    else return ReadableTypeName(typeid(Bare));
+    if constexpr (std::is_same_v<Bare, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<Bare, float>)
+        return "float";
+    else if constexpr (std::is_same_v<Bare, double>)
+        return "double";
+    else if constexpr (std::is_same_v<Bare, int>)
+        return "int";
+    else if constexpr (std::is_same_v<Bare, bool>)
+        return "bool";
+    else
+        return ReadableTypeName(typeid(Bare));
 }
 
 // One address per listener type, so a kind's type is checked without comparing names.
@@ -71,8 +77,10 @@ inline constexpr char kTypeTag = 0;
 
 template <class R>
 const void* ReceiverAddress(R* receiver) {
-    if constexpr (std::is_polymorphic_v<R>) return dynamic_cast<const void*>(receiver);
-    else return static_cast<const void*>(receiver);
+    if constexpr (std::is_polymorphic_v<R>)
+        return dynamic_cast<const void*>(receiver);
+    else
+        return static_cast<const void*>(receiver);
 }
 
 }  // namespace detail
@@ -160,8 +168,8 @@ public:
     }
     template <class... Args, class R, class F>
     static void AddListener(EventType type, R* receiver, std::string handler, F&& function) {
-        AddListener<Args...>(
-            type, Callback<Args...>(receiver, std::move(handler), typename Callback<Args...>::Function(std::forward<F>(function))));
+        AddListener<Args...>(type, Callback<Args...>(receiver, std::move(handler),
+                                                     typename Callback<Args...>::Function(std::forward<F>(function))));
     }
 
     // Takes out the last registration equal to the given listener; the kind's entry goes
@@ -212,7 +220,8 @@ private:
     [[noreturn]] static void ThrowAddMismatch(EventType type, const std::string& registered);
     [[noreturn]] static void ThrowNoEntry(EventType type);
     [[noreturn]] static void ThrowNoListener(EventType type);
-    [[noreturn]] static void ThrowRemoveMismatch(EventType type, const std::string& registered, const std::string& given);
+    [[noreturn]] static void ThrowRemoveMismatch(EventType type, const std::string& registered,
+                                                 const std::string& given);
     [[noreturn]] static void ThrowBroadcastMismatch(EventType type);
 
     template <class... Args>

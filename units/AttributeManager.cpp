@@ -43,7 +43,8 @@ void AttributeManager::Configure(const nlohmann::ordered_json& settings) {
     targetFoundRadious = s.Float("targetFoundRadious", targetFoundRadious);
     atkRadious = s.Float("atkRadious", atkRadious);
     s.Finish();
-    if (flag != "" && flag != "enemy") throw engine::EngineError("setting 'flag': expected \"\" or \"enemy\", not \"" + flag + "\"");
+    if (flag != "" && flag != "enemy")
+        throw engine::EngineError("setting 'flag': expected \"\" or \"enemy\", not \"" + flag + "\"");
 }
 
 }  // namespace units

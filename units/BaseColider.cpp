@@ -144,10 +144,14 @@ bool BaseColider::RootNamed(const CharacterStateManager& unit, const char* name)
 
 bool TroopColider::Passes(Side side, const CharacterStateManager& other) const {
     switch (side) {
-        case Side::None: return false;
-        case Side::Opposite: return OppositeSide(other);
-        case Side::Same: return !OppositeSide(other);
-        case Side::Any: return true;
+        case Side::None:
+            return false;
+        case Side::Opposite:
+            return OppositeSide(other);
+        case Side::Same:
+            return !OppositeSide(other);
+        case Side::Any:
+            return true;
     }
     return false;
 }

@@ -26,11 +26,14 @@ bool BuffBase::HeldBy(const CharacterStateManager& CSM) const { return FindHeld(
 void BuffBase::RemoveFrom(CharacterStateManager& CSM) const {
     auto& list = CSM.buffList;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& b) { return b.get() == this; });
-    if (it == list.end()) it = std::find_if(list.begin(), list.end(), [this](const auto& b) { return b->origin_ == this; });
+    if (it == list.end())
+        it = std::find_if(list.begin(), list.end(), [this](const auto& b) { return b->origin_ == this; });
     if (it != list.end()) list.erase(it);
 }
 
-void BuffBase::Append(CharacterStateManager& CSM, std::shared_ptr<BuffBase> buff) { CSM.buffList.push_back(std::move(buff)); }
+void BuffBase::Append(CharacterStateManager& CSM, std::shared_ptr<BuffBase> buff) {
+    CSM.buffList.push_back(std::move(buff));
+}
 
 void BuffBase::AppendSelf(CharacterStateManager& CSM) { CSM.buffList.push_back(shared_from_this()); }
 

@@ -37,7 +37,8 @@ public:
     }
 
 protected:
-    BuffBase(const BuffBase& other) : std::enable_shared_from_this<BuffBase>(), buffLv(other.buffLv), origin_(other.Origin()) {}
+    BuffBase(const BuffBase& other)
+        : std::enable_shared_from_this<BuffBase>(), buffLv(other.buffLv), origin_(other.Origin()) {}
     BuffBase& operator=(const BuffBase&) = delete;
 
     // The unit's copy of this prototype, or null.

@@ -45,8 +45,10 @@ void CASlowBuff::OnAdd(CharacterStateManager& CSM, int /*skillLv*/) {
 }
 
 void CASlowBuff::OnUpdate(CharacterStateManager& CSM, int /*skillLv*/) {
-    if (lastTime >= 0) lastTime -= engine::DeltaTime();
-    else OnRemove(CSM, 1);
+    if (lastTime >= 0)
+        lastTime -= engine::DeltaTime();
+    else
+        OnRemove(CSM, 1);
 }
 
 void CASlowBuff::OnRemove(CharacterStateManager& CSM, int /*skillLv*/) {
@@ -63,8 +65,10 @@ void CTAtkBuff::OnAdd(CharacterStateManager& CSM, int /*skillLv*/) {
 }
 
 void CTAtkBuff::OnUpdate(CharacterStateManager& CSM, int /*skillLv*/) {
-    if (lastTime >= 0) lastTime -= engine::DeltaTime();
-    else OnRemove(CSM, 1);
+    if (lastTime >= 0)
+        lastTime -= engine::DeltaTime();
+    else
+        OnRemove(CSM, 1);
 }
 
 void CTAtkBuff::OnRemove(CharacterStateManager& CSM, int /*skillLv*/) {

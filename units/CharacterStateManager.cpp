@@ -119,8 +119,10 @@ void CharacterStateManager::StartUp() {
     const bool diedEarly = currentState && currentState == deadState;
     Init();
     colors.push_back(attributeManager->color);
-    if (diedEarly) currentState = deadState;
-    else ReadyForBattle();
+    if (diedEarly)
+        currentState = deadState;
+    else
+        ReadyForBattle();
     std::vector<BaseColider*> areas;
     gameObject().GetComponentsInChildren(areas);
     for (BaseColider* area : areas) area->ReplayEarlyEnters();
@@ -246,8 +248,10 @@ void CharacterStateManager::FaceTowards(float targetX) {
     const float sx = transform().localScale().x;
     const float px = x();
     float rotation;
-    if (sx > 0) rotation = px < targetX ? 0.0f : 180.0f;
-    else rotation = px > targetX ? 0.0f : 180.0f;
+    if (sx > 0)
+        rotation = px < targetX ? 0.0f : 180.0f;
+    else
+        rotation = px > targetX ? 0.0f : 180.0f;
     transform().SetRotationY(rotation);
 }
 

@@ -39,13 +39,13 @@ void ConfigureLanePhysics(engine::World& world);
 // written once (CharacterStateManager::Update); a type picks its variant in its
 // constructor and, where it needs one, adds a step in AfterTimers().
 struct FrameLoopVariant {
-    float shieldBarDivisor = 0;          // 0: the shield bar shows curDef / maxHp
-    bool removeBuffsAtDeath = true;      // OnRemove(this, 1) on every buff at death
+    float shieldBarDivisor = 0;      // 0: the shield bar shows curDef / maxHp
+    bool removeBuffsAtDeath = true;  // OnRemove(this, 1) on every buff at death
     bool advanceSkill1 = true, advanceSkill2 = true, advanceSkill3 = true;
-    float energyPerSecond = 1;           // for blue units in battle; 0: no energy
-    bool energyUpToAndIncluding = false; // grow while energy <= 20 instead of < 20
-    bool overload = true;                // TroopOverLoad while energy rounds to 20
-    bool energyBar = false;              // energy bar = energy / 20 after the overload test
+    float energyPerSecond = 1;            // for blue units in battle; 0: no energy
+    bool energyUpToAndIncluding = false;  // grow while energy <= 20 instead of < 20
+    bool overload = true;                 // TroopOverLoad while energy rounds to 20
+    bool energyBar = false;               // energy bar = energy / 20 after the overload test
     bool effectTips = true;
 };
 
@@ -72,10 +72,10 @@ public:
     engine::WorldBar* energyBar = nullptr;  // may be absent
     engine::Animator* animator = nullptr;
     int atkMode = 0;
-    AtkFX* atkFX = nullptr;                 // optional attack effect under the body
+    AtkFX* atkFX = nullptr;  // optional attack effect under the body
     std::string hurtText = "Prefab/Effect/HurtText";
     std::string effectTips = "Prefab/Effect/EffectTips";
-    std::vector<std::string> allEffectID;   // a stack: the back is the newest
+    std::vector<std::string> allEffectID;  // a stack: the back is the newest
     std::vector<std::string> curPlayingEffectID;
     bool ifPlaying = false;
     engine::Material* getHurtMateral = nullptr;

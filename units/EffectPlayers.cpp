@@ -15,8 +15,12 @@ void AtkFX::Awake() {
     fxControler = GetComponent<engine::Animator>();
     if (!fxControler) return;
     engine::Ref<AtkFX> self(this);
-    fxControler->On("HideFx", [self] { if (self) self->HideFx(); });
-    fxControler->On("DestroyFx", [self] { if (self) self->DestroyFx(); });
+    fxControler->On("HideFx", [self] {
+        if (self) self->HideFx();
+    });
+    fxControler->On("DestroyFx", [self] {
+        if (self) self->DestroyFx();
+    });
 }
 
 void AtkFX::PlayFx() {
@@ -32,7 +36,9 @@ void IntoBattleFX::Awake() {
     fxControler = GetComponent<engine::Animator>();
     if (!fxControler) return;
     engine::Ref<IntoBattleFX> self(this);
-    fxControler->On("DestroyFx", [self] { if (self) self->DestroyFx(); });
+    fxControler->On("DestroyFx", [self] {
+        if (self) self->DestroyFx();
+    });
 }
 
 void IntoBattleFX::PlayFx() {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "data/Records.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
-#include "data/Records.h"
 
 namespace units {
 
@@ -36,7 +36,8 @@ void FloatAway(engine::GameObject& object, engine::Graphic& graphic, float heigh
     const float yFactor = parent ? parent->WorldYFactor() : 1.0f;
     const engine::Vec2 target{object.transform().localPosition().x, yFactor != 0 ? height / yFactor : height};
     engine::Graphic* g = &graphic;  // lives on the object (or its children): its tweens end with it
-    world.tweens().Fade(object, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, 0.0f, kFloatSeconds);
+    world.tweens().Fade(
+        object, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, 0.0f, kFloatSeconds);
     engine::Ref<engine::GameObject> ref(&object);
     world.tweens().MoveLocal(object, target, kFloatSeconds).OnComplete([ref] {
         if (ref) ref->world().Destroy(*ref);
@@ -63,10 +64,17 @@ void EffectTips::UpdateEffectTips() {
     if (!effectName) return;
     effectName->text = effectInfo->Name;
     switch (effectInfo->Rare) {
-        case 0: effectName->color = {126 / 255.0f, 211 / 255.0f, 33 / 255.0f, 1}; break;
-        case 1: effectName->color = {144 / 255.0f, 19 / 255.0f, 254 / 255.0f, 1}; break;
-        case 2: effectName->color = {245 / 255.0f, 166 / 255.0f, 35 / 255.0f, 1}; break;
-        default: break;
+        case 0:
+            effectName->color = {126 / 255.0f, 211 / 255.0f, 33 / 255.0f, 1};
+            break;
+        case 1:
+            effectName->color = {144 / 255.0f, 19 / 255.0f, 254 / 255.0f, 1};
+            break;
+        case 2:
+            effectName->color = {245 / 255.0f, 166 / 255.0f, 35 / 255.0f, 1};
+            break;
+        default:
+            break;
     }
 }
 

@@ -21,8 +21,10 @@ CharacterStateManager* TroopAtkState::AimOf(CharacterStateManager& CSM) const {
         case Aim::FarThenClose:
             if (auto* far = First(CSM.farAtkList)) return far;
             return First(CSM.atkList);
-        case Aim::Close: return First(CSM.atkList);
-        case Aim::Far: return First(CSM.farAtkList);
+        case Aim::Close:
+            return First(CSM.atkList);
+        case Aim::Far:
+            return First(CSM.farAtkList);
         case Aim::FarElseSelf:
             if (auto* far = First(CSM.farAtkList)) return far;
             return &CSM;
@@ -71,9 +73,10 @@ engine::Routine DelayedActWith(float seconds, UnitRef atker, UnitRef target,
 
 void TroopActionAPI::Start() {
     // The bus stops calling a handler once it is destroyed.
-    events::EventCenter::AddListener<CharacterStateManager*>(atkEvent_, this, "BaseAtk", [this](CharacterStateManager* unit) {
-        if (unit) BaseAtk(*unit);
-    });
+    events::EventCenter::AddListener<CharacterStateManager*>(atkEvent_, this, "BaseAtk",
+                                                             [this](CharacterStateManager* unit) {
+                                                                 if (unit) BaseAtk(*unit);
+                                                             });
     events::EventCenter::AddListener<CharacterStateManager*, float, std::string>(
         hurtEvent_, this, "BaseGetHurt", [this](CharacterStateManager* unit, float hurtCount, std::string atkerID) {
             if (unit) BaseGetHurt(*unit, hurtCount, atkerID);
@@ -94,7 +97,8 @@ void TroopActionAPI::Hit(CharacterStateManager& atker, CharacterStateManager& vi
     AnnounceAtk(atker, victim);
 }
 
-void TroopActionAPI::After(float seconds, CharacterStateManager& atker, std::function<void(CharacterStateManager&)> act) {
+void TroopActionAPI::After(float seconds, CharacterStateManager& atker,
+                           std::function<void(CharacterStateManager&)> act) {
     StartRoutine(DelayedAct(seconds, UnitRef(&atker), std::move(act)));
 }
 
@@ -118,8 +122,10 @@ void PlainGetHurt(CharacterStateManager& CSM, float hurtCount) {
 }
 
 void EnergyChargingGetHurt(CharacterStateManager& CSM, float hurtCount) {
-    if (CSM.curDef > 0 && hurtCount < CSM.curDef) CSM.energy += hurtCount / 5;
-    else if (CSM.curDef > 0) CSM.energy += CSM.curDef / 5;
+    if (CSM.curDef > 0 && hurtCount < CSM.curDef)
+        CSM.energy += hurtCount / 5;
+    else if (CSM.curDef > 0)
+        CSM.energy += CSM.curDef / 5;
     PlainGetHurt(CSM, hurtCount);
 }
 

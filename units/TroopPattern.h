@@ -29,10 +29,10 @@ public:
         bool usesClose = true;
         bool usesFar = true;
         Aim aim = Aim::FarThenClose;
-        bool setsAtkInteger = false;  // "atk" = atkMode on the attack frame
-        bool firesWithoutAim = false; // raise the event even with nothing to face
-        float startTime = 0;          // starting atkPassedTime
-        int atkModeAfterAtk = 0;      // atkMode once the event was raised (LightSlicer: 1)
+        bool setsAtkInteger = false;   // "atk" = atkMode on the attack frame
+        bool firesWithoutAim = false;  // raise the event even with nothing to face
+        float startTime = 0;           // starting atkPassedTime
+        int atkModeAfterAtk = 0;       // atkMode once the event was raised (LightSlicer: 1)
     };
 
     explicit TroopAtkState(Rules rules) : atkPassedTime(rules.startTime), rules_(rules) {}

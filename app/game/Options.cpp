@@ -45,15 +45,24 @@ GameOptions ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(arg + ": a value is missing");
             return argv[++i];
         };
-        if (arg == "--screenshot") o.screenshot = value();
-        else if (arg == "--frames") o.frames = Number<int>(arg, value(), 1);
-        else if (arg == "--seed") o.seed = Number<uint64_t>(arg, value(), 0);
-        else if (arg == "--data") o.dataDir = value();
-        else if (arg == "--save-dir") o.saveDir = value();
-        else if (arg == "--font") o.font = value();
-        else if (arg == "--battle") o.battle = value();
-        else if (arg == "--roster") o.roster = SplitIds(arg, value());
-        else throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
+        if (arg == "--screenshot")
+            o.screenshot = value();
+        else if (arg == "--frames")
+            o.frames = Number<int>(arg, value(), 1);
+        else if (arg == "--seed")
+            o.seed = Number<uint64_t>(arg, value(), 0);
+        else if (arg == "--data")
+            o.dataDir = value();
+        else if (arg == "--save-dir")
+            o.saveDir = value();
+        else if (arg == "--font")
+            o.font = value();
+        else if (arg == "--battle")
+            o.battle = value();
+        else if (arg == "--roster")
+            o.roster = SplitIds(arg, value());
+        else
+            throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");

@@ -8,14 +8,14 @@ namespace lanebattle {
 
 // The command line of `lanebattle`.
 struct GameOptions {
-    std::string screenshot;          // --screenshot FILE: render offscreen, write a PNG, exit
-    int frames = 0;                  // --frames N: frames before the screenshot, or before the window closes (0: no end)
-    std::optional<uint64_t> seed;    // --seed N
-    std::string dataDir;             // --data DIR
-    std::string saveDir;             // --save-dir DIR
-    std::string font;                // --font FILE
-    std::string battle;              // --battle LEVELID: start straight in that level
-    std::vector<std::string> roster; // --roster ID,ID: troop types for --battle
+    std::string screenshot;        // --screenshot FILE: render offscreen, write a PNG, exit
+    int frames = 0;                // --frames N: frames before the screenshot, or before the window closes (0: no end)
+    std::optional<uint64_t> seed;  // --seed N
+    std::string dataDir;           // --data DIR
+    std::string saveDir;           // --save-dir DIR
+    std::string font;              // --font FILE
+    std::string battle;            // --battle LEVELID: start straight in that level
+    std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
     bool help = false;
 };
 

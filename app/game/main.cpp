@@ -65,13 +65,17 @@ int Run(const GameOptions& options) {
         throw std::invalid_argument(e.what());  // a font named on the command line or in the environment
     }
     if (font.file.empty())
-        std::fprintf(stderr, "lanebattle: no font found (install fonts-wqy-microhei or pass --font FILE); texts are not drawn\n");
+        std::fprintf(
+            stderr,
+            "lanebattle: no font found (install fonts-wqy-microhei or pass --font FILE); texts are not drawn\n");
     else if (!font.cjk)
-        std::fprintf(stderr, "lanebattle: no Chinese font found, using %s (install fonts-wqy-microhei or pass --font FILE)\n",
+        std::fprintf(stderr,
+                     "lanebattle: no Chinese font found, using %s (install fonts-wqy-microhei or pass --font FILE)\n",
                      font.file.c_str());
 
-    const uint64_t seed = options.seed ? *options.seed
-                                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed = options.seed
+                              ? *options.seed
+                              : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::World world(seed);
     lanebattle::RegisterScenes(world, options);
     return options.screenshot.empty() ? Play(world, options, font) : Screenshot(world, options, font);

@@ -1,5 +1,6 @@
 // lanebattle-sim: headless battles played by a bot through the roster icons' drag
 // handlers. One line per run (text or JSON); the same seed gives the same line.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"

@@ -26,7 +26,8 @@ void Sample(const Track& track, float t, float out[4]) {
     const auto& keys = track.keys;
     const Keyframe* k = &keys.front();
     if (t > keys.front().time && keys.size() > 1) {
-        auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
+        auto next =
+            std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& key) { return v < key.time; });
         if (next == keys.end()) {
             k = &keys.back();
         } else {
@@ -112,7 +113,8 @@ void Animator::Enter(int state) {
 void Animator::Play(const std::string& stateName) {
     if (!controller_) throw EngineError(Where() + ": Play(\"" + stateName + "\") before a controller is loaded");
     const int index = controller_->FindState(stateName);
-    if (index < 0) throw EngineError(controller_->file + ": no state '" + stateName + "' (Play on '" + gameObject().name + "')");
+    if (index < 0)
+        throw EngineError(controller_->file + ": no state '" + stateName + "' (Play on '" + gameObject().name + "')");
     Enter(index);
 }
 
@@ -143,8 +145,8 @@ Animator::Parameter& Animator::ParameterFor(const std::string& name, bool isBool
     for (Parameter& p : parameters_) {
         if (p.name != name) continue;
         if (p.isBool != isBool)
-            throw EngineError(Where() + ": parameter '" + name + "' is " + (p.isBool ? "a bool" : "an integer") + ", not " +
-                              (isBool ? "a bool" : "an integer"));
+            throw EngineError(Where() + ": parameter '" + name + "' is " + (p.isBool ? "a bool" : "an integer") +
+                              ", not " + (isBool ? "a bool" : "an integer"));
         return p;
     }
     return parameters_.emplace_back(Parameter{name, isBool, 0});
@@ -175,7 +177,9 @@ int Animator::GetInteger(const std::string& name) const {
 
 // ---- events ----
 
-void Animator::On(const std::string& eventName, std::function<void()> handler) { handlers_[eventName] = std::move(handler); }
+void Animator::On(const std::string& eventName, std::function<void()> handler) {
+    handlers_[eventName] = std::move(handler);
+}
 void Animator::Off(const std::string& eventName) { handlers_.erase(eventName); }
 
 // Calls the event's handler. False when the handler took the animator elsewhere
@@ -218,10 +222,18 @@ bool Animator::Holds(const AnimatorTransition& t) const {
         const int value = parameters_[static_cast<size_t>(c.parameter)].value;
         bool ok = false;
         switch (c.op) {
-            case CompareOp::Equal: ok = value == c.value; break;
-            case CompareOp::NotEqual: ok = value != c.value; break;
-            case CompareOp::Greater: ok = value > c.value; break;
-            case CompareOp::Less: ok = value < c.value; break;
+            case CompareOp::Equal:
+                ok = value == c.value;
+                break;
+            case CompareOp::NotEqual:
+                ok = value != c.value;
+                break;
+            case CompareOp::Greater:
+                ok = value > c.value;
+                break;
+            case CompareOp::Less:
+                ok = value < c.value;
+                break;
         }
         if (!ok) return false;
     }
@@ -313,7 +325,8 @@ bool Animator::Animates(const GameObject& target) const {
 
 VisualPose Animator::PoseOf(const GameObject& target) const {
     VisualPose pose;
-    const auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Ref<GameObject>& t) { return t == &target; });
+    const auto it =
+        std::find_if(targets_.begin(), targets_.end(), [&](const Ref<GameObject>& t) { return t == &target; });
     if (!posed_ || it == targets_.end()) return pose;
     const int index = static_cast<int>(it - targets_.begin());
     float alpha = 1;
@@ -322,11 +335,21 @@ VisualPose Animator::PoseOf(const GameObject& target) const {
         float v[4];
         Sample(track, posedTime_, v);
         switch (track.property) {
-            case TrackProperty::Position: pose.offset = {v[0], v[1]}; break;
-            case TrackProperty::Rotation: pose.rotation = v[0]; break;
-            case TrackProperty::Scale: pose.scale = {v[0], v[1]}; break;
-            case TrackProperty::Color: pose.tint = {v[0], v[1], v[2], v[3]}; break;
-            case TrackProperty::Alpha: alpha = v[0]; break;
+            case TrackProperty::Position:
+                pose.offset = {v[0], v[1]};
+                break;
+            case TrackProperty::Rotation:
+                pose.rotation = v[0];
+                break;
+            case TrackProperty::Scale:
+                pose.scale = {v[0], v[1]};
+                break;
+            case TrackProperty::Color:
+                pose.tint = {v[0], v[1], v[2], v[3]};
+                break;
+            case TrackProperty::Alpha:
+                alpha = v[0];
+                break;
         }
     }
     pose.tint.a *= alpha;
@@ -363,8 +386,10 @@ void AnimationSystem::Tick(float dt) {
         Animator& a = *ticking_[i];
         const uint64_t order = a.wakeOrder_, before = changes_;
         if (a.Ready()) a.Tick(dt);
-        if (changes_ == before) ++i;
-        else i = After(order);  // a handler switched animators on or off: find our place again
+        if (changes_ == before)
+            ++i;
+        else
+            i = After(order);  // a handler switched animators on or off: find our place again
     }
 }
 

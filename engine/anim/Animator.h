@@ -137,7 +137,7 @@ private:
     bool started_ = false;
     uint64_t wakeOrder_ = 0;  // place in the animation system's ticking order, from Awake
     bool awake_ = false;
-    bool ticking_ = false;    // in the system's list of animators that may tick
+    bool ticking_ = false;  // in the system's list of animators that may tick
 };
 
 // The look the animators give this object: the rest pose (white, no turn, no offset,

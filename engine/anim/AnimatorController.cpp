@@ -34,7 +34,8 @@ public:
 
     void OnlyKeys(const Json& node, const std::string& at, std::initializer_list<const char*> allowed) const {
         for (auto it = node.begin(); it != node.end(); ++it) {
-            const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
+            const bool known =
+                std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
             if (!known) Fail(Join(at, it.key()), "unknown key");
         }
     }
@@ -85,10 +86,8 @@ struct PropertyShape {
     size_t minValues, maxValues;
 };
 constexpr PropertyShape kProperties[] = {
-    {"position", TrackProperty::Position, 2, 2},
-    {"rotation", TrackProperty::Rotation, 1, 1},
-    {"scale", TrackProperty::Scale, 2, 2},
-    {"color", TrackProperty::Color, 3, 4},
+    {"position", TrackProperty::Position, 2, 2}, {"rotation", TrackProperty::Rotation, 1, 1},
+    {"scale", TrackProperty::Scale, 2, 2},       {"color", TrackProperty::Color, 3, 4},
     {"alpha", TrackProperty::Alpha, 1, 1},
 };
 
@@ -117,7 +116,8 @@ Track ReadTrack(const ClipReader& r, const Json& node, const std::string& at, An
     track.property = shape->property;
     if (auto it = node.find("interpolation"); it != node.end()) {
         const std::string mode = it->is_string() ? it->get<std::string>() : "";
-        if (mode != "linear" && mode != "step") r.Fail(ClipReader::Join(at, "interpolation"), "expected \"linear\" or \"step\"");
+        if (mode != "linear" && mode != "step")
+            r.Fail(ClipReader::Join(at, "interpolation"), "expected \"linear\" or \"step\"");
         track.step = mode == "step";
     }
     const std::string keysAt = ClipReader::Join(at, "keys");
@@ -131,7 +131,10 @@ Track ReadTrack(const ClipReader& r, const Json& node, const std::string& at, An
         if (numbers)
             for (const auto& e : key) numbers = numbers && e.is_number();
         if (!numbers)
-            r.Fail(keyAt, std::string("expected [time, ") + (shape->maxValues == 1 ? "value" : shape->maxValues == 2 ? "x, y" : "r, g, b(, a)") +
+            r.Fail(keyAt, std::string("expected [time, ") +
+                              (shape->maxValues == 1   ? "value"
+                               : shape->maxValues == 2 ? "x, y"
+                                                       : "r, g, b(, a)") +
                               "] for " + shape->name);
         Keyframe frame;
         frame.time = key[0].get<float>();
@@ -152,7 +155,8 @@ AnimationState ReadState(const ClipReader& r, const Json& node, const std::strin
     state.name = r.Name(r.Required(node, at, "name"), ClipReader::Join(at, "name"));
     state.length = r.NonNegative(r.Required(node, at, "length"), ClipReader::Join(at, "length"));
     state.loop = r.OptionalBool(node, at, "loop", false);
-    if (state.loop && state.length <= 0) r.Fail(ClipReader::Join(at, "length"), "a looping state needs a length above 0");
+    if (state.loop && state.length <= 0)
+        r.Fail(ClipReader::Join(at, "length"), "a looping state needs a length above 0");
     state.speed = r.OptionalNonNegative(node, at, "speed", 1);
     if (auto it = node.find("tracks"); it != node.end()) {
         const std::string tracksAt = ClipReader::Join(at, "tracks");
@@ -186,7 +190,8 @@ AnimationState ReadState(const ClipReader& r, const Json& node, const std::strin
     return state;
 }
 
-TransitionCondition ReadCondition(const ClipReader& r, const Json& node, const std::string& at, const AnimatorController& c) {
+TransitionCondition ReadCondition(const ClipReader& r, const Json& node, const std::string& at,
+                                  const AnimatorController& c) {
     if (!node.is_array() || node.size() != 3 || !node[0].is_string() || !node[1].is_string())
         r.Fail(at, "expected [parameter, operator, value]");
     TransitionCondition cond;
@@ -195,11 +200,17 @@ TransitionCondition ReadCondition(const ClipReader& r, const Json& node, const s
     if (cond.parameter < 0) r.Fail(at, "unknown parameter '" + param + "'");
     const AnimatorParameter& p = c.parameters[static_cast<size_t>(cond.parameter)];
     const std::string op = node[1].get<std::string>();
-    if (op == "==") cond.op = CompareOp::Equal;
-    else if (op == "!=") cond.op = CompareOp::NotEqual;
-    else if (op == ">" && !p.isBool) cond.op = CompareOp::Greater;
-    else if (op == "<" && !p.isBool) cond.op = CompareOp::Less;
-    else r.Fail(at, "operator '" + op + "' does not apply to " + (p.isBool ? "bool" : "integer") + " parameter '" + param + "'");
+    if (op == "==")
+        cond.op = CompareOp::Equal;
+    else if (op == "!=")
+        cond.op = CompareOp::NotEqual;
+    else if (op == ">" && !p.isBool)
+        cond.op = CompareOp::Greater;
+    else if (op == "<" && !p.isBool)
+        cond.op = CompareOp::Less;
+    else
+        r.Fail(at, "operator '" + op + "' does not apply to " + (p.isBool ? "bool" : "integer") + " parameter '" +
+                       param + "'");
     const Json& value = node[2];
     if (p.isBool) {
         if (!value.is_boolean()) r.Fail(at, "bool parameter '" + param + "' compares with true or false");
@@ -218,22 +229,26 @@ int StateByName(const ClipReader& r, const AnimatorController& c, const Json& v,
     return index;
 }
 
-AnimatorTransition ReadTransition(const ClipReader& r, const Json& node, const std::string& at, const AnimatorController& c) {
+AnimatorTransition ReadTransition(const ClipReader& r, const Json& node, const std::string& at,
+                                  const AnimatorController& c) {
     if (!node.is_object()) r.Fail(at, "expected an object");
     r.OnlyKeys(node, at, {"from", "to", "exitTime", "conditions"});
     AnimatorTransition t;
     const std::string fromKey = ClipReader::Join(at, "from");
     const Json& from = r.Required(node, at, "from");
-    t.from = from.is_string() && from.get<std::string>() == "any" ? AnimatorTransition::kAny : StateByName(r, c, from, fromKey);
+    t.from = from.is_string() && from.get<std::string>() == "any" ? AnimatorTransition::kAny
+                                                                  : StateByName(r, c, from, fromKey);
     t.to = StateByName(r, c, r.Required(node, at, "to"), ClipReader::Join(at, "to"));
     if (auto it = node.find("exitTime"); it != node.end()) {
-        if (t.from == AnimatorTransition::kAny) r.Fail(ClipReader::Join(at, "exitTime"), "a transition from \"any\" cannot wait for an exit time");
+        if (t.from == AnimatorTransition::kAny)
+            r.Fail(ClipReader::Join(at, "exitTime"), "a transition from \"any\" cannot wait for an exit time");
         t.exitTime = r.NonNegative(*it, ClipReader::Join(at, "exitTime"));
     }
     if (auto it = node.find("conditions"); it != node.end()) {
         const std::string condAt = ClipReader::Join(at, "conditions");
         const Json& conds = r.Array(*it, condAt);
-        for (size_t i = 0; i < conds.size(); ++i) t.conditions.push_back(ReadCondition(r, conds[i], ClipReader::Index(condAt, i), c));
+        for (size_t i = 0; i < conds.size(); ++i)
+            t.conditions.push_back(ReadCondition(r, conds[i], ClipReader::Index(condAt, i), c));
     }
     if (!t.exitTime && t.conditions.empty()) r.Fail(at, "needs conditions or an exitTime");
     return t;
@@ -279,7 +294,8 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::str
         c->states.push_back(std::move(state));
     }
 
-    if (auto it = root.find("defaultState"); it != root.end()) c->defaultState = StateByName(r, *c, *it, "defaultState");
+    if (auto it = root.find("defaultState"); it != root.end())
+        c->defaultState = StateByName(r, *c, *it, "defaultState");
 
     if (auto it = root.find("transitions"); it != root.end()) {
         const Json& list = r.Array(*it, "transitions");

@@ -19,7 +19,7 @@ struct Keyframe {
 struct Track {
     int target = 0;  // index into AnimatorController::targets
     TrackProperty property = TrackProperty::Position;
-    bool step = false;  // hold each key until the next instead of blending
+    bool step = false;           // hold each key until the next instead of blending
     std::vector<Keyframe> keys;  // ascending time, at least one
 };
 
@@ -60,7 +60,7 @@ struct AnimatorTransition {
     static constexpr int kAny = -1;
     int from = kAny;  // state index, or kAny
     int to = 0;
-    std::optional<float> exitTime;  // normalized; the transition waits for it
+    std::optional<float> exitTime;                // normalized; the transition waits for it
     std::vector<TransitionCondition> conditions;  // all must hold
 };
 

@@ -21,10 +21,14 @@ struct TweenRecord {
 float Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     }
     return t;
 }
@@ -47,7 +51,8 @@ Tween& Tween::OnComplete(std::function<void()> done) {
 }
 
 void Tween::Kill() {
-    if (auto r = record_.lock(); r && r->status == TweenRecord::Status::Running) r->status = TweenRecord::Status::Killed;
+    if (auto r = record_.lock(); r && r->status == TweenRecord::Status::Running)
+        r->status = TweenRecord::Status::Killed;
 }
 
 bool Tween::IsActive() const {

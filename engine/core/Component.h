@@ -19,7 +19,9 @@ public:
     Transform& transform() const { return owner_->transform(); }
     World& world() const { return owner_->world(); }
     template <class T>
-    T* GetComponent() const { return owner_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -63,7 +65,7 @@ private:
     // The owner's activeInHierarchy, copied here by the owner whenever it changes: the
     // frame asks every component, and the owner is one more cache line to fetch.
     bool ownerActive_ = false;
-    bool updates_ = true;        // false once the default Update ran: nothing to call
+    bool updates_ = true;  // false once the default Update ran: nothing to call
     bool lateUpdates_ = true;
     // Where this component stands in the world's lists (of all components, of those not
     // started yet, of those with an Update or LateUpdate), so that it leaves them without

@@ -12,7 +12,10 @@ namespace engine {
 
 namespace Layers {
 namespace {
-struct Named { int layer; const char* name; };
+struct Named {
+    int layer;
+    const char* name;
+};
 constexpr Named kNames[] = {
     {Default, "Default"}, {UI, "UI"}, {CharacterPrepare, "CharacterPrepare"}, {BeyondBattle, "BeyondBattle"}};
 }  // namespace

@@ -41,7 +41,9 @@ public:
     const void* address() const { return ptr_; }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return address() == o.address(); }
+    bool operator==(const Ref<U>& o) const {
+        return address() == o.address();
+    }
     bool operator==(const T* p) const { return ptr_ == p; }
 
 private:
@@ -50,6 +52,8 @@ private:
 };
 
 template <class T>
-bool IsAlive(const Ref<T>& r) { return static_cast<bool>(r); }
+bool IsAlive(const Ref<T>& r) {
+    return static_cast<bool>(r);
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 class Routine {
 public:
     struct promise_type {
-        float waitSeconds = 0;   // scaled seconds still to wait
+        float waitSeconds = 0;  // scaled seconds still to wait
         bool waitUnscaled = false;
         bool waitFrame = false;  // resume on the next frame
         std::exception_ptr error;
@@ -29,7 +29,10 @@ public:
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, {}); }
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
         return *this;
     }
     ~Routine() { Reset(); }
@@ -42,7 +45,12 @@ public:
     bool Begin();
 
 private:
-    void Reset() { if (handle_) { handle_.destroy(); handle_ = {}; } }
+    void Reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
     Handle handle_;
 };
 

@@ -77,7 +77,8 @@ Color SettingsReader::Colour(std::string_view key, Color fallback) {
     if (!v->is_array() || (v->size() != 3 && v->size() != 4)) Bad(key, "[r, g, b] or [r, g, b, a]");
     for (auto& e : *v)
         if (!e.is_number()) Bad(key, "[r, g, b] or [r, g, b, a]");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
+            v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
 }
 
 std::vector<std::string> SettingsReader::Strings(std::string_view key) {
@@ -95,8 +96,9 @@ std::vector<std::string> SettingsReader::Strings(std::string_view key) {
 void SettingsReader::Finish() const {
     size_t place = 0;
     for (auto it = settings_.begin(); it != settings_.end(); ++it, ++place) {
-        const bool read = place < read_.size() ? read_.test(place)
-                                               : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()];
+        const bool read = place < read_.size()
+                              ? read_.test(place)
+                              : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()];
         if (!read) throw EngineError("unknown setting '" + it.key() + "'");
     }
 }

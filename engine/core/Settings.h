@@ -1,9 +1,9 @@
 #pragma once
 #include <bitset>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 

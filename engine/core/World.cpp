@@ -73,10 +73,14 @@ void World::Register(Component& c) {
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
     const std::type_index type(typeid(c));
-    if (DefaultUpdateTypes().contains(type)) c.updates_ = false;
-    else updaters_.Add(c);
-    if (DefaultLateUpdateTypes().contains(type)) c.lateUpdates_ = false;
-    else lateUpdaters_.Add(c);
+    if (DefaultUpdateTypes().contains(type))
+        c.updates_ = false;
+    else
+        updaters_.Add(c);
+    if (DefaultLateUpdateTypes().contains(type))
+        c.lateUpdates_ = false;
+    else
+        lateUpdaters_.Add(c);
     Wake(c);
     if (buildDepth_ == 0 && c.owner_->activeInHierarchy()) {
         c.awoken_ = true;
@@ -465,7 +469,8 @@ GameObject& World::Build(Template& from, const Json& node, const std::string& wh
     const std::string& file = from.file;
     if (!node.is_object()) throw EngineError(file + ": " + where + ": expected an object");
     auto name = node.find("name");
-    if (name == node.end() || !name->is_string()) throw EngineError(file + ": " + where + ".name: missing or not a string");
+    if (name == node.end() || !name->is_string())
+        throw EngineError(file + ": " + where + ".name: missing or not a string");
     GameObject& obj = CreateObject(name->get<std::string>(), parent);
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& key = it.key();

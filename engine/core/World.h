@@ -71,7 +71,9 @@ public:
 
     // The frame.
     void Step();
-    void StepFrames(int frames) { for (int i = 0; i < frames; ++i) Step(); }
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
 
@@ -97,7 +99,9 @@ public:
     // Application services.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    struct ScreenSize { int width = 1920, height = 1080; };
+    struct ScreenSize {
+        int width = 1920, height = 1080;
+    };
     ScreenSize screen;
 
 private:
@@ -147,7 +151,7 @@ private:
             items.push_back(&c);
         }
         void Remove(const Component& c, bool listed);  // listed: c should be in the list
-        void Renumber(size_t from);  // after items moved from this place on
+        void Renumber(size_t from);                    // after items moved from this place on
         void Squeeze();
     };
     SlotList components_{&Component::allSlot_};  // all of them

@@ -117,5 +117,4 @@ void BoxArea::Configure(const nlohmann::ordered_json& settings) {
     r.Finish();
 }
 
-
 }  // namespace engine

@@ -82,9 +82,15 @@ bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
         if (&c == &self) continue;
         ran = true;
         switch (kind) {
-            case Report::Enter: c.OnTriggerEnter2D(other); break;
-            case Report::Stay: c.OnTriggerStay2D(other); break;
-            case Report::Exit: c.OnTriggerExit2D(other); break;
+            case Report::Enter:
+                c.OnTriggerEnter2D(other);
+                break;
+            case Report::Stay:
+                c.OnTriggerStay2D(other);
+                break;
+            case Report::Exit:
+                c.OnTriggerExit2D(other);
+                break;
         }
     }
     return ran;
@@ -349,7 +355,9 @@ void PhysicsSystem::Report() {
     // that they are asked afresh, since a hook may destroy, deactivate, disable or add
     // anything.
     bool hooksRan = false;
-    auto takesPart = [&](TriggerDetector::Handle h) { return hooksRan ? TakesPart(*byHandle_[h]) : takesPart_[h] != 0; };
+    auto takesPart = [&](TriggerDetector::Handle h) {
+        return hooksRan ? TakesPart(*byHandle_[h]) : takesPart_[h] != 0;
+    };
     auto deliver = [&](TriggerDetector::Report kind, TriggerDetector::Handle self, TriggerDetector::Handle other) {
         if (!hooksRan && hearers_[self] == 0) return;  // nobody but the area on that object
         hooksRan |= Deliver(kind, *byHandle_[self], *byHandle_[other]);

@@ -16,7 +16,9 @@ struct WorldShape {
     float radius = 0;
     Vec2 halfSize;
 
-    static WorldShape Circle(Vec2 centre, float radius) { return {AreaShape::Circle, centre, radius, {radius, radius}}; }
+    static WorldShape Circle(Vec2 centre, float radius) {
+        return {AreaShape::Circle, centre, radius, {radius, radius}};
+    }
     static WorldShape Box(Vec2 centre, Vec2 halfSize) { return {AreaShape::Box, centre, 0, halfSize}; }
 
     bool operator==(const WorldShape&) const = default;

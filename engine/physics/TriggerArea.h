@@ -65,7 +65,8 @@ protected:
     Vec2 dims_;  // a circle's radius in x, a box's size
 
     WorldShape Place(Vec2 centre, float fx, float fy) const {
-        if (shape_ == AreaShape::Circle) return WorldShape::Circle(centre, dims_.x * std::max(std::abs(fx), std::abs(fy)));
+        if (shape_ == AreaShape::Circle)
+            return WorldShape::Circle(centre, dims_.x * std::max(std::abs(fx), std::abs(fy)));
         return WorldShape::Box(centre, {dims_.x * 0.5f * std::abs(fx), dims_.y * 0.5f * std::abs(fy)});
     }
 

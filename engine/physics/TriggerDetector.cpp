@@ -19,7 +19,8 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < TriggerDetector::kLaye
 double ExactSlack(const WorldShape& a, const WorldShape& b) {
     const double dx = double(a.centre.x) - b.centre.x, dy = double(a.centre.y) - b.centre.y;
     if (a.kind == AreaShape::Box && b.kind == AreaShape::Box)
-        return std::min(double(a.halfSize.x) + b.halfSize.x - std::abs(dx), double(a.halfSize.y) + b.halfSize.y - std::abs(dy));
+        return std::min(double(a.halfSize.x) + b.halfSize.x - std::abs(dx),
+                        double(a.halfSize.y) + b.halfSize.y - std::abs(dy));
     if (a.kind == AreaShape::Circle && b.kind == AreaShape::Circle)
         return double(a.radius) + b.radius - std::hypot(dx, dy);
     const WorldShape& circle = a.kind == AreaShape::Circle ? a : b;
@@ -166,7 +167,8 @@ uint32_t TriggerDetector::FindPair(Handle p, Handle q) const {
     const bool pShorter = sp.links.size() <= sq.links.size();
     const auto& links = pShorter ? sp.links : sq.links;
     const uint32_t order = pShorter ? sq.order : sp.order;
-    const auto it = std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
+    const auto it =
+        std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
     return it != links.end() && it->order == order ? it->pair : kNone;
 }
 
@@ -187,7 +189,8 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     pair.overlapping = false;
     auto link = [&](Handle h, uint32_t order) {
         auto& links = slots_[h].links;
-        const auto it = std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
+        const auto it =
+            std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
         links.insert(it, Link{order, index});
     };
     link(p, slots_[q].order);
@@ -198,8 +201,8 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
 
 void TriggerDetector::Unlink(Handle h, uint32_t partnerOrder) {
     auto& links = slots_[h].links;
-    const auto it =
-        std::lower_bound(links.begin(), links.end(), partnerOrder, [](const Link& l, uint32_t o) { return l.order < o; });
+    const auto it = std::lower_bound(links.begin(), links.end(), partnerOrder,
+                                     [](const Link& l, uint32_t o) { return l.order < o; });
     links.erase(it);
 }
 
@@ -347,8 +350,9 @@ void TriggerDetector::Refresh() {
             s.stays = p.stays;
         }
         if (!s.rematch) {
-            s.rematch = masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
-                        (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category || mask != s.mask));
+            s.rematch =
+                masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
+                (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category || mask != s.mask));
             const Vec2 old = s.shape.Extents();
             const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
                                   std::abs(double(p.shape.centre.y) - s.shape.centre.y) +

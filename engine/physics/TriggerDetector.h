@@ -116,15 +116,15 @@ private:
         double motion = 0;  // everything it has moved and resized, summed
         uint32_t body = 0, category = 0, mask = 0;
         uint32_t order = 0;
-        bool valid = false;   // active on a layer that meets something
+        bool valid = false;  // active on a layer that meets something
         bool dynamic = false;
         bool rematch = true;  // to be matched against all the others (new, new body or layer)
         bool stays = true;
         bool alive = false;
-        bool queued = false;  // in dirty_: its proxy changed since the last Detect
-        uint32_t staysAbove = 0;  // candidates with a higher-ordered proxy that asks for stays
-        std::vector<Link> links;  // its candidate pairs
-        std::vector<Deadline> deadlines;  // a four-way min-heap on `at`
+        bool queued = false;                      // in dirty_: its proxy changed since the last Detect
+        uint32_t staysAbove = 0;                  // candidates with a higher-ordered proxy that asks for stays
+        std::vector<Link> links;                  // its candidate pairs
+        std::vector<Deadline> deadlines;          // a four-way min-heap on `at`
         uint32_t openAt = 0, openAtMatching = 0;  // its places in Match's open lists
     };
     struct Span {
@@ -175,15 +175,15 @@ private:
     void Schedule(Handle h, double allowance, uint32_t pair);
     void Unlink(Handle h, uint32_t partnerOrder);
 
-    std::vector<Proxy> proxies_;    // by handle, as given; taken up at the next Detect
-    std::vector<Slot> slots_;       // by handle
-    std::vector<Span> spans_;       // by handle: the x interval as of the last Detect
-    std::vector<PairSlot> pairs_;   // by pair index; free ones listed in freePairs_
+    std::vector<Proxy> proxies_;   // by handle, as given; taken up at the next Detect
+    std::vector<Slot> slots_;      // by handle
+    std::vector<Span> spans_;      // by handle: the x interval as of the last Detect
+    std::vector<PairSlot> pairs_;  // by pair index; free ones listed in freePairs_
     std::vector<uint32_t> freePairs_;
-    std::vector<Endpoint> ends_;    // every live proxy's two ends, sorted (Before)
+    std::vector<Endpoint> ends_;  // every live proxy's two ends, sorted (Before)
     std::vector<Handle> free_, retired_, retiredEarlier_;
-    std::vector<Handle> byOrder_;   // live handles by order
-    std::vector<Handle> dirty_;     // changed since the last Detect (Queue)
+    std::vector<Handle> byOrder_;  // live handles by order
+    std::vector<Handle> dirty_;    // changed since the last Detect (Queue)
     std::vector<Handle> moved_, matching_, openAll_, openMatching_;
     std::vector<Change> changes_;
     std::vector<Event> events_;

@@ -18,7 +18,9 @@ public:
     explicit HeadlessDisplay(World& world) : world_(world) {}
     // One frame: World::Step, then drawing.
     void Frame();
-    void Frames(int count) { for (int i = 0; i < count; ++i) Frame(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
     const DrawList& last() const { return last_; }
 
 private:

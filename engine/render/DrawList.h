@@ -44,15 +44,15 @@ struct DrawCommand {
     enum class Kind { Image, Rect, Text };
     Kind kind = Kind::Rect;
     ScreenRect rect;
-    Color color;                 // tint for images, fill for rects, text colour
-    std::string image;           // asset path of the image (Kind::Image)
+    Color color;        // tint for images, fill for rects, text colour
+    std::string image;  // asset path of the image (Kind::Image)
     bool flipX = false;
-    float rotationDegrees = 0;   // about the rect's centre, clockwise on screen
-    bool flash = false;          // draw the image as a white silhouette (hit flash)
-    std::string text;            // UTF-8 (Kind::Text)
-    int fontSize = 32;           // reference pixels
+    float rotationDegrees = 0;  // about the rect's centre, clockwise on screen
+    bool flash = false;         // draw the image as a white silhouette (hit flash)
+    std::string text;           // UTF-8 (Kind::Text)
+    int fontSize = 32;          // reference pixels
     TextAlign align = TextAlign::Center;
-    bool clip = false;           // clip to clipRect (scroll lists, partly filled images)
+    bool clip = false;  // clip to clipRect (scroll lists, partly filled images)
     ScreenRect clipRect;
 };
 

@@ -19,7 +19,8 @@ TextAlign ParseTextAlign(const std::string& key, const std::string& value) {
 
 Vec2 Renderer::ScreenSize(const CameraView& camera, Vec2 local) const {
     const float ppu = camera.PixelsPerUnit();
-    return {local.x * std::fabs(transform().WorldXFactor()) * ppu, local.y * std::fabs(transform().WorldYFactor()) * ppu};
+    return {local.x * std::fabs(transform().WorldXFactor()) * ppu,
+            local.y * std::fabs(transform().WorldYFactor()) * ppu};
 }
 
 // ---- SpriteRenderer ----
@@ -38,7 +39,8 @@ void SpriteRenderer::Draw(const CameraView& camera, DrawList& out) const {
     const float ppu = camera.PixelsPerUnit();
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Image;
-    const Vec2 px{size.x * std::fabs(pose.scale.x * frame.xFactor) * ppu, size.y * std::fabs(pose.scale.y * frame.yFactor) * ppu};
+    const Vec2 px{size.x * std::fabs(pose.scale.x * frame.xFactor) * ppu,
+                  size.y * std::fabs(pose.scale.y * frame.yFactor) * ppu};
     cmd.rect = ScreenRect::Centered(camera.WorldToScreen(frame.ToWorld(pose.offset)), px);
     cmd.color = {color.r * pose.tint.r, color.g * pose.tint.g, color.b * pose.tint.b, color.a * pose.tint.a};
     cmd.image = image;
@@ -97,7 +99,8 @@ void TextMesh::Configure(const nlohmann::ordered_json& settings) {
 float WorldBar::Fraction() const { return maxValue > 0 ? std::clamp(value / maxValue, 0.0f, 1.0f) : 0.0f; }
 
 void WorldBar::Draw(const CameraView& camera, DrawList& out) const {
-    const ScreenRect whole = ScreenRect::Centered(camera.WorldToScreen(transform().position()), ScreenSize(camera, size));
+    const ScreenRect whole =
+        ScreenRect::Centered(camera.WorldToScreen(transform().position()), ScreenSize(camera, size));
     DrawCommand back;
     back.kind = DrawCommand::Kind::Rect;
     back.rect = whole;

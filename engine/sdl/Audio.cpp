@@ -1,13 +1,13 @@
 #include "engine/sdl/Audio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "engine/sdl/SdlHandles.h"
 #include "engine/services/Music.h"

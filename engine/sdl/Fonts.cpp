@@ -1,8 +1,8 @@
 #include "engine/sdl/Fonts.h"
 
+#include <fontconfig/fontconfig.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fontconfig/fontconfig.h>
 
 #include "engine/core/Error.h"
 
@@ -58,7 +58,10 @@ FontChoice FindFont(const std::string& commandLineFont) {
     if (const char* env = std::getenv("LANEBATTLE_FONT"); env && *env) return Given(env, "LANEBATTLE_FONT");
     if (FontChoice f = AskFontconfig(true); !f.file.empty()) return f;
     // Noto's collection holds Japanese first; face 2 is Simplified Chinese.
-    const struct { const char* file; int index; } known[] = {
+    const struct {
+        const char* file;
+        int index;
+    } known[] = {
         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
         {"/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc", 0},

@@ -5,10 +5,10 @@ namespace engine::sdl {
 
 // The font every text is drawn with. Chinese texts need a CJK font.
 struct FontChoice {
-    std::string file;     // empty: no font found, texts are not drawn
-    int faceIndex = 0;    // face inside a collection (.ttc)
-    std::string source;   // how it was found, for the log: "--font", "LANEBATTLE_FONT", "fontconfig", "known path"
-    bool cjk = false;     // covers Simplified Chinese
+    std::string file;    // empty: no font found, texts are not drawn
+    int faceIndex = 0;   // face inside a collection (.ttc)
+    std::string source;  // how it was found, for the log: "--font", "LANEBATTLE_FONT", "fontconfig", "known path"
+    bool cjk = false;    // covers Simplified Chinese
 };
 
 // The font in this order: the command line's --font FILE (pass it here, empty when not

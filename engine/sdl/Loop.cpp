@@ -1,7 +1,7 @@
 #include "engine/sdl/Loop.h"
 
-#include <algorithm>
 #include <SDL.h>
+#include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/render/Draw.h"

@@ -1,9 +1,9 @@
 #include "engine/sdl/Painter.h"
 
+#include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <SDL_image.h>
 
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
@@ -67,9 +67,15 @@ void Painter::Draw(const DrawList& list) {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
         switch (c.kind) {
-            case DrawCommand::Kind::Image: DrawImage(c); break;
-            case DrawCommand::Kind::Rect: DrawRect(c); break;
-            case DrawCommand::Kind::Text: DrawText(c); break;
+            case DrawCommand::Kind::Image:
+                DrawImage(c);
+                break;
+            case DrawCommand::Kind::Rect:
+                DrawRect(c);
+                break;
+            case DrawCommand::Kind::Text:
+                DrawText(c);
+                break;
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

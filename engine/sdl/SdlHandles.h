@@ -1,8 +1,8 @@
 #pragma once
 // Owning handles for SDL objects (used inside the SDL backend only).
-#include <memory>
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <memory>
 
 namespace engine::sdl {
 

@@ -84,7 +84,9 @@ bool Window::Poll(PointerQueue& pointer) {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     pointer.Push({PointerEvent::Kind::Move, {float(e.motion.x), float(e.motion.y)}});
@@ -119,7 +121,8 @@ bool Window::Poll(PointerQueue& pointer) {
                     SDL_SetWindowFullscreen(impl_->window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;

@@ -139,7 +139,8 @@ std::string Localization::Format(const std::string& pattern, const std::vector<s
         const size_t close = pattern.find('}', i);
         if (close == std::string::npos) fail("an unclosed '{'");
         const std::string number = pattern.substr(i + 1, close - i - 1);
-        if (number.empty() || number.size() > 4 || !std::all_of(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; }))
+        if (number.empty() || number.size() > 4 ||
+            !std::all_of(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; }))
             fail("a placeholder '{" + number + "}' that is not an argument number");
         const size_t index = std::stoul(number);
         if (index >= args.size())

@@ -27,8 +27,7 @@ State& S() {
 
 void Play(const std::string& assetPath) {
     const std::string file = Files::FindAsset(assetPath);
-    if (file.empty())
-        throw EngineError("music '" + assetPath + "': no such file under " + Files::DataRoot());
+    if (file.empty()) throw EngineError("music '" + assetPath + "': no such file under " + Files::DataRoot());
     State& s = S();
     s.track = assetPath;
     ++s.starts;

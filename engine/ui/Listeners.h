@@ -17,7 +17,9 @@ public:
         entries_.push_back({nextId_, std::move(callback)});
         return nextId_++;
     }
-    void RemoveListener(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    }
     void RemoveAllListeners() { entries_.clear(); }
     size_t size() const { return entries_.size(); }
 

@@ -38,7 +38,8 @@ GameObject* NearestWith(GameObject* from) {
 
 GameObject* NearestDragTarget(GameObject* from) {
     for (GameObject* g = from; g; g = g->parent())
-        if (HasHandler<IBeginDragHandler>(*g) || HasHandler<IDragHandler>(*g) || HasHandler<IEndDragHandler>(*g)) return g;
+        if (HasHandler<IBeginDragHandler>(*g) || HasHandler<IDragHandler>(*g) || HasHandler<IEndDragHandler>(*g))
+            return g;
     return nullptr;
 }
 

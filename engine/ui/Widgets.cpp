@@ -103,16 +103,27 @@ void UIImage::Configure(const nlohmann::ordered_json& settings) {
     color = s.Colour("color", color);
     fillAmount = s.Float("fillAmount", fillAmount);
     const std::string method = s.String("fillMethod", "None");
-    if (method == "None") fillMethod = FillMethod::None;
-    else if (method == "Horizontal") fillMethod = FillMethod::Horizontal;
-    else if (method == "Vertical") fillMethod = FillMethod::Vertical;
-    else throw EngineError("setting 'fillMethod': expected \"None\", \"Horizontal\" or \"Vertical\", not \"" + method + "\"");
+    if (method == "None")
+        fillMethod = FillMethod::None;
+    else if (method == "Horizontal")
+        fillMethod = FillMethod::Horizontal;
+    else if (method == "Vertical")
+        fillMethod = FillMethod::Vertical;
+    else
+        throw EngineError("setting 'fillMethod': expected \"None\", \"Horizontal\" or \"Vertical\", not \"" + method +
+                          "\"");
     const std::string origin = s.String("fillOrigin", fillMethod == FillMethod::Horizontal ? "Left" : "Bottom");
-    if (origin == "Bottom") fillOrigin = FillOrigin::Bottom;
-    else if (origin == "Top") fillOrigin = FillOrigin::Top;
-    else if (origin == "Left") fillOrigin = FillOrigin::Left;
-    else if (origin == "Right") fillOrigin = FillOrigin::Right;
-    else throw EngineError("setting 'fillOrigin': expected \"Bottom\", \"Top\", \"Left\" or \"Right\", not \"" + origin + "\"");
+    if (origin == "Bottom")
+        fillOrigin = FillOrigin::Bottom;
+    else if (origin == "Top")
+        fillOrigin = FillOrigin::Top;
+    else if (origin == "Left")
+        fillOrigin = FillOrigin::Left;
+    else if (origin == "Right")
+        fillOrigin = FillOrigin::Right;
+    else
+        throw EngineError("setting 'fillOrigin': expected \"Bottom\", \"Top\", \"Left\" or \"Right\", not \"" + origin +
+                          "\"");
     const bool vertical = fillOrigin == FillOrigin::Bottom || fillOrigin == FillOrigin::Top;
     if (fillMethod != FillMethod::None && vertical != (fillMethod == FillMethod::Vertical))
         throw EngineError("setting 'fillOrigin': \"" + origin + "\" does not go with fillMethod \"" + method + "\"");
@@ -239,7 +250,8 @@ void Slider::Draw(const WidgetPlacement& where, DrawList& out) const {
     back.color = backgroundColor;
     out.commands.push_back(back);
     DrawCommand fill = back;
-    fill.rect = where.mirrored ? ScreenRect{handleX, r.y, r.x + r.w - handleX, r.h} : ScreenRect{r.x, r.y, handleX - r.x, r.h};
+    fill.rect =
+        where.mirrored ? ScreenRect{handleX, r.y, r.x + r.w - handleX, r.h} : ScreenRect{r.x, r.y, handleX - r.x, r.h};
     fill.color = fillColor;
     if (fill.rect.w > 0) out.commands.push_back(fill);
     DrawCommand handle = back;
@@ -290,9 +302,11 @@ void ScrollList::Layout() {
             if (!item->activeSelf()) continue;
             const Widget* w = item->GetComponent<Widget>();
             const Vec2 scale = item->transform().localScale();
-            const float extent = w ? (vertical ? w->size.y * std::fabs(scale.y) : w->size.x * std::fabs(scale.x)) : 0.0f;
+            const float extent =
+                w ? (vertical ? w->size.y * std::fabs(scale.y) : w->size.x * std::fabs(scale.x)) : 0.0f;
             if (placed++ > 0) cursor += spacing;
-            const Vec2 at = vertical ? Vec2{0, size.y / 2 - cursor - extent / 2} : Vec2{-size.x / 2 + cursor + extent / 2, 0};
+            const Vec2 at =
+                vertical ? Vec2{0, size.y / 2 - cursor - extent / 2} : Vec2{-size.x / 2 + cursor + extent / 2, 0};
             item->transform().SetLocalPosition(at);
             cursor += extent;
         }
@@ -328,9 +342,12 @@ void ScrollList::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader s(settings);
     ReadWidgetSettings(s);
     const std::string a = s.String("axis", "Vertical");
-    if (a == "Vertical") axis = Axis::Vertical;
-    else if (a == "Horizontal") axis = Axis::Horizontal;
-    else throw EngineError("setting 'axis': expected \"Vertical\" or \"Horizontal\", not \"" + a + "\"");
+    if (a == "Vertical")
+        axis = Axis::Vertical;
+    else if (a == "Horizontal")
+        axis = Axis::Horizontal;
+    else
+        throw EngineError("setting 'axis': expected \"Vertical\" or \"Horizontal\", not \"" + a + "\"");
     spacing = s.Float("spacing", spacing);
     padding = s.Float("padding", padding);
     autoLayout = s.Bool("autoLayout", autoLayout);

@@ -36,8 +36,8 @@ public:
 
 // Where a widget lands on screen in this frame.
 struct WidgetPlacement {
-    ScreenRect rect;       // reference pixels, y down
-    bool mirrored = false; // the widget's x factor relative to its canvas is negative
+    ScreenRect rect;              // reference pixels, y down
+    bool mirrored = false;        // the widget's x factor relative to its canvas is negative
     Color tint = Color::White();  // state colour of a Button on the same object
 };
 
@@ -88,7 +88,10 @@ public:
 // Settings: "text", "color", "fontSize", "align", plus the common ones.
 class UIText : public Widget, public Graphic {
 public:
-    UIText() { raycastTarget = false; size = {300, 60}; }
+    UIText() {
+        raycastTarget = false;
+        size = {300, 60};
+    }
     std::string text;
     int fontSize = 32;
     TextAlign align = TextAlign::Center;
@@ -103,7 +106,10 @@ public:
 // "backgroundImage", plus the common ones.
 class UIBar : public Widget {
 public:
-    UIBar() { raycastTarget = false; size = {400, 30}; }
+    UIBar() {
+        raycastTarget = false;
+        size = {400, 30};
+    }
     float value = 1;
     float maxValue = 1;
     Color fillColor{0.2f, 0.85f, 0.2f, 1};

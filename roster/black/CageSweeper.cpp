@@ -21,7 +21,8 @@ void CageSweeper::Init() {
     skill3cd = 5;
 }
 
-void CageSweeper::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void CageSweeper::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::CSGetHurt);
 }
 
@@ -56,7 +57,8 @@ CSColider::CSColider() : TroopColider(CSColiderRules()) {}
 // ---- CSActionAPI ----
 
 CSActionAPI::CSActionAPI()
-    : TroopActionAPI(events::EventType::CSAtk, events::EventType::CSGetHurt), csDefBuff(std::make_shared<CSDefBuff>()) {}
+    : TroopActionAPI(events::EventType::CSAtk, events::EventType::CSGetHurt),
+      csDefBuff(std::make_shared<CSDefBuff>()) {}
 
 void CSActionAPI::CSBaseAtk(CharacterStateManager& CS) {
     units::DropDestroyed(CS.atkList);

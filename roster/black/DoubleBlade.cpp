@@ -28,7 +28,8 @@ void DoubleBlade::Init() {
     skill2cd = 3;
 }
 
-void DoubleBlade::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void DoubleBlade::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::DBGetHurt);
 }
 
@@ -92,9 +93,7 @@ void DBColider::Awake() {
     DB = dynamic_cast<DoubleBlade*>(CSM);
 }
 
-bool DBColider::FarEnterSwitches() const {
-    return CSM->skill2cd >= 3 && CSM->attributeManager->skillBits[2] > 0;
-}
+bool DBColider::FarEnterSwitches() const { return CSM->skill2cd >= 3 && CSM->attributeManager->skillBits[2] > 0; }
 
 // ---- DBActionAPI ----
 

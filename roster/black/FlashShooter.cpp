@@ -34,7 +34,8 @@ void FlashShooter::AfterTimers() {
     }
 }
 
-void FlashShooter::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void FlashShooter::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                           CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::FSGetHurt);
     skill2cd = 0;
     if (fsBuff2->HeldBy(*this)) fsBuff2->OnRemove(*this, 1);

@@ -20,7 +20,8 @@ void SteamMaster::Init() {
     skill3cd = 5;
 }
 
-void SteamMaster::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void SteamMaster::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::SMGetHurt);
 }
 

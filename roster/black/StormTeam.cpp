@@ -29,7 +29,8 @@ void StormTeam::Init() {
     skill3cd = 1;
 }
 
-void StormTeam::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void StormTeam::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                        CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::STGetHurt);
 }
 
@@ -53,7 +54,8 @@ STColider::STColider() : TroopColider(units::TroopColider::Rules{}) {}
 // ---- STActionAPI ----
 
 STActionAPI::STActionAPI()
-    : TroopActionAPI(events::EventType::STAtk, events::EventType::STGetHurt), stDefBuff(std::make_shared<STDefBuff>()) {}
+    : TroopActionAPI(events::EventType::STAtk, events::EventType::STGetHurt),
+      stDefBuff(std::make_shared<STDefBuff>()) {}
 
 void STActionAPI::CloseBlows(CharacterStateManager& ST, float factor) {
     const units::UnitList victims = ST.atkList;

@@ -28,7 +28,8 @@ void TaurenShooer::Init() {
     skill2cd = 2;
 }
 
-void TaurenShooer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void TaurenShooer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                           CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::TSGetHurt);
 }
 

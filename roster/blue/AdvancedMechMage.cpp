@@ -85,9 +85,8 @@ void AMMActionAPI::AMMBaseAtk(CharacterStateManager& AMM) {
     // Skill 2: a burst at every close enemy, for 10 energy.
     if (skills[2] != 0 && !AMM.atkList.empty() && AMM.energy >= 10) {
         for (const units::UnitRef& victim : AMM.atkList)
-            AfterWith(0.5f, AMM, *victim, [](CharacterStateManager& amm, CharacterStateManager& v) {
-                Hit(amm, v, 2 * amm.atk);
-            });
+            AfterWith(0.5f, AMM, *victim,
+                      [](CharacterStateManager& amm, CharacterStateManager& v) { Hit(amm, v, 2 * amm.atk); });
         AMM.atkMode = 3;
         AMM.energy -= 10;
         AMM.PlayAnimation("atk3");
@@ -103,7 +102,8 @@ void AMMActionAPI::AMMBaseAtk(CharacterStateManager& AMM) {
     }
     if (AMM.farAtkList.empty()) return;
     for (const units::UnitRef& victim : AMM.farAtkList)
-        AfterWith(0.5f, AMM, *victim, [](CharacterStateManager& amm, CharacterStateManager& v) { Hit(amm, v, amm.atk); });
+        AfterWith(0.5f, AMM, *victim,
+                  [](CharacterStateManager& amm, CharacterStateManager& v) { Hit(amm, v, amm.atk); });
     AMM.atkMode = 1;
     AMM.PlayAnimation("atk1");
 }

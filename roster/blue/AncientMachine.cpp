@@ -68,14 +68,14 @@ AMColider::AMColider() : TroopColider(AMColiderRules()) {}
 // ---- AMActionAPI ----
 
 AMActionAPI::AMActionAPI()
-    : TroopActionAPI(events::EventType::AMAtk, events::EventType::AMGetHurt), amSlowBuff(std::make_shared<units::AMSlowBuff>()) {}
+    : TroopActionAPI(events::EventType::AMAtk, events::EventType::AMGetHurt),
+      amSlowBuff(std::make_shared<units::AMSlowBuff>()) {}
 
 void AMActionAPI::StrikeAll(CharacterStateManager& AM, const units::UnitList& victims, float factor) {
     for (const units::UnitRef& victim : victims)
         if (victim)
-            AfterWith(0.8f, AM, *victim, [factor](CharacterStateManager& am, CharacterStateManager& v) {
-                Hit(am, v, factor * am.atk);
-            });
+            AfterWith(0.8f, AM, *victim,
+                      [factor](CharacterStateManager& am, CharacterStateManager& v) { Hit(am, v, factor * am.atk); });
 }
 
 void AMActionAPI::AMBaseAtk(CharacterStateManager& AM) {

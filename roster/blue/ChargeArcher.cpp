@@ -28,15 +28,19 @@ void ChargeArcher::Init() {
     skill1cd = 6;
 }
 
-void ChargeArcher::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void ChargeArcher::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                           CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::CAGetHurt);
 }
 
 void ChargeArcher::BeforeTips() {
     if (attributeManager->skillBits[2] <= 0) return;
-    if (energy > 15) atk = 25;
-    else if (energy > 10) atk = 20;
-    else if (energy > 5) atk = 15;
+    if (energy > 15)
+        atk = 25;
+    else if (energy > 10)
+        atk = 20;
+    else if (energy > 5)
+        atk = 15;
 }
 
 // ---- states, area ----
@@ -58,7 +62,8 @@ CAColider::CAColider() : TroopColider(units::TroopColider::Rules{}) {}
 // ---- CAActionAPI ----
 
 CAActionAPI::CAActionAPI()
-    : TroopActionAPI(events::EventType::CAAtk, events::EventType::CAGetHurt), caSlowBuff(std::make_shared<units::CASlowBuff>()) {}
+    : TroopActionAPI(events::EventType::CAAtk, events::EventType::CAGetHurt),
+      caSlowBuff(std::make_shared<units::CASlowBuff>()) {}
 
 void CAActionAPI::Arrow(CharacterStateManager& CA, CharacterStateManager& victim) {
     AfterWith(0.4f, CA, victim, [](CharacterStateManager& ca, CharacterStateManager& v) { Hit(ca, v, ca.atk); });
@@ -70,8 +75,8 @@ void CAActionAPI::CABaseAtk(CharacterStateManager& CA) {
     const auto& skills = CA.attributeManager->skillBits;
     // Skill 3: three arrows at the first far enemies, for all the energy.
     if (skills[3] != 0 && !CA.farAtkList.empty() && CA.energy >= 20) {
-        const units::UnitList targets(CA.farAtkList.begin(),
-                                      CA.farAtkList.begin() + static_cast<long>(std::min<size_t>(3, CA.farAtkList.size())));
+        const units::UnitList targets(CA.farAtkList.begin(), CA.farAtkList.begin() + static_cast<long>(std::min<size_t>(
+                                                                                         3, CA.farAtkList.size())));
         bool slowed = false;
         for (const units::UnitRef& victim : targets) {
             Arrow(CA, *victim);

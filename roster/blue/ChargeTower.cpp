@@ -38,7 +38,8 @@ void ChargeTower::IntoBattle(CharacterStateManager& /*CSM*/) {
     }
 }
 
-void ChargeTower::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void ChargeTower::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::CTGetHurt);
 }
 
@@ -74,7 +75,8 @@ CTColider::CTColider() : TroopColider(CTColiderRules()) {}
 // ---- CTActionAPI ----
 
 CTActionAPI::CTActionAPI()
-    : TroopActionAPI(events::EventType::CTAtk, events::EventType::CTGetHurt), ctAtkBuff(std::make_shared<units::CTAtkBuff>()) {}
+    : TroopActionAPI(events::EventType::CTAtk, events::EventType::CTGetHurt),
+      ctAtkBuff(std::make_shared<units::CTAtkBuff>()) {}
 
 void CTActionAPI::CTBaseAtk(CharacterStateManager& CT) {
     units::DropDestroyed(CT.atkList);

@@ -24,7 +24,8 @@ void MechImmortal::Init() {
     energy = 10;
 }
 
-void MechImmortal::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void MechImmortal::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                           CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::MIGetHurt);
 }
 
@@ -69,7 +70,8 @@ void MIActionAPI::MIBaseAtk(CharacterStateManager& MI) {
         const units::UnitList victims = MI.farAtkList;
         for (const units::UnitRef& victim : victims) {
             if (!victim) continue;
-            AfterWith(0.3f, MI, *victim, [amount](CharacterStateManager& mi, CharacterStateManager& v) { Hit(mi, v, amount); });
+            AfterWith(0.3f, MI, *victim,
+                      [amount](CharacterStateManager& mi, CharacterStateManager& v) { Hit(mi, v, amount); });
             AnnounceAtk(MI, *victim);
         }
         MI.energy = 0;

@@ -97,7 +97,8 @@ void UAVColider::CloseAtkColliderExit(engine::TriggerArea& other) { units::Remov
 // ---- UAVActionAPI ----
 
 UAVActionAPI::UAVActionAPI()
-    : TroopActionAPI(events::EventType::UAVAtk, events::EventType::UAVGetHurt), uavSlowBuff(std::make_shared<units::UAVSlowBuff>()) {}
+    : TroopActionAPI(events::EventType::UAVAtk, events::EventType::UAVGetHurt),
+      uavSlowBuff(std::make_shared<units::UAVSlowBuff>()) {}
 
 void UAVActionAPI::UAVBaseAtk(CharacterStateManager& UAV) {
     units::DropDestroyed(UAV.atkList);

@@ -30,7 +30,8 @@ void BloodBone::Init() {
     skill2cd = 4;
 }
 
-void BloodBone::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void BloodBone::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                        CharacterStateManager* atker) {
     SparklingWhite();
     ShowHurtText(hurtCount, atkerType);
     BattleDataRecord(hurtCount, atker);
@@ -146,7 +147,8 @@ void BBActionAPI::BBBaseAtk(CharacterStateManager& BB) {
     units::DropDestroyed(BB.farAtkList);
     auto strike = [this, &BB](CharacterStateManager& victim) {
         const float amount = BB.atk;
-        AfterWith(0.3f, BB, victim, [amount](CharacterStateManager& bb, CharacterStateManager& v) { Hit(bb, v, amount); });
+        AfterWith(0.3f, BB, victim,
+                  [amount](CharacterStateManager& bb, CharacterStateManager& v) { Hit(bb, v, amount); });
     };
     if (BB.atkList.empty()) {
         CharacterStateManager* far = units::First(BB.farAtkList);

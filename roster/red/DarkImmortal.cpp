@@ -29,7 +29,8 @@ void DarkImmortal::Init() {
     skill1cd = 1;
 }
 
-void DarkImmortal::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void DarkImmortal::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                           CharacterStateManager* atker) {
     if (isDying) {
         SparklingWhite();
         return;
@@ -109,7 +110,8 @@ void DIActionAPI::DIBaseAtk(CharacterStateManager& DI) {
         const units::UnitList victims = DI.farAtkList;
         for (const units::UnitRef& victim : victims) {
             if (!victim) continue;
-            AfterWith(0.3f, DI, *victim, [](CharacterStateManager& di, CharacterStateManager& v) { HitOnly(di, v, 150); });
+            AfterWith(0.3f, DI, *victim,
+                      [](CharacterStateManager& di, CharacterStateManager& v) { HitOnly(di, v, 150); });
             AnnounceAtk(DI, *victim);
         }
         DI.atkMode = 2;

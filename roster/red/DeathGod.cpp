@@ -32,7 +32,8 @@ void DeathGod::Init() {
     skill3cd = 4;
 }
 
-void DeathGod::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void DeathGod::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                       CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::DGGetHurt);
 }
 
@@ -122,7 +123,8 @@ void DGActionAPI::DGBaseAtk(CharacterStateManager& DG) {
     for (const units::UnitRef& victim : victims) {
         if (!victim || victim->flag == DG.flag) continue;
         Hit(DG, *victim, 0.5f * DG.atk);
-        AfterWith(0.5f, DG, *victim, [](CharacterStateManager& dg, CharacterStateManager& v) { Hit(dg, v, 0.5f * dg.atk); });
+        AfterWith(0.5f, DG, *victim,
+                  [](CharacterStateManager& dg, CharacterStateManager& v) { Hit(dg, v, 0.5f * dg.atk); });
     }
     DG.curHp += DG.atk;  // no cap
     DG.atkMode = 2;

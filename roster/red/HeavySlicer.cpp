@@ -32,7 +32,8 @@ void HeavySlicer::Init() {
     skill1cd = 3;
 }
 
-void HeavySlicer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void HeavySlicer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::HSGetHurt);
 }
 
@@ -40,7 +41,8 @@ void HeavySlicer::IntoBattle(CharacterStateManager& /*CSM*/) {
     BaseIntoBattle();
     // Skill 2: mends the player's tower by 100, up to 750.
     if (attributeManager->skillBits[2] != 0 && flag != "enemy")
-        if (CharacterStateManager* tower = units::PlayerTower(); tower && tower->curHp + 100 <= 750) tower->curHp += 100;
+        if (CharacterStateManager* tower = units::PlayerTower(); tower && tower->curHp + 100 <= 750)
+            tower->curHp += 100;
 }
 
 void HeavySlicer::AfterTimers() {
@@ -98,7 +100,8 @@ void HSActionAPI::HSBaseAtk(CharacterStateManager& HS) {
             units::DropDestroyed(hs.atkList);
             if (hs.atkList.empty()) return;
             Hit(hs, v, 0.5f * hs.atk);
-            AfterWith(0.3f, hs, v, [](CharacterStateManager& hs2, CharacterStateManager& v2) { Hit(hs2, v2, 0.5f * hs2.atk); });
+            AfterWith(0.3f, hs, v,
+                      [](CharacterStateManager& hs2, CharacterStateManager& v2) { Hit(hs2, v2, 0.5f * hs2.atk); });
         });
         // Skill 3: heals by its attack for every unit it slashes.
         if (lifesteal) HS.curHp = std::min(HS.maxHp, HS.curHp + HS.atk);

@@ -30,7 +30,8 @@ void LightSlicer::Init() {
     skill2cd = 5;
 }
 
-void LightSlicer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void LightSlicer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::LSGetHurt);
 }
 
@@ -116,7 +117,8 @@ void LSActionAPI::LSBaseAtk(CharacterStateManager& LS) {
         if (!victim) return;
         // Two half blows: the first at once, the second 0.3 s later.
         Hit(LS, *victim, 0.5f * LS.atk);
-        AfterWith(0.3f, LS, *victim, [](CharacterStateManager& ls, CharacterStateManager& v) { Hit(ls, v, 0.5f * ls.atk); });
+        AfterWith(0.3f, LS, *victim,
+                  [](CharacterStateManager& ls, CharacterStateManager& v) { Hit(ls, v, 0.5f * ls.atk); });
         LS.atkMode = 1;
         LS.PlayAnimation("atk1");
         ofRecord = &LS.atkList;

@@ -47,11 +47,15 @@ void BlastFX::DestroyFx() { world().Destroy(gameObject()); }
 
 bool BBFallFX::Takes(const CharacterStateManager& unit) const { return unit.flag == "enemy"; }
 
-void BBFallFX::Strike(CharacterStateManager& unit) { unit.GetHurt(200, "001002003", AtkAndDefType::heavy, units::PlayerTower()); }
+void BBFallFX::Strike(CharacterStateManager& unit) {
+    unit.GetHurt(200, "001002003", AtkAndDefType::heavy, units::PlayerTower());
+}
 
 void HugeLightningFX::Strike(CharacterStateManager& unit) {
-    if (unit.flag == "enemy") unit.GetHurt(50, "001002003", AtkAndDefType::heavy, units::PlayerTower());
-    else unit.curDef += 50;
+    if (unit.flag == "enemy")
+        unit.GetHurt(50, "001002003", AtkAndDefType::heavy, units::PlayerTower());
+    else
+        unit.curDef += 50;
     unit.allEffectID.push_back("005204004");
 }
 

@@ -34,7 +34,8 @@ void CrazyBeliever::Init() {
     deadState = std::make_shared<CBDeadState>();
 }
 
-void CrazyBeliever::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void CrazyBeliever::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                            CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::CBGetHurt);
 }
 
@@ -101,7 +102,8 @@ void CBActionAPI::CBBaseAtk(CharacterStateManager& CB) {
         for (const units::UnitRef& victim : victims) {
             if (!victim) continue;
             Hit(CB, *victim, CB.atk);
-            AfterWith(0.3f, CB, *victim, [](CharacterStateManager& cb, CharacterStateManager& v) { Hit(cb, v, cb.atk); });
+            AfterWith(0.3f, CB, *victim,
+                      [](CharacterStateManager& cb, CharacterStateManager& v) { Hit(cb, v, cb.atk); });
         }
         CB.PlayAnimation("atk1");
     } else {

@@ -53,7 +53,8 @@ size_t LivingCount(const std::string& flag) {
     battle::BattleManager* bm = battle::BattleManager::instance.get();
     if (!bm) return 0;
     const auto& list = flag == "enemy" ? bm->curEnemyCSM : bm->curPlayerCSM;
-    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const units::UnitRef& u) { return bool(u); }));
+    return static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](const units::UnitRef& u) { return bool(u); }));
 }
 
 engine::GameObject* PlayerTroopsContainer() {

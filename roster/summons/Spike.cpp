@@ -26,7 +26,8 @@ void Spike::Init() {
     if (hpBar) hpBar->SetEnabled(false);
 }
 
-void Spike::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void Spike::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                    CharacterStateManager* atker) {
     StandardGetHurt(hurtCount, atkerID, atkerType, atker, events::EventType::SPGetHurt);
 }
 

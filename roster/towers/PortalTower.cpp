@@ -87,13 +87,17 @@ void PortalTower::JudgePlayerTroop() {
     if (IsEnemyTower() || !units::LevelGivesTowerSkills()) return;
     auto& skills = attributeManager->skillBits;
     for (const std::string& color : units::RosterColours()) {
-        if (color == "black") skills[1] = 1;
-        else if (color == "blue") skills[2] = 1;
-        else if (color == "red") skills[3] = 1;
+        if (color == "black")
+            skills[1] = 1;
+        else if (color == "blue")
+            skills[2] = 1;
+        else if (color == "red")
+            skills[3] = 1;
     }
 }
 
-void PortalTower::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType, CharacterStateManager* atker) {
+void PortalTower::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefType atkerType,
+                          CharacterStateManager* atker) {
     float d = atkerType == defType ? hurtCount * 1.5f : hurtCount;
     d = std::min(d, 50.0f);
     ShowHurtText(d, atkerType);
@@ -167,8 +171,10 @@ void PTAtkState::OnUpdate(CharacterStateManager& CSM) {
 }
 
 void PTDeadState::EnterState(CharacterStateManager& CSM) {
-    if (CSM.attributeManager->flag != "enemy") events::EventCenter::Broadcast<>(events::EventType::PlayerTowerDead);
-    else events::EventCenter::Broadcast<>(events::EventType::EnemyTowerDead);
+    if (CSM.attributeManager->flag != "enemy")
+        events::EventCenter::Broadcast<>(events::EventType::PlayerTowerDead);
+    else
+        events::EventCenter::Broadcast<>(events::EventType::EnemyTowerDead);
 }
 
 // ---- the far area ----

@@ -4,10 +4,10 @@
 // battle scene built the way the game builds it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "battle/BattleManager.h"
@@ -32,9 +32,9 @@ namespace battletest {
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ = std::filesystem::temp_directory_path() /
-                   ("lanebattle-battle-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        saveDir_ =
+            std::filesystem::temp_directory_path() / ("lanebattle-battle-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(saveDir_);
         std::filesystem::create_directories(saveDir_);
         oldWritable_ = engine::Files::WritableFolder();

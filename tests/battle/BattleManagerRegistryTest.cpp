@@ -43,7 +43,8 @@ TEST(BattleManagerRegistry, DamageAddsUpPerTroopTypeInFirstRecordedOrder) {
     manager.RecordDealDamage("001000001", 4);
     manager.RecordDealDamage("001000003", 7.5f);
     manager.RecordGetHurt("001000001", 3);
-    std::vector<std::pair<std::string, float>> dealt(manager.troopDealDamageDic.begin(), manager.troopDealDamageDic.end());
+    std::vector<std::pair<std::string, float>> dealt(manager.troopDealDamageDic.begin(),
+                                                     manager.troopDealDamageDic.end());
     EXPECT_EQ(dealt, (std::vector<std::pair<std::string, float>>{{"001000003", 20.f}, {"001000001", 4.f}}));
     EXPECT_EQ(manager.troopGetHurtDic.size(), 1u);
     EXPECT_EQ(manager.troopGetHurtDic.at("001000001"), 3.f);

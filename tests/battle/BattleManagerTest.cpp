@@ -278,7 +278,11 @@ TEST_F(BattleTest, WinningRunLevelFourPaysCoinsCreditMoneyAndSavesTheNextLevel) 
 }
 
 TEST_F(BattleTest, ProfileMoneyFollowsTheDifficulty) {
-    struct Case { float difficulty; int money; const char* text; };
+    struct Case {
+        float difficulty;
+        int money;
+        const char* text;
+    };
     const Case cases[] = {{2.5f, 75, "获得金币： 75"}, {3, 100, "获得金币： 100"}};
     for (const Case& c : cases) {
         Start("003001001", kBlack, c.difficulty);

@@ -5,9 +5,12 @@
 using namespace battle;
 
 TEST(BattleRules, ShownIntegersRoundHalvesToEven) {
-    struct Case { float value; int shown; };
-    const Case cases[] = {{50.4f, 50}, {50.5f, 50}, {51.5f, 52}, {0.5f, 0}, {1.5f, 2}, {2.49f, 2},
-                          {-0.5f, 0}, {-1.5f, -2}, {89.9f, 90}, {7.0f, 7}};
+    struct Case {
+        float value;
+        int shown;
+    };
+    const Case cases[] = {{50.4f, 50}, {50.5f, 50}, {51.5f, 52}, {0.5f, 0},   {1.5f, 2},
+                          {2.49f, 2},  {-0.5f, 0},  {-1.5f, -2}, {89.9f, 90}, {7.0f, 7}};
     for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.shown) << c.value;
 }
 
@@ -19,11 +22,14 @@ TEST(BattleRules, FloatsPrintInShortestForm) {
 }
 
 TEST(BattleRules, DeploymentRectangleExcludesItsBorders) {
-    struct Case { float x, y; bool inside; };
+    struct Case {
+        float x, y;
+        bool inside;
+    };
     const Case cases[] = {
-        {-100, 0, true},     {0, 0, false},        {-750, 0, false},   {-749.9f, 0, true},
-        {-0.01f, 0, true},   {-100, 80, false},    {-100, -175, false}, {-100, 79.9f, true},
-        {-100, -174.9f, true}, {100, 0, false},    {-800, 0, false},   {-100, 200, false},
+        {-100, 0, true},       {0, 0, false},     {-750, 0, false},    {-749.9f, 0, true},
+        {-0.01f, 0, true},     {-100, 80, false}, {-100, -175, false}, {-100, 79.9f, true},
+        {-100, -174.9f, true}, {100, 0, false},   {-800, 0, false},    {-100, 200, false},
     };
     for (const Case& c : cases) EXPECT_EQ(DeploymentRect::Contains({c.x, c.y}), c.inside) << c.x << "," << c.y;
 }
@@ -32,7 +38,9 @@ TEST(BattleRules, FieldLimitByLevel) {
     // A story level pauses with one enemy standing; run levels allow gameLevel / 3.
     EXPECT_FALSE(EnemyFieldLimitExceeded(true, 0, 6));
     EXPECT_TRUE(EnemyFieldLimitExceeded(true, 1, 6));
-    struct Case { int level, allowed; };
+    struct Case {
+        int level, allowed;
+    };
     const Case cases[] = {{1, 0}, {2, 0}, {3, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 3}};
     for (const Case& c : cases) {
         EXPECT_FALSE(EnemyFieldLimitExceeded(false, c.allowed, c.level)) << c.level;
@@ -41,9 +49,12 @@ TEST(BattleRules, FieldLimitByLevel) {
 }
 
 TEST(BattleRules, GenerationTierByTowerHitPoints) {
-    struct Case { float hp; int tier; };
-    const Case cases[] = {{1000, 0}, {800, 0}, {750, 0}, {749, 1}, {500, 1}, {499, 2},
-                          {251, 2}, {250, 3}, {100, 3}, {0, 3}};
+    struct Case {
+        float hp;
+        int tier;
+    };
+    const Case cases[] = {{1000, 0}, {800, 0}, {750, 0}, {749, 1}, {500, 1},
+                          {499, 2},  {251, 2}, {250, 3}, {100, 3}, {0, 3}};
     for (const Case& c : cases) EXPECT_EQ(GenerationTier(c.hp, 1000), c.tier) << c.hp;
     EXPECT_EQ(GenerationRateText(1), "敌人生频率:Ⅱ");
     EXPECT_EQ(GenerationRateText(2), "敌人生频率:Ⅲ");

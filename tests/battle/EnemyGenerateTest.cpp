@@ -60,7 +60,10 @@ TEST_F(EnemyWaves, AGroupNeedsMoreThanItsCostAndMoreThanItsLongestCooldown) {
     ASSERT_EQ(generator->tempEnemyIdGroups.size(), 3u);
     EXPECT_FLOAT_EQ(generator->allCost, 60);
     EXPECT_EQ(generator->allCds, (std::vector<double>{9, 4, 6}));
-    struct Step { float cost, cds; bool releases; };
+    struct Step {
+        float cost, cds;
+        bool releases;
+    };
     const Step steps[] = {{60, 10, false}, {61, 9, false}, {60.5f, 9.5f, true}};
     for (const Step& s : steps) {
         generator->enemyCost = s.cost;
@@ -142,7 +145,10 @@ TEST_F(EnemyWaves, AStoryLevelWaitsWhileOneEnemyStands) {
 }
 
 TEST_F(EnemyWaves, RunLevelsAllowAThirdOfTheirNumberInStandingEnemies) {
-    struct Case { const char* level; int allowed; };
+    struct Case {
+        const char* level;
+        int allowed;
+    };
     const Case cases[] = {{"003001001", 0}, {"003001003", 1}, {"003001007", 2}, {"003001009", 3}};
     for (const Case& c : cases) {
         Start(c.level, {"001000001"});
@@ -180,7 +186,8 @@ TEST_F(EnemyWaves, EveryoneOfAGroupStepsOutOfThePortalAndWalksTowardThePlayer) {
     Start("002000003", {"001000001"});
     generator->SetEnabled(false);
     std::vector<engine::Ref<CharacterStateManager>> group;
-    for (int k = 0; k < 5; ++k) group.emplace_back(generator->GenerateEnemyPrefab(k % 2 ? "001000003" : "001000001", k));
+    for (int k = 0; k < 5; ++k)
+        group.emplace_back(generator->GenerateEnemyPrefab(k % 2 ? "001000003" : "001000001", k));
     std::vector<float> from;
     for (const auto& u : group) from.push_back(u->x());
     Seconds(4);
@@ -211,9 +218,16 @@ TEST_F(EnemyWaves, SpikesOnTheGroundDoNotHoldTheEnemyTroopsBack) {
 TEST_F(EnemyWaves, TheRateRisesAsTheEnemyTowerFalls) {
     Start("002000001", {"001000001"});  // no bosses: no reactions
     const float base = generator->baseCostRate;
-    struct Case { float fraction; float bonus; const char* text; };
-    const Case cases[] = {{0.75f, 0, "敌人生频率:Ⅰ"}, {0.5f, 0.5f, "敌人生频率:Ⅱ"}, {0.3f, 1, "敌人生频率:Ⅲ"},
-                          {0.25f, 1.5f, "敌人生频率:Ⅳ"}, {0.9f, 1.5f, "敌人生频率:Ⅳ"}};
+    struct Case {
+        float fraction;
+        float bonus;
+        const char* text;
+    };
+    const Case cases[] = {{0.75f, 0, "敌人生频率:Ⅰ"},
+                          {0.5f, 0.5f, "敌人生频率:Ⅱ"},
+                          {0.3f, 1, "敌人生频率:Ⅲ"},
+                          {0.25f, 1.5f, "敌人生频率:Ⅳ"},
+                          {0.9f, 1.5f, "敌人生频率:Ⅳ"}};
     for (const Case& c : cases) {
         manager->enemyTower->curHp = c.fraction * manager->enemyTower->maxHp;
         generator->SetGenerateRate();
@@ -300,7 +314,10 @@ TEST_F(EnemyWaves, StoryEnemiesHaveNoLevelBuffOrSkills) {
 }
 
 TEST_F(EnemyWaves, BadGroupsAreErrorsNamingTheLevelOrTroop) {
-    struct Case { std::vector<std::vector<std::string>> groups; std::string mentions; };
+    struct Case {
+        std::vector<std::vector<std::string>> groups;
+        std::string mentions;
+    };
     const std::vector<Case> cases = {
         {{}, "002000001"},
         {{{"000000000", "000000000"}}, "holds no troop"},

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleComponents.h"
-#include "battle/CharacterPos.h"
 #include "battle/BattleHud.h"
+#include "battle/CharacterPos.h"
 #include "battle/CostBar.h"
 #include "battle/TroopDamageWindow.h"
 #include "engine/core/World.h"
@@ -37,10 +37,17 @@ struct CostBarFixture {
 }  // namespace
 
 TEST(CostBarDisplay, RoundsHalvesToEvenAndTurnsRedAtFiftyOrLess) {
-    struct Step { float cost; const char* text; bool red; };
+    struct Step {
+        float cost;
+        const char* text;
+        bool red;
+    };
     // One bar through a battle: red comes at 50.4 and stays when the cost rises again.
-    const Step steps[] = {{90, "费用： 90", false},  {50.5f, "费用： 50", false}, {50.4f, "费用： 50", true},
-                          {51.5f, "费用： 52", true}, {120, "费用： 120", true}};
+    const Step steps[] = {{90, "费用： 90", false},
+                          {50.5f, "费用： 50", false},
+                          {50.4f, "费用： 50", true},
+                          {51.5f, "费用： 52", true},
+                          {120, "费用： 120", true}};
     CostBarFixture f;
     for (const Step& s : steps) {
         f.bar->UpdateCostBar(s.cost);
@@ -118,7 +125,8 @@ TEST_F(BattleTest, ResultRowsListDamageDealersScaledToTheBest) {
     }
     auto row = [&](size_t i) { return rows[i]->GetComponent<TroopDamageWindow>(); };
     EXPECT_EQ(row(0)->troopIcon->image, (*data::GameData::troopIDToInfo.find("001000001"))->iconPath);
-    EXPECT_FLOAT_EQ(row(1)->dealDamageSlider->value, row(1)->dealDamageSlider->maxValue) << "the best troop fills its bar";
+    EXPECT_FLOAT_EQ(row(1)->dealDamageSlider->value, row(1)->dealDamageSlider->maxValue)
+        << "the best troop fills its bar";
     EXPECT_FLOAT_EQ(row(0)->dealDamageSlider->maxValue, 300);
     EXPECT_FLOAT_EQ(row(0)->getHurtSlider->maxValue, 500);
     EXPECT_EQ(row(0)->getHurtNum->text, "90");
@@ -174,7 +182,10 @@ TEST_F(BattleTest, TheEnemyTowerLabelFollowsItsHitPointsBothWays) {
     const auto* label = value ? value->GetComponent<UIText>() : nullptr;
     ASSERT_NE(label, nullptr);
     const int max = RoundHalfEven(tower.maxHp);
-    struct Step { float hp; std::string text; };
+    struct Step {
+        float hp;
+        std::string text;
+    };
     const Step steps[] = {{tower.maxHp, std::to_string(max) + " / " + std::to_string(max)},
                           {100.5f, "100 / " + std::to_string(max)},
                           {100.4f, "100 / " + std::to_string(max)},
@@ -203,8 +214,8 @@ TEST(FieldPosition, ArrowFollowsThePointerAndAClickAnnouncesThePosition) {
     arrow.SetActive(false);
     pos.arrow = &arrow;
     std::vector<battle::CharacterPos*> dropped;
-    events::EventCenter::AddListener<battle::CharacterPos*>(events::EventType::DropCard, &dropped, "log",
-                                                            [&dropped](battle::CharacterPos* p) { dropped.push_back(p); });
+    events::EventCenter::AddListener<battle::CharacterPos*>(
+        events::EventType::DropCard, &dropped, "log", [&dropped](battle::CharacterPos* p) { dropped.push_back(p); });
     const Vec2 over{960 - 300, 540}, away{1500, 200};
     world.ui().pointer().Move(over);
     world.Step();

@@ -41,7 +41,8 @@ BattleOutcome Sample() {
 
 TEST(SimReport, TextLineHoldsEveryFigure) {
     EXPECT_EQ(FormatOutcomeLine(Sample()),
-              "seed 7 win 183.46s deployed 12 cost 337.5 peak 23 | 001000001 dealt 1200 taken 310.5 | 001000003 dealt 80 taken 0");
+              "seed 7 win 183.46s deployed 12 cost 337.5 peak 23 | 001000001 dealt 1200 taken 310.5 | 001000003 dealt "
+              "80 taken 0");
 }
 
 TEST(SimReport, JsonLineHoldsTheSameFigures) {
@@ -72,7 +73,10 @@ TEST(SimReport, ParsesTheCommandLine) {
 }
 
 TEST(SimReport, BadCommandLinesNameTheOptionAndValue) {
-    struct Case { std::vector<const char*> args; std::string mentions; };
+    struct Case {
+        std::vector<const char*> args;
+        std::string mentions;
+    };
     const std::vector<Case> cases = {
         {{"--roster", "001000001"}, "--level"},
         {{"--level", "002000001"}, "--roster"},

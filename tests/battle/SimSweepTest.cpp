@@ -60,9 +60,10 @@ TEST_F(SimSweep, EveryTroopTypeFightsBattlesThatAreDecided) {
             setup.sceneCost = level.sceneCost;
             setup.timeLimit = kTimeLimit;
             const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
-            const std::string what = setup.level + " with roster " + std::to_string(r) + " seed " + std::to_string(setup.seed);
-            EXPECT_TRUE(outcome.result == "win" || outcome.result == "loss")
-                << what << ": " << outcome.result << "\n" << LastState(setup);
+            const std::string what =
+                setup.level + " with roster " + std::to_string(r) + " seed " + std::to_string(setup.seed);
+            EXPECT_TRUE(outcome.result == "win" || outcome.result == "loss") << what << ": " << outcome.result << "\n"
+                                                                             << LastState(setup);
             EXPECT_LT(outcome.gameSeconds, kTimeLimit) << what;
             EXPECT_GT(outcome.unitsDeployed, 0) << what;
         }

@@ -3,9 +3,9 @@
 // once for the process, and a temporary writable folder for the saved runs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "battle/HeadlessBattle.h"
 #include "data/Log.h"
@@ -16,9 +16,9 @@ namespace battletest {
 class SweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("lanebattle-sweep-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("lanebattle-sweep-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         old_ = engine::Files::WritableFolder();
         engine::Files::SetWritableFolder(folder_.string());

@@ -22,8 +22,10 @@ protected:
     static void Unlock(const std::string& level) { (*data::GameData::LevelIdToInfo.find(level))->ifUnlocked = true; }
     template <class T>
     static bool Shown(const engine::Ref<T>& part) {
-        if constexpr (std::is_same_v<T, engine::GameObject>) return part && part->activeInHierarchy();
-        else return part && part->gameObject().activeInHierarchy();
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            return part && part->activeInHierarchy();
+        else
+            return part && part->gameObject().activeInHierarchy();
     }
 
     battle::TowerOptionWindow* window = nullptr;
@@ -32,7 +34,11 @@ protected:
 }  // namespace
 
 TEST_F(TowerOptions, ThresholdsOfStoryAndRunLevels) {
-    struct Case { const char* level; std::vector<std::string> roster; int black, blue, red; };
+    struct Case {
+        const char* level;
+        std::vector<std::string> roster;
+        int black, blue, red;
+    };
     const std::vector<Case> cases = {
         {"002001001", {"001000001", "001000002", "001001004", "001001005", "001002001", "001002002"}, 200, 45, 6},
         {"003001001", {"001000001", "001000002", "001001004", "001001005", "001002001", "001002002"}, 100, 30, 4},
@@ -121,9 +127,13 @@ TEST_F(TowerOptions, TheBlackCallNeedsTowerDamageAndBringsAStormTeamIntoBattle) 
     EXPECT_FALSE(Shown(window->blueBtn)) << "no blue troop";
     int heard = 0;
     events::EventCenter::AddListener<>(events::EventType::TowerBossOption, manager, "heardBoss", [&heard] { ++heard; });
-    struct Step { float damage; const char* text; bool covered; };
-    for (const Step s : {Step{0, "剩余伤害:200", true}, Step{50.5f, "剩余伤害:150", true}, Step{199, "剩余伤害:1", true},
-                         Step{200, "准备就绪", false}}) {
+    struct Step {
+        float damage;
+        const char* text;
+        bool covered;
+    };
+    for (const Step s : {Step{0, "剩余伤害:200", true}, Step{50.5f, "剩余伤害:150", true},
+                         Step{199, "剩余伤害:1", true}, Step{200, "准备就绪", false}}) {
         manager->PlayerTowerHurtCount = s.damage;
         Frames(1);
         EXPECT_EQ(window->blackCdText->text, s.text) << s.damage;

@@ -153,14 +153,16 @@ TEST_F(PlayerDataTest, ResumeTakesTheSavedRunsOwnLists) {
     EXPECT_EQ(run->helperTroopInfoArray, saved.helperTroopIDArray);
     EXPECT_EQ(run->playerCardInfos, saved.playerCardInfos);
     ASSERT_EQ(run->allEffectInfos.size(), 3u);
-    for (size_t r = 0; r < 3; ++r) EXPECT_EQ(run->allEffectInfos[r], saved.allEffectInfos.allEffectInfos[r]->rogueEffectInfos);
+    for (size_t r = 0; r < 3; ++r)
+        EXPECT_EQ(run->allEffectInfos[r], saved.allEffectInfos.allEffectInfos[r]->rogueEffectInfos);
     EXPECT_TRUE(run->allEffectInfos[1]->empty());
     EXPECT_EQ(run->allEffectInfos[0]->size(), 3u);
 }
 
 TEST_F(PlayerDataTest, ResumingAnOldSaveWithoutPoolsStillGivesThreePools) {
-    testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"),
-                        R"({"resumePlayerData":{"ifHaveResumeData":true,"gameLevel":3,"allEffectInfos":{"allEffectInfos":[]}}})");
+    testdata::WriteFile(
+        folders.SavedFile("ResumePlayerData.json"),
+        R"({"resumePlayerData":{"ifHaveResumeData":true,"gameLevel":3,"allEffectInfos":{"allEffectInfos":[]}}})");
     run->ResumePlayerData();
     EXPECT_EQ(run->gameLevel, 3);
     ASSERT_EQ(run->allEffectInfos.size(), 3u);

@@ -32,7 +32,8 @@ TEST_F(LoadingTest, FillsEveryRegistryMemberInFileOrder) {
     EXPECT_EQ(GameData::allEnemys->allenemys.size(), 2u);
     EXPECT_EQ(GameData::TroopIDList, testdata::TroopIDs());
     ASSERT_EQ(GameData::troopInfoList.size(), 22u);
-    for (size_t i = 0; i < 22; ++i) EXPECT_EQ(GameData::troopIDToInfo.at(GameData::TroopIDList[i]), GameData::troopInfoList[i]);
+    for (size_t i = 0; i < 22; ++i)
+        EXPECT_EQ(GameData::troopIDToInfo.at(GameData::TroopIDList[i]), GameData::troopInfoList[i]);
     EXPECT_EQ(GameData::DBSkillIDList, (data::Strings{"000001001", "000001002", "000001003"}));
     EXPECT_EQ(GameData::DGSkillInfoList->size(), 3u);
     EXPECT_EQ(GameData::AMMSkillIDToInfo.at("000101002")->name, "AMM skill 2");
@@ -128,36 +129,63 @@ TEST_F(LoadingTest, BadShippedDataStopsStartUpWithOneClearError) {
         std::vector<std::string> mentions;
     };
     const std::vector<Case> cases = {
-        {"missing file", {}, [](const DataFolders& f) { testdata::fs::remove(f.ShippedFile("HeroInfo/HeroInfoData.json")); },
+        {"missing file",
+         {},
+         [](const DataFolders& f) { testdata::fs::remove(f.ShippedFile("HeroInfo/HeroInfoData.json")); },
          {"HeroInfo/HeroInfoData.json", "missing"}},
-        {"malformed file", {},
-         [](const DataFolders& f) { testdata::WriteFile(f.ShippedFile("SkillJson/Blue/103.json"), "{\"skillInfos\":[{"); },
+        {"malformed file",
+         {},
+         [](const DataFolders& f) {
+             testdata::WriteFile(f.ShippedFile("SkillJson/Blue/103.json"), "{\"skillInfos\":[{");
+         },
          {"SkillJson/Blue/103.json", "not valid JSON"}},
-        {"misspelt key", {},
+        {"misspelt key",
+         {},
          [](const DataFolders& f) {
              std::string text = testdata::ReadFile(f.ShippedFile("LevelJson/levels.json"));
              text.replace(text.find("MapPrefabPAth"), 13, "MapPrefabPath");
              testdata::WriteFile(f.ShippedFile("LevelJson/levels.json"), text);
          },
-         {"LevelJson/levels.json", "allLevelInfos[0].MapPrefabPAth: missing key (unknown key \"MapPrefabPath\" found instead)"}},
+         {"LevelJson/levels.json",
+          "allLevelInfos[0].MapPrefabPAth: missing key (unknown key \"MapPrefabPath\" found instead)"}},
         {"unknown key",
-         [](ShippedData& s) { s.troops.troopInfos[2]->extraKeys.keys = std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json{{"rank", 2}}); },
-         {}, {"TroopJson/troopJson.json", "troopInfos[2].rank: unknown key"}},
-        {"duplicate troop", [](ShippedData& s) { s.troops.troopInfos[5]->ID = "001000002"; }, {},
+         [](ShippedData& s) {
+             s.troops.troopInfos[2]->extraKeys.keys =
+                 std::make_shared<const nlohmann::ordered_json>(nlohmann::ordered_json{{"rank", 2}});
+         },
+         {},
+         {"TroopJson/troopJson.json", "troopInfos[2].rank: unknown key"}},
+        {"duplicate troop",
+         [](ShippedData& s) { s.troops.troopInfos[5]->ID = "001000002"; },
+         {},
          {"TroopJson/troopJson.json", "duplicate identifier \"001000002\""}},
-        {"duplicate skill", [](ShippedData& s) { s.skills[3].second.skillInfos[2]->ID = "000004001"; }, {},
+        {"duplicate skill",
+         [](ShippedData& s) { s.skills[3].second.skillInfos[2]->ID = "000004001"; },
+         {},
          {"SkillJson/Black/004.json", "\"000004001\"", "TSSkillIDToInfo"}},
-        {"run level equal to a story level", [](ShippedData& s) { s.runLevels[6].allLevelInfos[0]->ID = "002001003"; }, {},
+        {"run level equal to a story level",
+         [](ShippedData& s) { s.runLevels[6].allLevelInfos[0]->ID = "002001003"; },
+         {},
          {"LevelJson/RogueLevels7.json", "\"002001003\"", "LevelIdToInfo"}},
-        {"duplicate perk", [](ShippedData& s) { (*s.perks.rogueEffectInfos)[3]->ID = "005000002"; }, {},
+        {"duplicate perk",
+         [](ShippedData& s) { (*s.perks.rogueEffectInfos)[3]->ID = "005000002"; },
+         {},
          {"RogueEffects.json", "\"005000002\""}},
-        {"duplicate card", [](ShippedData& s) { s.cards.cardInfos[2]->ID = "card-black"; }, {},
+        {"duplicate card",
+         [](ShippedData& s) { s.cards.cardInfos[2]->ID = "card-black"; },
+         {},
          {"CardInfoData.json", "\"card-black\""}},
-        {"fewer than 18 story levels", [](ShippedData& s) { s.storyLevels.allLevelInfos.resize(17); }, {},
+        {"fewer than 18 story levels",
+         [](ShippedData& s) { s.storyLevels.allLevelInfos.resize(17); },
+         {},
          {"LevelJson/levels.json", "17 story levels", "18"}},
-        {"perk of no rarity", [](ShippedData& s) { (*s.perks.rogueEffectInfos)[1]->Rare = 3; }, {},
+        {"perk of no rarity",
+         [](ShippedData& s) { (*s.perks.rogueEffectInfos)[1]->Rare = 3; },
+         {},
          {"RogueEffects.json", "rogueEffectInfos[1].Rare", "\"005000002\""}},
-        {"troop file too short for the skill table", [](ShippedData& s) { s.troops.troopInfos.resize(19); }, {},
+        {"troop file too short for the skill table",
+         [](ShippedData& s) { s.troops.troopInfos.resize(19); },
+         {},
          {"TroopJson/troopJson.json", "troopInfos[19]", "DG"}},
     };
     for (const Case& c : cases) {
@@ -172,7 +200,8 @@ TEST_F(LoadingTest, BadShippedDataStopsStartUpWithOneClearError) {
         } catch (const data::DataError& e) {
             error = e.what();
         }
-        for (const std::string& part : c.mentions) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
+        for (const std::string& part : c.mentions)
+            EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
         // The sequence stopped there: the last steps (heroes, hero skill effects) never ran.
         EXPECT_TRUE(GameData::heroInfos.empty() && GameData::skillEffectList.empty()) << c.what;
     }
@@ -181,7 +210,8 @@ TEST_F(LoadingTest, BadShippedDataStopsStartUpWithOneClearError) {
 TEST_F(LoadingTest, TheStartUpComponentRunsOnceAndSurvivesSceneChanges) {
     shipped.Write(folders.shipped.path());
     engine::World world;
-    world.RegisterScene("H-BeginScence", [](engine::World& w) { w.CreateObject("LoadStaticData").AddComponent<LoadStaticData>(); });
+    world.RegisterScene("H-BeginScence",
+                        [](engine::World& w) { w.CreateObject("LoadStaticData").AddComponent<LoadStaticData>(); });
     world.RegisterScene("Other", [](engine::World&) {});
     world.LoadSceneNow("H-BeginScence");
     ASSERT_TRUE(LoadStaticData::instance);
@@ -214,7 +244,8 @@ TEST(ShippedGameData, LoadsCompletelyAndWritesTheSavedFiles) {
     EXPECT_EQ(GameData::troopIDToSkillInfoList.size(), 18u);
     EXPECT_EQ(GameData::RareRogueEffectInfos.size(), 3u);
     EXPECT_FALSE(GameData::heroInfos.empty());
-    for (const std::string& id : GameData::heroInfos.front()->initCardList) EXPECT_TRUE(GameData::cardIdToInfo.contains(id)) << id;
+    for (const std::string& id : GameData::heroInfos.front()->initCardList)
+        EXPECT_TRUE(GameData::cardIdToInfo.contains(id)) << id;
     EXPECT_TRUE(testdata::fs::exists(saved.path() / "GameData/PlayerInfo.json"));
     EXPECT_TRUE(testdata::fs::exists(saved.path() / "GameData/SkillJson/Red/005.json"));
     engine::Files::SetDataRoot(oldRoot);

@@ -127,11 +127,12 @@ TEST(RecordCopies, SavedRunCopyNewListsSharedArrayAndCards) {
 TEST(RecordJson, KeysAreWrittenInFieldOrderSpelledExactlyAndCompact) {
     PlayerInfo profile;
     profile.PlayerMoney = 30;
-    EXPECT_EQ(ToJson(profile),
-              R"({"ifTypeGuideShow":false,"ifBlackGuideShow":false,"ifBlackBossGuideShow":false,)"
-              R"("ifBlueGuideShow":false,"ifBlueBossGuideShow":false,"ifRedGuideShow":false,)"
-              R"("ifRedBossGuideShow":false,"GameDifficuty":2.0,"IfGreenStartEffectUnlocked":false,)"
-              R"("IfPurpleStartEffectUnlocked":false,"IfGoldStartEffectUnlocked":false,"PlayerMoney":30,"LocalLanguage":0})");
+    EXPECT_EQ(
+        ToJson(profile),
+        R"({"ifTypeGuideShow":false,"ifBlackGuideShow":false,"ifBlackBossGuideShow":false,)"
+        R"("ifBlueGuideShow":false,"ifBlueBossGuideShow":false,"ifRedGuideShow":false,)"
+        R"("ifRedBossGuideShow":false,"GameDifficuty":2.0,"IfGreenStartEffectUnlocked":false,)"
+        R"("IfPurpleStartEffectUnlocked":false,"IfGoldStartEffectUnlocked":false,"PlayerMoney":30,"LocalLanguage":0})");
 
     LevelInfo level;
     level.EnemyTowerHpLimit->push_back(0.1f);
@@ -232,15 +233,17 @@ TEST(RecordJson, ShippedFilesMustHoldExactlyTheFields) {
         {R"({"skillInfos":[)", "Black/001.json: not valid JSON"},
     };
     for (const Case& c : cases) {
-        const std::string error = ErrorOf([&] { FromJson<SkillInfoList>(c.text, "Black/001.json", ReadMode::Shipped); });
+        const std::string error =
+            ErrorOf([&] { FromJson<SkillInfoList>(c.text, "Black/001.json", ReadMode::Shipped); });
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
 }
 
 TEST(RecordJson, SavedFilesTakeDefaultsForMissingKeysAndKeepUnknownOnes) {
     // An older save without LocalLanguage and PlayerMoney, a newer one with a key of its own.
-    const auto profile = FromJson<PlayerInfo>(R"({"ifTypeGuideShow":true,"GameDifficuty":3,"heroLevel":7,"ifBlackGuideShow":null})",
-                                              "PlayerInfo.json", ReadMode::Saved);
+    const auto profile =
+        FromJson<PlayerInfo>(R"({"ifTypeGuideShow":true,"GameDifficuty":3,"heroLevel":7,"ifBlackGuideShow":null})",
+                             "PlayerInfo.json", ReadMode::Saved);
     EXPECT_TRUE(profile.ifTypeGuideShow);
     EXPECT_FALSE(profile.ifBlackGuideShow);
     EXPECT_EQ(profile.GameDifficuty, 3.0f);
@@ -265,8 +268,9 @@ TEST(RecordJson, SavedFilesTakeDefaultsForMissingKeysAndKeepUnknownOnes) {
 }
 
 TEST(Identifiers, FactionFoldersAndSavedSkillFiles) {
-    const std::pair<const char*, const char*> folders[] = {
-        {"001000001", "Black"}, {"001001003", "Blue"}, {"001002005", "Red"}, {"001100000", ""}, {"001003001", ""}, {"01", ""}};
+    const std::pair<const char*, const char*> folders[] = {{"001000001", "Black"}, {"001001003", "Blue"},
+                                                           {"001002005", "Red"},   {"001100000", ""},
+                                                           {"001003001", ""},      {"01", ""}};
     for (const auto& [id, folder] : folders) EXPECT_EQ(FactionFolder(id), folder) << id;
     EXPECT_EQ(SavedSkillFile("001000001"), "SkillJson/Black/001.json");
     EXPECT_EQ(SavedSkillFile("001001001"), "SkillJson/Blue/001.json");

@@ -54,8 +54,10 @@ TEST_F(SavesTest, FirstStartWritesTheProgressFilesFromTheShippedData) {
     for (const auto& entry : fs::recursive_directory_iterator(folders.SavedFile("SkillJson")))
         skillFiles += entry.is_regular_file();
     EXPECT_EQ(skillFiles, 15);
-    EXPECT_EQ(ToJson(ReadSaved<data::SkillInfoList>("SkillJson/Blue/001.json")), data::ToJson(shipped.skills[6].second));
-    EXPECT_EQ(ToJson(ReadSaved<data::SkillInfoList>("SkillJson/Red/005.json")), data::ToJson(shipped.skills[16].second));
+    EXPECT_EQ(ToJson(ReadSaved<data::SkillInfoList>("SkillJson/Blue/001.json")),
+              data::ToJson(shipped.skills[6].second));
+    EXPECT_EQ(ToJson(ReadSaved<data::SkillInfoList>("SkillJson/Red/005.json")),
+              data::ToJson(shipped.skills[16].second));
     EXPECT_FALSE(fs::exists(folders.SavedFile("SkillJson/Black/000.json")));  // a boss: one of the last seven
     EXPECT_FALSE(fs::exists(folders.SavedFile("ResumePlayerData.json")));
     EXPECT_TRUE(GameData::saveProblems.empty());
@@ -97,7 +99,8 @@ TEST_F(SavesTest, ALevelOrTroopUnlockedInEitherIsUnlocked) {
 
 TEST_F(SavesTest, SavedSkillLocksOverwriteTheShippedOnes) {
     data::SkillInfoList db = shipped.skills[0].second;  // shipped locks 0, 1, 1
-    db.skillInfos = {std::make_shared<data::SkillInfo>(*db.skillInfos[0]), std::make_shared<data::SkillInfo>(*db.skillInfos[1]),
+    db.skillInfos = {std::make_shared<data::SkillInfo>(*db.skillInfos[0]),
+                     std::make_shared<data::SkillInfo>(*db.skillInfos[1]),
                      std::make_shared<data::SkillInfo>(*db.skillInfos[2])};
     db.skillInfos[0]->locked = 1;
     db.skillInfos[1]->locked = 0;
@@ -176,8 +179,9 @@ TEST_F(SavesTest, AnUnreadableSavedFileIsMovedAsideAndStartUpGoesOn) {
 
 TEST_F(SavesTest, OlderAndNewerSavesLoseNothingOnWriteBack) {
     // A newer game stored keys this one does not know, at the top of a record and in it.
-    testdata::WriteFile(folders.SavedFile("PlayerInfo.json"),
-                        R"({"playerInfo":{"PlayerMoney":90,"GameDifficuty":2.5,"heroLevel":4,"IfGoldStartEffectUnlocked":true}})");
+    testdata::WriteFile(
+        folders.SavedFile("PlayerInfo.json"),
+        R"({"playerInfo":{"PlayerMoney":90,"GameDifficuty":2.5,"heroLevel":4,"IfGoldStartEffectUnlocked":true}})");
     std::string levels = data::ToJson(shipped.storyLevels);
     const std::string mapKey = R"("MapPrefabPAth":"")";
     levels.replace(levels.find(mapKey), mapKey.size(), mapKey + R"(,"stars":3)");

@@ -41,7 +41,10 @@ protected:
 }  // namespace
 
 TEST_F(GroundEffects, TheLevelsEffectIsSwitchedOnAndAnUnknownOneIsNot) {
-    struct Case { const char* level; const char* active; };
+    struct Case {
+        const char* level;
+        const char* active;
+    };
     for (const Case c : {Case{"002000001", "004000000"}, Case{"002001001", "004001000"}, Case{"002002001", "004002000"},
                          Case{"003001001", ""}}) {
         Begin(c.level, {"001000001"});

@@ -2,12 +2,12 @@
 // hooks as components come, go, switch on and off, or have no Update of their own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -152,8 +152,8 @@ TEST(ActiveTree, HooksKeepCreationOrderAsComponentsComeGoAndSwitch) {
     a.SetEnabled(false);
     world.Destroy(b);
     world.Step();
-    EXPECT_EQ(log, (Log{"A:OnDisable", "B:Update", "New:Update", "late", "B:LateUpdate", "New:LateUpdate",
-                        "B:OnDisable"}))
+    EXPECT_EQ(log,
+              (Log{"A:OnDisable", "B:Update", "New:Update", "late", "B:LateUpdate", "New:LateUpdate", "B:OnDisable"}))
         << "a destroyed component runs to the end of its frame";
     log.clear();
     world.Step();
@@ -182,9 +182,13 @@ TEST(ActiveTree, ComponentsAlwaysSeeTheirObjectsActivity) {
                 objects.push_back(&world.CreateObject("g", parent));
                 break;
             }
-            case 1: components.push_back(&objects[pick(objects.size())]->AddComponent<Component>()); break;
+            case 1:
+                components.push_back(&objects[pick(objects.size())]->AddComponent<Component>());
+                break;
             case 2:
-            case 3: objects[pick(objects.size())]->SetActive(pick(2) == 0); break;
+            case 3:
+                objects[pick(objects.size())]->SetActive(pick(2) == 0);
+                break;
             case 4: {
                 GameObject& g = *objects[pick(objects.size())];
                 GameObject* to = pick(4) == 0 ? nullptr : objects[pick(objects.size())];

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -116,9 +116,9 @@ TEST_F(AnimatorTest, LoopWrapFiresTheEventsOfBothPasses) {
     auto& anim = MakeUnit(world, "Animation/loop", {"Start", "Mid"});
     world.time().timeScale = 75;  // 1.25 s a frame
     const std::vector<Lines> perFrame = {
-        {"Start@spin", "Mid@spin", "Start@spin"},              // 0 .. 1.25
-        {"Mid@spin", "Start@spin"},                            // 1.25 .. 2.5
-        {"Mid@spin", "Start@spin", "Mid@spin"},                // 2.5 .. 3.75
+        {"Start@spin", "Mid@spin", "Start@spin"},  // 0 .. 1.25
+        {"Mid@spin", "Start@spin"},                // 1.25 .. 2.5
+        {"Mid@spin", "Start@spin", "Mid@spin"},    // 2.5 .. 3.75
     };
     for (const Lines& expected : perFrame) {
         log_.clear();
@@ -403,9 +403,9 @@ TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {
     world.time().timeScale = 30;  // 0.5 s frames
     world.Step();
     body.transform().SetLocalPosition(body.transform().localPosition() + Vec2{10, 0});  // physics moves the body
-    world.Step();                 // time 1.0: the loop wraps
-    world.time().timeScale = 15;  // 0.25 s
-    world.Step();                 // local time 0.25
+    world.Step();                                                                       // time 1.0: the loop wraps
+    world.time().timeScale = 15;                                                        // 0.25 s
+    world.Step();                                                                       // local time 0.25
     EXPECT_EQ(body.transform().localPosition(), Vec2(10, 0)) << "only the physics moved it";
     EXPECT_EQ(sprite.transform().localPosition(), Vec2(0, 3));
     EXPECT_EQ(sprite.transform().localScale(), Vec2(2, 2));
@@ -463,13 +463,16 @@ TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {
 // Remembers which areas entered its object's areas, and when.
 struct EntryLog : Component {
     std::vector<std::pair<std::string, int>> entered;
-    void OnTriggerEnter2D(TriggerArea& other) override { entered.emplace_back(other.gameObject().name, world().time().frameCount); }
+    void OnTriggerEnter2D(TriggerArea& other) override {
+        entered.emplace_back(other.gameObject().name, world().time().frameCount);
+    }
 };
 
 TEST_F(AnimatorTest, AnEffectsScaleTrackGrowsItsPictureButNotItsArea) {
     // The shipped blast clip: scale 0.4 at the start, 1.1 at "Explosion" (0.5 s), then 1.2
     // at "DestroyFx" (1 s); the blast strikes whatever its area holds at the explosion.
-    Write("Animation/Effect/BlastFX.json", Files::ReadText((fs::path(oldRoot_) / "Animation/Effect/BlastFX.json").string()));
+    Write("Animation/Effect/BlastFX.json",
+          Files::ReadText((fs::path(oldRoot_) / "Animation/Effect/BlastFX.json").string()));
     World world;
     auto& blast = world.CreateObject("BBFallFX");
     blast.AddComponent<SpriteRenderer>().size = {3, 3};
@@ -506,7 +509,8 @@ TEST_F(AnimatorTest, AnEffectsScaleTrackGrowsItsPictureButNotItsArea) {
 TEST_F(AnimatorTest, TemplatesConfigureItByTypeName) {
     Write("Prefab/Unit.json", R"({"name": "001000001", "children": [{"name": "Troop",
         "components": [{"type": "Animator", "controller": "Animation/unit", "speed": 2}]}]})");
-    Write("Prefab/Misspelt.json", R"({"name": "x", "components": [{"type": "Animator", "controler": "Animation/unit"}]})");
+    Write("Prefab/Misspelt.json",
+          R"({"name": "x", "components": [{"type": "Animator", "controler": "Animation/unit"}]})");
     World world;
     auto& unit = world.Instantiate("Prefab/Unit");
     auto* anim = unit.Find("Troop")->GetComponent<Animator>();
@@ -534,7 +538,8 @@ TEST_F(AnimatorTest, BadClipFilesNameTheFileAndTheKey) {
         {R"({"states": [{"name": "a", "lenght": 1}]})", "states[0].lenght"},
         {R"({"states": [{"name": "a", "length": 1, "loop": true}, {"name": "a", "length": 1}]})", "states[1].name"},
         {R"({"states": [{"name": "a", "length": 0, "loop": true}]})", "states[0].length"},
-        {R"({"states": [{"name": "a", "length": 1, "events": [{"name": "E", "time": 1.5}]}]})", "states[0].events[0].time"},
+        {R"({"states": [{"name": "a", "length": 1, "events": [{"name": "E", "time": 1.5}]}]})",
+         "states[0].events[0].time"},
         {R"({"states": [{"name": "a", "length": 1, "tracks": [{"property": "colour", "keys": [[0, 1, 1, 1]]}]}]})",
          "states[0].tracks[0].property"},
         {R"({"states": [{"name": "a", "length": 1, "tracks": [{"property": "position", "keys": [[0, 1]]}]}]})",
@@ -543,9 +548,11 @@ TEST_F(AnimatorTest, BadClipFilesNameTheFileAndTheKey) {
         {R"({"states": [{"name": "a", "length": 1}], "transitions": [{"from": "a", "to": "b", "exitTime": 1}]})",
          "transitions[0].to"},
         {R"({"states": [{"name": "a", "length": 1}], "transitions": [{"from": "any", "to": "a",
-            "conditions": [["isdead", "==", true]]}]})", "transitions[0].conditions[0]"},
+            "conditions": [["isdead", "==", true]]}]})",
+         "transitions[0].conditions[0]"},
         {R"({"parameters": {"atk": 0}, "states": [{"name": "a", "length": 1}], "transitions": [{"from": "any",
-            "to": "a", "conditions": [["atk", "==", true]]}]})", "transitions[0].conditions[0]"},
+            "to": "a", "conditions": [["atk", "==", true]]}]})",
+         "transitions[0].conditions[0]"},
         {R"({"states": [{"name": "a", "length": 1}], "transitions": [{"from": "a", "to": "a"}]})", "transitions[0]"},
     };
     for (const Case& c : cases) {

@@ -3,16 +3,16 @@
 // plays through SDL_mixer's silent driver.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
@@ -145,8 +145,10 @@ TEST_F(OffscreenDraw, ImagesAreStretchedTintedFlippedRotatedAndFlashed) {
         d.flash = c.flash;
         d.color = c.tint;
         Draw({d});
-        EXPECT_TRUE(Near(target_->PixelAt(150, 150), c.left)) << c.name << ": left " << Show(target_->PixelAt(150, 150));
-        EXPECT_TRUE(Near(target_->PixelAt(250, 150), c.right)) << c.name << ": right " << Show(target_->PixelAt(250, 150));
+        EXPECT_TRUE(Near(target_->PixelAt(150, 150), c.left))
+            << c.name << ": left " << Show(target_->PixelAt(150, 150));
+        EXPECT_TRUE(Near(target_->PixelAt(250, 150), c.right))
+            << c.name << ": right " << Show(target_->PixelAt(250, 150));
         EXPECT_TRUE(Near(target_->PixelAt(105, 150), kBlack)) << c.name << ": the transparent border stays clear";
         EXPECT_TRUE(Near(target_->PixelAt(150, 90), kBlack)) << c.name << ": nothing outside the rect";
     }
@@ -253,7 +255,11 @@ TEST(Fonts, ChoiceComesFromCommandLineThenEnvironmentThenSystem) {
     EXPECT_EQ(sdl::FindFont("").source, "LANEBATTLE_FONT");
     EXPECT_EQ(sdl::FindFont(system.file).source, "--font") << "the command line wins";
 
-    const struct { const char* env; const char* arg; const char* named; } bad[] = {
+    const struct {
+        const char* env;
+        const char* arg;
+        const char* named;
+    } bad[] = {
         {"", "/no/such/font.ttf", "--font"},
         {"/no/such/env-font.ttf", "", "LANEBATTLE_FONT"},
     };
@@ -268,8 +274,10 @@ TEST(Fonts, ChoiceComesFromCommandLineThenEnvironmentThenSystem) {
             EXPECT_NE(what.find(*b.arg ? b.arg : b.env), std::string::npos) << what;
         }
     }
-    if (old) ::setenv("LANEBATTLE_FONT", saved.c_str(), 1);
-    else ::unsetenv("LANEBATTLE_FONT");
+    if (old)
+        ::setenv("LANEBATTLE_FONT", saved.c_str(), 1);
+    else
+        ::unsetenv("LANEBATTLE_FONT");
 }
 
 TEST(Fonts, SystemFontHasChinese) {
@@ -353,13 +361,13 @@ TEST(WindowPointer, MouseAndTouchArriveAsOnePointerInReferencePixels) {
         SDL_PushEvent(&e);
     };
 
-    mouseMove(500, 500);                            // the window's centre: the screen's centre
+    mouseMove(500, 500);                                           // the window's centre: the screen's centre
     mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1000, 781);  // bottom right corner of the picture
     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 300);     // other buttons are not the pointer
     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 219);       // top left corner
-    mouseMove(10, 10, SDL_TOUCH_MOUSEID);           // a touch's mouse copy is dropped
+    mouseMove(10, 10, SDL_TOUCH_MOUSEID);                          // a touch's mouse copy is dropped
     finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
-    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);          // a second finger is not the pointer
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);  // a second finger is not the pointer
     finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
     finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f);
     finger(SDL_FINGERUP, 7, 0.25f, 0.5f);
@@ -367,9 +375,12 @@ TEST(WindowPointer, MouseAndTouchArriveAsOnePointerInReferencePixels) {
     EXPECT_TRUE(window->Poll(queue));
 
     using K = PointerEvent::Kind;
-    const struct { K kind; float x, y; } expected[] = {
-        {K::Move, 960, 540}, {K::Down, 1920, 1080}, {K::Up, 0, 0},
-        {K::Move, 960, 540}, {K::Down, 960, 540}, {K::Move, 480, 540}, {K::Up, 480, 540},
+    const struct {
+        K kind;
+        float x, y;
+    } expected[] = {
+        {K::Move, 960, 540}, {K::Down, 1920, 1080}, {K::Up, 0, 0},     {K::Move, 960, 540},
+        {K::Down, 960, 540}, {K::Move, 480, 540},   {K::Up, 480, 540},
     };
     ASSERT_EQ(queue.events.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

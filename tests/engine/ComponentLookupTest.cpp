@@ -28,8 +28,11 @@ struct Witness : Component {
     ~Witness() override {
         const Shape* shape = gameObject().GetComponent<Shape>();
         const Witness* witness = gameObject().GetComponent<Witness>();
-        log->push_back(std::string(shape ? (dynamic_cast<const Square*>(shape) ? "square" : "circle") : "no shape") + "/" +
-                       (witness == this ? "self" : witness ? "other witness" : "no witness"));
+        log->push_back(std::string(shape ? (dynamic_cast<const Square*>(shape) ? "square" : "circle") : "no shape") +
+                       "/" +
+                       (witness == this ? "self"
+                        : witness       ? "other witness"
+                                        : "no witness"));
     }
 };
 

@@ -48,8 +48,8 @@ TEST(Core, HooksRunInFrameOrderAndCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
     log.clear();
     world.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate",
-                                             "B:LateUpdate"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
 }
 
 TEST(Core, InactiveObjectStartsOnFirstActiveFrame) {
@@ -137,8 +137,14 @@ TEST(Core, TransformsComposeMirroringAndScale) {
 TEST(Core, ScenesReplaceObjectsButKeepSurvivors) {
     World world;
     int built = 0;
-    world.RegisterScene("A", [&](World& w) { ++built; w.CreateObject("inA"); });
-    world.RegisterScene("B", [&](World& w) { ++built; w.CreateObject("inB"); });
+    world.RegisterScene("A", [&](World& w) {
+        ++built;
+        w.CreateObject("inA");
+    });
+    world.RegisterScene("B", [&](World& w) {
+        ++built;
+        w.CreateObject("inB");
+    });
     world.LoadSceneNow("A");
     auto& keeper = world.CreateObject("keeper");
     world.DontDestroyOnLoad(keeper);

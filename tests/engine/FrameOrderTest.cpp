@@ -82,8 +82,8 @@ TEST(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
     Files::SetDataRoot(oldRoot);
     fs::remove_all(dir);
 
-    const Log expected = {"pointer", "trigger", "Start", "Update", "routine", "animator",
-                          "tween",   "LateUpdate", "OnDestroy", "scene"};
+    const Log expected = {"pointer",  "trigger", "Start",      "Update",    "routine",
+                          "animator", "tween",   "LateUpdate", "OnDestroy", "scene"};
     ASSERT_GE(log.size(), expected.size());
     EXPECT_EQ(Log(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
 }

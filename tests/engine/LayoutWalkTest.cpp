@@ -72,7 +72,7 @@ TEST(LayoutWalk, EveryWidgetLandsWhereItsOwnPlacementSays) {
     list.size = {300, 200};
     for (int i = 0; i < 4; ++i) world.CreateObject("item", &list.content()).AddComponent<UIImage>().size = {300, 90};
     button.GetComponent<Button>()->interactable = false;  // a tint that shows
-    world.Step();  // the list lays its items out
+    world.Step();                                         // the list lays its items out
 
     const auto placed = world.ui().LayoutWidgets();
     ASSERT_EQ(placed.size(), 8u) << "panel, button's image and text, inner bar, list, three items in view";

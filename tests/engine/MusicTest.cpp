@@ -54,9 +54,16 @@ TEST_F(HeadlessMusic, MissingTrackIsAnErrorNamingItAndChangesNothing) {
 
 TEST_F(HeadlessMusic, VolumeIsKeptBetweenZeroAndOne) {
     EXPECT_FLOAT_EQ(Music::Volume(), 1.0f);
-    const struct { float given, kept; } cases[] = {
-        {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.25f, 0.0f}, {3.0f, 1.0f},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f},
+    const struct {
+        float given, kept;
+    } cases[] = {
+        {0.5f, 0.5f},
+        {0.0f, 0.0f},
+        {1.0f, 1.0f},
+        {-0.25f, 0.0f},
+        {3.0f, 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
     };
     for (const auto& c : cases) {
         Music::SetVolume(c.given);

@@ -256,8 +256,8 @@ private:
         std::vector<Placed> placed;
         for (auto& a : areas_) {
             const Root& r = roots_[a.root];
-            const bool present = a.area && a.area->enabled() && a.object->activeInHierarchy() &&
-                                 (!r.body || r.body->enabled());
+            const bool present =
+                a.area && a.area->enabled() && a.object->activeInHierarchy() && (!r.body || r.body->enabled());
             b2Body* body = r.b2 ? r.b2 : ground_;
             if (!present) {
                 if (a.fixture && (r.object || !r.b2)) body->DestroyFixture(a.fixture);

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Error.h"
@@ -197,9 +197,15 @@ TEST(PhysicsPersistence, PairsOfAProxyListItsOverlapsInReportOrder) {
 struct Heard : Component {
     std::vector<std::string>* log = nullptr;
     explicit Heard(std::vector<std::string>* l) : log(l) {}
-    void OnTriggerEnter2D(TriggerArea& o) override { log->push_back(gameObject().name + " enter " + o.gameObject().name); }
-    void OnTriggerStay2D(TriggerArea& o) override { log->push_back(gameObject().name + " stay " + o.gameObject().name); }
-    void OnTriggerExit2D(TriggerArea& o) override { log->push_back(gameObject().name + " exit " + o.gameObject().name); }
+    void OnTriggerEnter2D(TriggerArea& o) override {
+        log->push_back(gameObject().name + " enter " + o.gameObject().name);
+    }
+    void OnTriggerStay2D(TriggerArea& o) override {
+        log->push_back(gameObject().name + " stay " + o.gameObject().name);
+    }
+    void OnTriggerExit2D(TriggerArea& o) override {
+        log->push_back(gameObject().name + " exit " + o.gameObject().name);
+    }
 };
 
 TEST(PhysicsPersistence, AnAreaWithoutStayReportsStillHearsEnterAndExit) {

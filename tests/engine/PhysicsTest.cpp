@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Error.h"
@@ -30,9 +30,15 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) { return os << h.self
 struct Recorder : Component {
     std::vector<Heard>* log = nullptr;
     explicit Recorder(std::vector<Heard>* l) : log(l) {}
-    void OnTriggerEnter2D(TriggerArea& other) override { log->push_back({"enter", gameObject().name, other.gameObject().name}); }
-    void OnTriggerStay2D(TriggerArea& other) override { log->push_back({"stay", gameObject().name, other.gameObject().name}); }
-    void OnTriggerExit2D(TriggerArea& other) override { log->push_back({"exit", gameObject().name, other.gameObject().name}); }
+    void OnTriggerEnter2D(TriggerArea& other) override {
+        log->push_back({"enter", gameObject().name, other.gameObject().name});
+    }
+    void OnTriggerStay2D(TriggerArea& other) override {
+        log->push_back({"stay", gameObject().name, other.gameObject().name});
+    }
+    void OnTriggerExit2D(TriggerArea& other) override {
+        log->push_back({"exit", gameObject().name, other.gameObject().name});
+    }
 };
 
 std::vector<Heard> Without(const std::vector<Heard>& heard, const std::string& kind) {
@@ -53,7 +59,8 @@ protected:
     GameObject& Make(const std::string& name, Vec2 at, Body body = Body::Dynamic, GameObject* parent = nullptr) {
         GameObject& g = world.CreateObject(name, parent);
         g.transform().SetLocalPosition(at);
-        if (body != Body::None) g.AddComponent<Rigidbody2D>(body == Body::Dynamic ? BodyType::Dynamic : BodyType::Static);
+        if (body != Body::None)
+            g.AddComponent<Rigidbody2D>(body == Body::Dynamic ? BodyType::Dynamic : BodyType::Static);
         g.AddComponent<Recorder>(&log);
         return g;
     }
@@ -102,9 +109,12 @@ TEST_F(PhysicsTest, ReportsComeSortedByTheAreasCreationOrder) {
     GameObject& b = Make("b", {-0.2f, 0});
     b.AddComponent<BoxArea>(Vec2{1, 1});
     const auto heard = Step();
-    EXPECT_EQ(heard, (std::vector<Heard>{{"enter", "c", "a"}, {"enter", "a", "c"},
-                                         {"enter", "c", "b"}, {"enter", "b", "c"},
-                                         {"enter", "a", "b"}, {"enter", "b", "a"}}));
+    EXPECT_EQ(heard, (std::vector<Heard>{{"enter", "c", "a"},
+                                         {"enter", "a", "c"},
+                                         {"enter", "c", "b"},
+                                         {"enter", "b", "c"},
+                                         {"enter", "a", "b"},
+                                         {"enter", "b", "a"}}));
     // The next step reports the same pairs, in the same order, as stays.
     const auto again = Step();
     ASSERT_EQ(again.size(), heard.size());
@@ -122,16 +132,43 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {"circle shrinks, still overlapping", true, true, [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(0.7f); }, "stay"},
+    {"circle shrinks, still overlapping", true, true,
+     [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(0.7f); }, "stay"},
     {"circle shrinks apart", true, true, [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(0.4f); }, "exit"},
-    {"circle grows into reach", true, false, [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(2.6f); }, "enter"},
-    {"circle grows while overlapping", true, true, [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(3); }, "stay"},
-    {"box narrows, still overlapping", false, true, [](TriggerArea& a) { static_cast<BoxArea&>(a).SetSize({1.4f, 0.2f}); }, "stay"},
-    {"box narrows apart", false, true, [](TriggerArea& a) { static_cast<BoxArea&>(a).SetSize({0.8f, 2}); }, "exit"},
-    {"box widens into reach", false, false, [](TriggerArea& a) { static_cast<BoxArea&>(a).SetSize({5.2f, 1}); }, "enter"},
-    {"offset moves it away", true, true, [](TriggerArea& a) { a.SetOffset({-2, 0}); }, "exit"},
-    {"offset moves it closer", false, false, [](TriggerArea& a) { a.SetOffset({1.6f, 0}); }, "enter"},
-    {"offset moves within the overlap", true, true, [](TriggerArea& a) { a.SetOffset({0.3f, 0.2f}); }, "stay"},
+    {"circle grows into reach", true, false, [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(2.6f); },
+     "enter"},
+    {"circle grows while overlapping", true, true, [](TriggerArea& a) { static_cast<CircleArea&>(a).SetRadius(3); },
+     "stay"},
+    {"box narrows, still overlapping", false, true,
+     [](TriggerArea& a) {
+         static_cast<BoxArea&>(a).SetSize({1.4f, 0.2f});
+     },
+     "stay"},
+    {"box narrows apart", false, true,
+     [](TriggerArea& a) {
+         static_cast<BoxArea&>(a).SetSize({0.8f, 2});
+     },
+     "exit"},
+    {"box widens into reach", false, false,
+     [](TriggerArea& a) {
+         static_cast<BoxArea&>(a).SetSize({5.2f, 1});
+     },
+     "enter"},
+    {"offset moves it away", true, true,
+     [](TriggerArea& a) {
+         a.SetOffset({-2, 0});
+     },
+     "exit"},
+    {"offset moves it closer", false, false,
+     [](TriggerArea& a) {
+         a.SetOffset({1.6f, 0});
+     },
+     "enter"},
+    {"offset moves within the overlap", true, true,
+     [](TriggerArea& a) {
+         a.SetOffset({0.3f, 0.2f});
+     },
+     "stay"},
     {"nothing changes, apart", true, false, [](TriggerArea&) {}, ""},
 };
 
@@ -225,13 +262,17 @@ TEST_F(PhysicsTest, AreasBelongToTheNearestBodyAndOneBodysAreasNeverPair) {
     GameObject& lance = Make("lance", {0, 0}, Body::None, &rider);
     lance.AddComponent<CircleArea>(0.3f);
     EXPECT_EQ(lance.GetComponent<TriggerArea>()->attachedRigidbody(), rider.GetComponent<Rigidbody2D>());
-    EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "hitbox", "lance"}, {"enter", "lance", "hitbox"},
-                                          {"enter", "sight", "lance"}, {"enter", "lance", "sight"}}));
+    EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "hitbox", "lance"},
+                                          {"enter", "lance", "hitbox"},
+                                          {"enter", "sight", "lance"},
+                                          {"enter", "lance", "sight"}}));
 
     // Moving the lance under the unit's own body ends both pairs.
     lance.SetParent(&hitbox);
-    EXPECT_EQ(Without(Step(), "stay"), (std::vector<Heard>{{"exit", "hitbox", "lance"}, {"exit", "lance", "hitbox"},
-                                                           {"exit", "sight", "lance"}, {"exit", "lance", "sight"}}));
+    EXPECT_EQ(Without(Step(), "stay"), (std::vector<Heard>{{"exit", "hitbox", "lance"},
+                                                           {"exit", "lance", "hitbox"},
+                                                           {"exit", "sight", "lance"},
+                                                           {"exit", "lance", "sight"}}));
     // Back under the rider, then the rider loses its body: the lance is the unit's again.
     lance.SetParent(&rider);
     EXPECT_EQ(Without(Step(), "stay").size(), 4u);
@@ -357,8 +398,10 @@ TEST_F(PhysicsTest, AnAreaDeactivatedDuringReportsHearsNothingAndItsPairsEndNext
     // Only the side that heard the enter hears the exit.
     EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "hider", "target"}}));
     target.SetActive(true);
-    EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "hider", "target"}, {"enter", "target", "hider"},
-                                          {"enter", "target", "witness"}, {"enter", "witness", "target"}}));
+    EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "hider", "target"},
+                                          {"enter", "target", "hider"},
+                                          {"enter", "target", "witness"},
+                                          {"enter", "witness", "target"}}));
 }
 
 // Moves its own object to BeyondBattle on the first enter, and adds an area to a new object.
@@ -384,8 +427,10 @@ TEST_F(PhysicsTest, HooksMayChangeLayersAndAddAreasDuringReports) {
     other.AddComponent<CircleArea>(0.5f);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "shy", "other"}, {"enter", "other", "shy"}}));
     // The layer change shows at the next step; the late area joins then.
-    EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "shy", "other"}, {"exit", "other", "shy"},
-                                          {"enter", "other", "late"}, {"enter", "late", "other"}}));
+    EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "shy", "other"},
+                                          {"exit", "other", "shy"},
+                                          {"enter", "other", "late"},
+                                          {"enter", "late", "other"}}));
 }
 
 // ---- shapes follow the transform ----
@@ -539,9 +584,17 @@ TEST(PhysicsDetector, MatchesBruteForceOnARandomLane) {
             lastKey = key;
             const bool was = previous.count(pair) > 0;
             switch (e.kind) {
-                case TriggerDetector::Report::Enter: EXPECT_FALSE(was); found.insert(pair); break;
-                case TriggerDetector::Report::Stay: EXPECT_TRUE(was); found.insert(pair); break;
-                case TriggerDetector::Report::Exit: EXPECT_TRUE(was); break;
+                case TriggerDetector::Report::Enter:
+                    EXPECT_FALSE(was);
+                    found.insert(pair);
+                    break;
+                case TriggerDetector::Report::Stay:
+                    EXPECT_TRUE(was);
+                    found.insert(pair);
+                    break;
+                case TriggerDetector::Report::Exit:
+                    EXPECT_TRUE(was);
+                    break;
             }
         }
         ASSERT_EQ(found, expected) << "frame " << frame;

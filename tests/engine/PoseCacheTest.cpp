@@ -66,12 +66,24 @@ TEST(PoseCache, KeptPosesFollowEveryChangeUpAndDownTheTree) {
         GameObject& g = *objects[pick(objects.size())];
         Transform& t = g.transform();
         switch (pick(9)) {
-            case 0: t.SetLocalPosition({value(), value()}); break;
-            case 1: t.SetLocalScale({pick(5) == 0 ? -value() : value(), value()}); break;
-            case 2: t.SetLocalRotationY(pick(2) ? 180.0f : 0.0f); break;
-            case 3: t.SetPosition({value(), value()}); break;
-            case 4: t.SetRotationY(pick(2) ? 180.0f : 0.0f); break;
-            case 5: t.SetLocalPosition(t.localPosition()); break;  // the same value again
+            case 0:
+                t.SetLocalPosition({value(), value()});
+                break;
+            case 1:
+                t.SetLocalScale({pick(5) == 0 ? -value() : value(), value()});
+                break;
+            case 2:
+                t.SetLocalRotationY(pick(2) ? 180.0f : 0.0f);
+                break;
+            case 3:
+                t.SetPosition({value(), value()});
+                break;
+            case 4:
+                t.SetRotationY(pick(2) ? 180.0f : 0.0f);
+                break;
+            case 5:
+                t.SetLocalPosition(t.localPosition());
+                break;  // the same value again
             case 6:
             case 7: {
                 GameObject* to = pick(5) == 0 ? nullptr : objects[pick(objects.size())];

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Error.h"
@@ -23,12 +23,12 @@ TEST(Camera, MapsWorldUnitsToReferencePixels) {
     };
     const Case cases[] = {
         {{{0, 0}, 10}, {0, 0}, {960, 540}},
-        {{{0, 0}, 10}, {1, 0}, {1068, 540}},     // 108 pixels per unit
-        {{{0, 0}, 10}, {0, 1}, {960, 432}},      // world up is screen up
+        {{{0, 0}, 10}, {1, 0}, {1068, 540}},            // 108 pixels per unit
+        {{{0, 0}, 10}, {0, 1}, {960, 432}},             // world up is screen up
         {{{0, 0}, 10}, {-7.5f, -1.2f}, {150, 669.6f}},  // the player's tower on the ground line
-        {{{0, 0}, 10}, {0, 5}, {960, 0}},        // the top edge
-        {{{2, 1}, 10}, {2, 1}, {960, 540}},      // centred on the camera
-        {{{0, 0}, 20}, {1, 1}, {1014, 486}},     // a taller view: 54 pixels per unit
+        {{{0, 0}, 10}, {0, 5}, {960, 0}},               // the top edge
+        {{{2, 1}, 10}, {2, 1}, {960, 540}},             // centred on the camera
+        {{{0, 0}, 20}, {1, 1}, {1014, 486}},            // a taller view: 54 pixels per unit
     };
     for (const Case& c : cases) {
         const Vec2 s = c.view.WorldToScreen(c.world);

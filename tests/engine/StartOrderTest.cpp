@@ -132,7 +132,8 @@ TEST(StartOrder, DestroyedWaitingComponentsNeverStart) {
     asleep.SetActive(true);
     log.clear();
     world.Step();
-    EXPECT_EQ(Only(log, ":Start"), (Log{"kept:Start", "new0:Start", "new1:Start", "new2:Start", "new3:Start", "new4:Start"}));
+    EXPECT_EQ(Only(log, ":Start"),
+              (Log{"kept:Start", "new0:Start", "new1:Start", "new2:Start", "new3:Start", "new4:Start"}));
 }
 
 // Many objects destroyed at once, some in one frame and some over several, leave the
@@ -149,8 +150,10 @@ TEST(StartOrder, MassDestructionKeepsTheRestInCreationOrder) {
     world.Step();
     Log expected;
     for (int i = 0; i < 40; ++i) {
-        if (i % 3 == 0) world.Destroy(*objects[static_cast<size_t>(i)]);
-        else expected.push_back(std::to_string(i));
+        if (i % 3 == 0)
+            world.Destroy(*objects[static_cast<size_t>(i)]);
+        else
+            expected.push_back(std::to_string(i));
     }
     world.Step();
     for (int frame = 0; frame < 4; ++frame) {  // a few more, one frame after another

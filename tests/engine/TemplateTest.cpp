@@ -54,9 +54,7 @@ protected:
         Files::SetDataRoot(oldRoot_);
         fs::remove_all(dir_);
     }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(dir_ / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(dir_ / relative) << text; }
     std::string ErrorOf(const std::string& path) {
         World world;
         try {
@@ -111,7 +109,9 @@ TEST_F(TemplateTest, BadTemplatesNameFileAndKey) {
     Write("Prefab/noname.json", R"({"children": []})");
     Write("Prefab/badlayer.json", R"({"name": "x", "layer": "Nowhere"})");
 
-    struct Case { std::string path, mustContain1, mustContain2; };
+    struct Case {
+        std::string path, mustContain1, mustContain2;
+    };
     const Case cases[] = {
         {"Prefab/missing", "missing.json", "not found"},
         {"Prefab/malformed", "malformed.json", "malformed"},
@@ -146,8 +146,10 @@ TEST_F(TemplateTest, EverySettingMustBeReadHoweverManyThereAre) {
             EXPECT_FLOAT_EQ(w->sum, 69 * 70 / 2 + 1000.0f);
         }
     }
-    EXPECT_NE(ErrorOf("Prefab/wideextra").find("unknown setting 'k70'"), std::string::npos) << ErrorOf("Prefab/wideextra");
-    EXPECT_NE(ErrorOf("Prefab/wideearly").find("unknown setting 'kx'"), std::string::npos) << ErrorOf("Prefab/wideearly");
+    EXPECT_NE(ErrorOf("Prefab/wideextra").find("unknown setting 'k70'"), std::string::npos)
+        << ErrorOf("Prefab/wideextra");
+    EXPECT_NE(ErrorOf("Prefab/wideearly").find("unknown setting 'kx'"), std::string::npos)
+        << ErrorOf("Prefab/wideearly");
 }
 
 // A type unknown to one copy may be registered before the next.

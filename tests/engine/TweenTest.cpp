@@ -56,7 +56,8 @@ TEST(Tween, FadeColourAndValueReachTheirEnds) {
     float alpha = 1;
     Color tint = Color::White();
     std::vector<float> seen;
-    world.tweens().Fade(text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.2f, 0.1f);
+    world.tweens().Fade(
+        text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.2f, 0.1f);
     world.tweens().Colour(text, Color::Red(), Color::White(), 0.1f, [&](Color c) { tint = c; });
     world.tweens().Value(text, 0.045f, [&](float t) { seen.push_back(t); });
     world.Step();
@@ -70,7 +71,8 @@ TEST(Tween, FadeColourAndValueReachTheirEnds) {
     EXPECT_LT(seen[0], seen[1]);
 
     // A tween of no duration lands on its first step.
-    world.tweens().Fade(text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.9f, 0);
+    world.tweens().Fade(
+        text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.9f, 0);
     world.Step();
     EXPECT_FLOAT_EQ(alpha, 0.9f);
 }

@@ -46,8 +46,7 @@ struct Scene {
         auto& list = Object(name, parent, at).AddComponent<ScrollList>();
         list.size = size;
         list.spacing = 10;
-        for (int i = 0; i < items; ++i)
-            Image(name + "Item" + std::to_string(i), &list.content(), {0, 0}, itemSize);
+        for (int i = 0; i < items; ++i) Image(name + "Item" + std::to_string(i), &list.content(), {0, 0}, itemSize);
         return list;
     }
 };
@@ -115,8 +114,8 @@ TEST(UIHit, TheWidgetUnderAPointIsTheTopmostOfTheFullLayout) {
         }
     EXPECT_GT(hits, 0);
     // The walk met every kind of target: plain, mirrored, in a clipped list, nested, on top.
-    for (const char* name : {"Panel", "TurnedA", "TurnedB", "OuterItem0", "InnerItem1", "NestedImg", "Pair", "Strip",
-                             "FrontListItem2"})
+    for (const char* name :
+         {"Panel", "TurnedA", "TurnedB", "OuterItem0", "InnerItem1", "NestedImg", "Pair", "Strip", "FrontListItem2"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
     for (const char* name : {"Label", "Off", "Hidden", "Ghost", "Cover", "FrontListItem0"})
         EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Error.h"
@@ -67,9 +67,18 @@ struct UIFixture : ::testing::Test {
     Recorder& Record(Component& on, const std::string& tag) {
         return on.gameObject().AddComponent<Recorder>(&log, tag);
     }
-    void Move(Vec2 p) { world.ui().pointer().Move(p); world.Step(); }
-    void Down(Vec2 p) { world.ui().pointer().Down(p); world.Step(); }
-    void Up(Vec2 p) { world.ui().pointer().Up(p); world.Step(); }
+    void Move(Vec2 p) {
+        world.ui().pointer().Move(p);
+        world.Step();
+    }
+    void Down(Vec2 p) {
+        world.ui().pointer().Down(p);
+        world.Step();
+    }
+    void Up(Vec2 p) {
+        world.ui().pointer().Up(p);
+        world.Step();
+    }
     std::vector<std::string> Take() { return std::exchange(log, {}); }
 };
 
@@ -371,9 +380,7 @@ struct TempData {
         Files::SetDataRoot(previous);
         std::filesystem::remove_all(root);
     }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::ofstream(root / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) const { std::ofstream(root / relative) << text; }
 };
 }  // namespace
 
@@ -388,7 +395,8 @@ TEST(UITemplates, WidgetsAreBuiltFromTemplateSettings) {
         {"name": "Cost", "components": [{"type": "UIBar", "value": 30, "maxValue": 120, "size": [400, 20]}]},
         {"name": "Volume", "components": [{"type": "Slider", "value": 0.5}]},
         {"name": "List", "components": [{"type": "ScrollList", "axis": "Horizontal", "spacing": 8}]}]})");
-    data.Write("Prefab/BadFill.json", R"({"name": "Bad", "components": [{"type": "UIImage", "fillMethod": "Radial"}]})");
+    data.Write("Prefab/BadFill.json",
+               R"({"name": "Bad", "components": [{"type": "UIImage", "fillMethod": "Radial"}]})");
     data.Write("Prefab/BadKey.json", R"({"name": "Bad", "components": [{"type": "UIText", "colour": [1, 1, 1]}]})");
     World world;
     GameObject& menu = world.Instantiate("Prefab/Menu");

@@ -28,7 +28,9 @@ struct HandLane : Lane {
         return unit;
     }
     template <class T>
-    T& Api() { return *handlers->GetComponent<T>(); }
+    T& Api() {
+        return *handlers->GetComponent<T>();
+    }
 
     // Every TroopAtk (attacker, victim), in order.
     std::vector<std::pair<CharacterStateManager*, CharacterStateManager*>> atks;
@@ -152,7 +154,7 @@ TEST(CageSweeper, ShieldsThePlayersTowerOnEntry) {
         if (c.wantShield == 0) continue;
         lane.Seconds(5);
         EXPECT_NEAR(tower.curDef, 100, 1);  // drains at 20 per second
-        tower.curDef = 0;                    // damage emptied it first: the buff ends
+        tower.curDef = 0;                   // damage emptied it first: the buff ends
         lane.world.Step();
         EXPECT_TRUE(tower.buffList.empty());
     }
@@ -305,8 +307,8 @@ TEST(SteamMaster, WithEverySkillItOpensWithTheBlastThenTheVolleyThenTheShield) {
     auto& enemy = lane.Spawn("001000000", 300, true);  // the boss: it takes a while to fall
     enemy.unitRoot().GetComponent<units::AttributeManager>()->speed = 0;
     lane.world.Step();
-    events::EventCenter::AddListener<CharacterStateManager*>(events::EventType::SMAtk, &sm, "modes",
-                                                             [&](CharacterStateManager* u) { modes.push_back(u->atkMode); });
+    events::EventCenter::AddListener<CharacterStateManager*>(
+        events::EventType::SMAtk, &sm, "modes", [&](CharacterStateManager* u) { modes.push_back(u->atkMode); });
     lane.Seconds(6);
     ASSERT_GE(modes.size(), 3u);
     EXPECT_EQ((std::vector<int>{modes[0], modes[1], modes[2]}), (std::vector<int>{1, 2, 3}));

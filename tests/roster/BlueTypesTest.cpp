@@ -93,7 +93,11 @@ TEST(AncientMachine, WalksOnWhenOnlyFriendsAreClose) {
 // ---- MechImmortal ----
 
 TEST(MechImmortal, SkillThreeFixesEveryHitAtTenFromFifteenEnergy) {
-    struct Case { float energy; float hit; float taken; };
+    struct Case {
+        float energy;
+        float hit;
+        float taken;
+    };
     for (const Case c : {Case{15, 3, 10}, Case{15, 40, 10}, Case{14.9f, 3, 3}}) {
         FactionLane lane;
         auto& mi = lane.Isolated("001001002", 0, false, {3});
@@ -119,7 +123,7 @@ TEST(MechImmortal, FullOfEnergyItStrikesEveryFarEnemyWithAttackShieldAndEnergy) 
     EXPECT_FLOAT_EQ(mi.energy, 0);
     EXPECT_EQ(lane.atks.size(), 2u);  // announced at once
     lane.Seconds(0.35f);
-    EXPECT_EQ(lane.atks.size(), 4u);  // and again with each strike
+    EXPECT_EQ(lane.atks.size(), 4u);                 // and again with each strike
     for (const CharacterStateManager* u : {&a, &b})  // heavy on light defence: not doubled
         EXPECT_FLOAT_EQ(u->maxHp + u->attributeManager->def - u->curHp - u->curDef, amount);
 }
@@ -127,7 +131,10 @@ TEST(MechImmortal, FullOfEnergyItStrikesEveryFarEnemyWithAttackShieldAndEnergy) 
 // ---- ChargeArcher ----
 
 TEST(ChargeArcher, SkillTwoSetsTheAttackFromTheEnergy) {
-    struct Case { float energy; float atk; };
+    struct Case {
+        float energy;
+        float atk;
+    };
     for (const Case c : {Case{15, 20}, Case{15.1f, 25}, Case{10, 15}, Case{5, 12}}) {
         FactionLane lane;
         auto& ca = lane.Isolated("001001004", 0, false, {2});
@@ -198,11 +205,11 @@ TEST(ChargeTower, SkillThreeReturnsTheBlowToItsAttacker) {
     lane.world.Step();
     const float shield = ct.curDef;
     ct.GetHurt(10, db.GetID(), db.atkType, &db);
-    EXPECT_FLOAT_EQ(shield - ct.curDef, 10);       // the tower takes the full amount
-    EXPECT_FLOAT_EQ(db.curHp, db.maxHp - 10);      // and the DoubleBlade as much
+    EXPECT_FLOAT_EQ(shield - ct.curDef, 10);   // the tower takes the full amount
+    EXPECT_FLOAT_EQ(db.curHp, db.maxHp - 10);  // and the DoubleBlade as much
     ct.energy = 9;
     ct.GetHurt(10, db.GetID(), db.atkType, &db);
-    EXPECT_FLOAT_EQ(db.curHp, db.maxHp - 10);      // below 10 energy nothing comes back
+    EXPECT_FLOAT_EQ(db.curHp, db.maxHp - 10);  // below 10 energy nothing comes back
 }
 
 TEST(ChargeTower, FriendsWalkPastIt) {

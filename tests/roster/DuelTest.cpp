@@ -44,17 +44,15 @@ TEST_P(BlackDuel, SkilledUnitBeatsItsPlainMirrorAndTheLoserIsRemoved) {
     std::printf("%s: %.1f s, winner hp %.0f of %.0f\n", d.name, t, skilled->curHp, skilled->maxHp);
     EXPECT_EQ(lane.battle->curEnemyCSM.empty(), !d.listedUntilDestroyed);
     EXPECT_EQ(lane.battle->enemyCount, 1);  // counted in; the manager's death listener is not in this lane
-    lane.Seconds(2);  // the dead animation ends with DestoryCharacterBody
+    lane.Seconds(2);                        // the dead animation ends with DestoryCharacterBody
     EXPECT_FALSE(plain) << d.name << ": the loser's body should be destroyed";
     EXPECT_TRUE(skilled);
     EXPECT_TRUE(lane.battle->curEnemyCSM.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllBlackTypes, BlackDuel,
-                         ::testing::Values(Duel{"DoubleBlade", "001000001", {1, 2, 3}},
-                                           Duel{"CageSweeper", "001000002", {2, 3}},
-                                           Duel{"FlashShooter", "001000003", {1, 2, 3}},
-                                           Duel{"TaurenShooer", "001000004", {1, 2}},
-                                           Duel{"SteamMaster", "001000005", {1, 2, 3}},
-                                           Duel{"StormTeam", "001000000", {1, 2, 3}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AllBlackTypes, BlackDuel,
+    ::testing::Values(Duel{"DoubleBlade", "001000001", {1, 2, 3}}, Duel{"CageSweeper", "001000002", {2, 3}},
+                      Duel{"FlashShooter", "001000003", {1, 2, 3}}, Duel{"TaurenShooer", "001000004", {1, 2}},
+                      Duel{"SteamMaster", "001000005", {1, 2, 3}}, Duel{"StormTeam", "001000000", {1, 2, 3}, true}),
+    [](const auto& info) { return std::string(info.param.name); });

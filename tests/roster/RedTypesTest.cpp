@@ -255,7 +255,10 @@ TEST(DeathGod, GenerateAndMoveLeavesACountedDeathSupplicantAndStepsInFrontOfItsT
 // ---- HeavySlicer ----
 
 TEST(HeavySlicer, SkillTwoMendsThePlayersTowerOnlyUpTo750) {
-    struct Case { float towerHp; float after; };
+    struct Case {
+        float towerHp;
+        float after;
+    };
     for (const Case c : {Case{650, 750}, Case{600, 700}, Case{651, 651}, Case{700, 700}}) {
         FactionLane lane;
         auto& tower = lane.Tower(false);
@@ -297,7 +300,10 @@ TEST(HeavySlicer, PlantsASpikeTwoSecondsAfterEnteringBattleAndNoneWhileWaiting) 
 // ---- LightSlicer ----
 
 TEST(LightSlicer, SkillThreeReadiesEverythingWhenTheFirstBlowKills) {
-    struct Case { float targetHp; bool ready; };
+    struct Case {
+        float targetHp;
+        bool ready;
+    };
     // 8 (half its attack) kills a unit at 8 at once; one at 9 dies only by the second blow.
     for (const Case c : {Case{8, true}, Case{9, false}}) {
         FactionLane lane;

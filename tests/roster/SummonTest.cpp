@@ -48,7 +48,11 @@ TEST(CrazyBeliever, AboveHalfHealthTwoBlowsAtEveryCloseEnemy) {
 }
 
 TEST(CrazyBeliever, AtHalfHealthOneHeavyBlowThatHealsItNeverAboveItsMaximum) {
-    struct Case { const char* victim; float hpBefore; float healed; };
+    struct Case {
+        const char* victim;
+        float hpBefore;
+        float healed;
+    };
     // A light blow on a light defence heals twice the attack; on a heavy one, the attack.
     for (const Case c : {Case{"001000000", 80, 28}, Case{"001000002", 80, 14}, Case{"001000000", 150, 0}}) {
         FactionLane lane;
@@ -123,7 +127,7 @@ TEST(Spike, RisesIntoReachWithItsHealthBarAndStabsGroundUnitsButNotUAVs) {
 TEST(Spike, ItsDeathIsNotTakenOffTheTroopCount) {
     FactionLane lane;
     auto& ls = lane.Spawn("001002005", 300, true, {1});  // an enemy LightSlicer plants one at once
-    lane.world.StepFrames(2);  // planted, then started
+    lane.world.StepFrames(2);                            // planted, then started
     ASSERT_EQ(lane.battle->curEnemyCSM.size(), 2u);
     UnitRef spike = lane.battle->curEnemyCSM.back();
     EXPECT_EQ(spike->flag, "enemy");
@@ -153,7 +157,7 @@ Blast& MakeBlast(FactionLane& lane, const char* path, float x) {
 
 TEST(HugeLightningFX, DamagesOnlyEnemiesAndShieldsEveryoneElse) {
     FactionLane lane;
-    auto& enemy = lane.Spawn("001000003", 0, true);     // light defence: 50
+    auto& enemy = lane.Spawn("001000003", 0, true);        // light defence: 50
     auto& heavyEnemy = lane.Spawn("001000002", 20, true);  // heavy defence: doubled to 100
     auto& friendUnit = lane.Spawn("001000001", -20, false);
     lane.world.Step();

@@ -67,8 +67,9 @@ TEST(Tower, AShotAddsFivePerBlackPlayerUnitButTheStatisticCountsOnlyTheTowersAtt
     lane.world.Step();
     tower.farAtkList = {units::UnitRef(&target)};
     int rogueShots = 0;
-    events::EventCenter::AddListener<CharacterStateManager*>(events::EventType::PTAtkForRogue, &tower, "count",
-                                                             [&](CharacterStateManager* t) { rogueShots += t == &target; });
+    events::EventCenter::AddListener<CharacterStateManager*>(
+        events::EventType::PTAtkForRogue, &tower, "count",
+        [&](CharacterStateManager* t) { rogueShots += t == &target; });
     lane.Api().PTBaseAtk(tower);
     EXPECT_FLOAT_EQ(target.curHp, target.maxHp - 2 * (20 + 15));
     EXPECT_FLOAT_EQ(lane.battle->PlayerTowerHurtCount, 2 * 20);
@@ -82,8 +83,8 @@ TEST(Tower, HitsAreMultipliedByOneAndAHalfAndCappedAtFifty) {
         AtkAndDefType type;
         float want;
     };
-    for (Case c : {Case{80, AtkAndDefType::heavy, 50}, Case{30, AtkAndDefType::heavy, 45}, Case{30, AtkAndDefType::light, 30},
-                   Case{60, AtkAndDefType::energy, 50}}) {
+    for (Case c : {Case{80, AtkAndDefType::heavy, 50}, Case{30, AtkAndDefType::heavy, 45},
+                   Case{30, AtkAndDefType::light, 30}, Case{60, AtkAndDefType::energy, 50}}) {
         TowerLane lane;
         auto& tower = lane.Tower(false);
         lane.world.Step();
@@ -127,7 +128,8 @@ TEST(Tower, ClearingChargesByDifficulty) {
         int strikes;  // when the tower falls from full to 20 % in one frame
         bool marks[3];
     };
-    for (Case c : {Case{2, 3, {true, true, true}}, Case{2.5f, 2, {true, true, false}}, Case{3, 1, {true, false, false}}}) {
+    for (Case c :
+         {Case{2, 3, {true, true, true}}, Case{2.5f, 2, {true, true, false}}, Case{3, 1, {true, false, false}}}) {
         TowerLane lane(c.difficulty);
         auto& tower = lane.Tower(false);
         auto& enemy = lane.Still("001000001", -500, true);

@@ -2,6 +2,8 @@
 // put in, and checks its exit code and the fault lines it prints.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,8 @@ ValidatorRun Validate(const fs::path& data, const std::string& extra = "") {
         return {};
     }
     const fs::path errFile = fs::temp_directory_path() / ("lanebattle-validate-stderr-" + std::to_string(::getpid()));
-    const std::string command = exe.string() + " --data '" + data.string() + "' " + extra + " 2>'" + errFile.string() + "'";
+    const std::string command =
+        exe.string() + " --data '" + data.string() + "' " + extra + " 2>'" + errFile.string() + "'";
     ValidatorRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -120,20 +121,20 @@ TEST_P(BrokenContent, ReportsTheFaultAndFails) {
     const auto lines = Lines(run.out);
     // An expected line ending in '*' only fixes the start of the line.
     auto matches = [](const std::string& line, const std::string& expected) {
-        if (!expected.empty() && expected.back() == '*') return line.rfind(expected.substr(0, expected.size() - 1), 0) == 0;
+        if (!expected.empty() && expected.back() == '*')
+            return line.rfind(expected.substr(0, expected.size() - 1), 0) == 0;
         return line == expected;
     };
     for (const std::string& expected : GetParam().expectedLines)
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return matches(l, expected); }))
-            << "missing line: " << expected << "\noutput:\n" << run.out;
+            << "missing line: " << expected << "\noutput:\n"
+            << run.out;
     EXPECT_NE(run.err.find("fault(s)"), std::string::npos) << run.err;
 }
 
 const std::vector<BrokenCase> kBrokenCases = {
     {"DuplicateTroop",
-     [](ContentCopy& c, const fs::path&) {
-         c.Edit(kTroops, [](Json& d) { d["troopInfos"][1]["ID"] = "001000001"; });
-     },
+     [](ContentCopy& c, const fs::path&) { c.Edit(kTroops, [](Json& d) { d["troopInfos"][1]["ID"] = "001000001"; }); },
      {"GameData/TroopJson/troopJson.json: 001000001: duplicate identifier",
       "GameData/TroopJson/troopJson.json: 001000001: position 2 of the troop file must be 001000002"}},
     {"MisspelledKey",
@@ -167,8 +168,8 @@ const std::vector<BrokenCase> kBrokenCases = {
          c.Edit(kLevels, [](Json& d) {
              auto& groups = d["allLevelInfos"][0]["LevelEnemys"]["levelEnemys"];
              groups[0]["enemyIds"] = Json::array({"001009009"});
-             groups[1]["enemyIds"] = Json::array({"001000001", "001000001", "001000001", "001000001", "001000001",
-                                                  "001000001"});
+             groups[1]["enemyIds"] =
+                 Json::array({"001000001", "001000001", "001000001", "001000001", "001000001", "001000001"});
              groups[2]["enemyIds"] = Json::array({"000000000"});
              groups[3]["enemyIds"] = Json::array({"001100000"});
          });
@@ -250,9 +251,7 @@ const std::vector<BrokenCase> kBrokenCases = {
       "GameData/EffectJson/RogueEffectJson/RogueEffects.json: 005000001: IconPath 'Art/Icons/Perk/nothing.png' not "
       "found under the data root nor among the rendered art"}},
     {"TooFewStoryLevelsStopTheGamesLoader",
-     [](ContentCopy& c, const fs::path&) {
-         c.Edit(kLevels, [](Json& d) { d["allLevelInfos"].erase(17); });
-     },
+     [](ContentCopy& c, const fs::path&) { c.Edit(kLevels, [](Json& d) { d["allLevelInfos"].erase(17); }); },
      {"GameData/LevelJson/levels.json: allLevelInfos: holds 17 story levels, expected 18",
       "GameData: start-up sequence: the game's loader stops: *"}},
     {"TemplateImages",

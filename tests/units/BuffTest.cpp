@@ -53,7 +53,8 @@ TEST(Buffs, ExactExpiryTests) {
         int want;
     };
     std::vector<Case> cases;
-    cases.push_back({"DBBuff", [](BuffLane& l) {
+    cases.push_back({"DBBuff",
+                     [](BuffLane& l) {
                          auto& db = static_cast<roster::DoubleBlade&>(l.unit);
                          db.dbBuff->OnAdd(db, 1);
                          units::AppendBuff(db, db.dbBuff);
@@ -61,7 +62,8 @@ TEST(Buffs, ExactExpiryTests) {
                          return db.dbBuff;
                      },
                      [](BuffLane& l) { return l.FramesUntilGone<roster::DBBuff>(); }, 1});
-    cases.push_back({"CSDefBuff", [](BuffLane& l) {
+    cases.push_back({"CSDefBuff",
+                     [](BuffLane& l) {
                          roster::CSDefBuff prototype;
                          prototype.OnAdd(l.unit, 1);
                          auto held = l.Held<roster::CSDefBuff>();
@@ -69,7 +71,8 @@ TEST(Buffs, ExactExpiryTests) {
                          return held;
                      },
                      [](BuffLane& l) { return l.FramesUntilGone<roster::CSDefBuff>(); }, 1});
-    cases.push_back({"UAVSlowBuff", [](BuffLane& l) {
+    cases.push_back({"UAVSlowBuff",
+                     [](BuffLane& l) {
                          units::UAVSlowBuff prototype;
                          prototype.OnAdd(l.unit, 1);
                          auto held = l.Held<units::UAVSlowBuff>();
@@ -77,7 +80,8 @@ TEST(Buffs, ExactExpiryTests) {
                          return held;
                      },
                      [](BuffLane& l) { return l.FramesUntilGone<units::UAVSlowBuff>(); }, 1});
-    cases.push_back({"STDefBuff", [](BuffLane& l) {
+    cases.push_back({"STDefBuff",
+                     [](BuffLane& l) {
                          roster::STDefBuff prototype;
                          prototype.OnAdd(l.unit, 1);
                          auto held = l.Held<roster::STDefBuff>();
@@ -85,7 +89,8 @@ TEST(Buffs, ExactExpiryTests) {
                          return held;
                      },
                      [](BuffLane& l) { return l.FramesUntilGone<roster::STDefBuff>(); }, 3});
-    cases.push_back({"AMSlowBuff", [](BuffLane& l) {
+    cases.push_back({"AMSlowBuff",
+                     [](BuffLane& l) {
                          units::AMSlowBuff prototype;
                          prototype.OnAdd(l.unit, 1);
                          auto held = l.Held<units::AMSlowBuff>();
@@ -93,7 +98,8 @@ TEST(Buffs, ExactExpiryTests) {
                          return held;
                      },
                      [](BuffLane& l) { return l.FramesUntilGone<units::AMSlowBuff>(); }, 3});
-    cases.push_back({"CASlowBuff", [](BuffLane& l) {
+    cases.push_back({"CASlowBuff",
+                     [](BuffLane& l) {
                          units::CASlowBuff prototype;
                          prototype.OnAdd(l.unit, 1);
                          auto held = l.Held<units::CASlowBuff>();
@@ -101,7 +107,8 @@ TEST(Buffs, ExactExpiryTests) {
                          return held;
                      },
                      [](BuffLane& l) { return l.FramesUntilGone<units::CASlowBuff>(); }, 3});
-    cases.push_back({"CTAtkBuff", [](BuffLane& l) {
+    cases.push_back({"CTAtkBuff",
+                     [](BuffLane& l) {
                          units::CTAtkBuff prototype;
                          prototype.OnAdd(l.unit, 1);
                          auto held = l.Held<units::CTAtkBuff>();
@@ -163,7 +170,7 @@ TEST(Buffs, AMSlowHitAgainLastsFromTheSecondHitAndChangesNumbersOnce) {
 }
 
 TEST(Buffs, AMSlowUndoneOnceWhenABaseLoopUnitDiesWithIt) {
-    BuffLane lane("001000002");  // CageSweeper: the base loop removes buffs at death
+    BuffLane lane("001000002");                       // CageSweeper: the base loop removes buffs at death
     lane.unit.animator->Off("DestoryCharacterBody");  // the body stays for the whole test
     units::AMSlowBuff prototype;
     prototype.OnAdd(lane.unit, 1);
@@ -248,7 +255,8 @@ struct ProbeBuff : BuffBase {
     std::vector<std::string>* log;
     std::string tag;
     bool removeOnUpdate = false;
-    ProbeBuff(std::vector<std::string>* l, std::string t, bool remove = false) : log(l), tag(std::move(t)), removeOnUpdate(remove) {}
+    ProbeBuff(std::vector<std::string>* l, std::string t, bool remove = false)
+        : log(l), tag(std::move(t)), removeOnUpdate(remove) {}
     void OnUpdate(CharacterStateManager& CSM, int) override {
         log->push_back(tag + ":update:" + (CSM.ifdead ? "dead" : "alive"));
         if (removeOnUpdate) OnRemove(CSM, 1);
@@ -266,8 +274,8 @@ TEST(UnitLoop, BuffsTickBeforeTheDeathCheckAndABaseLoopUnitRemovesEachOnce) {
     for (const char* t : {"a", "b", "c"}) units::AppendBuff(lane.unit, std::make_shared<ProbeBuff>(&log, t));
     lane.unit.curHp = 0;
     lane.world.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"a:update:alive", "b:update:alive", "c:update:alive", "a:remove", "b:remove",
-                                             "c:remove"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update:alive", "b:update:alive", "c:update:alive", "a:remove",
+                                             "b:remove", "c:remove"}));
     EXPECT_TRUE(lane.unit.ifdead);
     EXPECT_EQ(lane.unit.currentState, lane.unit.deadState);
 }

@@ -97,11 +97,11 @@ TEST(Damage, PlainShieldTakesFirst) {
         float def, hp, hit, wantDef, wantHp;
     };
     const Case cases[] = {
-        {30, 100, 30, 0, 100},  // shield 30, hit 30: the shield goes, hp stays
-        {30, 100, 31, 0, 99},   // hit 31: 1 gets through
-        {30, 100, 10, 20, 100}, // the shield holds
-        {0, 5, 8, 0, 0},        // no shield: floored at 0
-        {5, 2, 10, 0, -3},      // a shield that breaks is not floored
+        {30, 100, 30, 0, 100},   // shield 30, hit 30: the shield goes, hp stays
+        {30, 100, 31, 0, 99},    // hit 31: 1 gets through
+        {30, 100, 10, 20, 100},  // the shield holds
+        {0, 5, 8, 0, 0},         // no shield: floored at 0
+        {5, 2, 10, 0, -3},       // a shield that breaks is not floored
     };
     DamageLane lane;
     for (const Case& c : cases) {

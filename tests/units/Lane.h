@@ -3,10 +3,10 @@
 // (scale 1/108, so positions are reference pixels), every troop type's action
 // handler, and units made from their real templates with the shipped troop records.
 #include <array>
-#include <vector>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/BattleManager.h"
 #include "data/Json.h"
@@ -68,7 +68,8 @@ struct Lane {
     // with the shipped record's numbers, the given learned skills, and the side.
     units::CharacterStateManager& Spawn(const std::string& id, float x, bool enemy, const std::vector<int>& skills = {},
                                         bool intoBattle = true) {
-        engine::GameObject& root = world.Instantiate("Prefab/Character/Troop/" + id + "/" + id, enemy ? enemies : players);
+        engine::GameObject& root =
+            world.Instantiate("Prefab/Character/Troop/" + id + "/" + id, enemy ? enemies : players);
         root.transform().SetLocalPosition({x, -130});
         auto* am = root.GetComponent<units::AttributeManager>();
         am->thisTroopInfo = ShippedTroops().at(id);
@@ -83,8 +84,8 @@ struct Lane {
 
     // A tower from its template, named as in the battle scene, at its end of the lane.
     roster::PortalTower& Tower(bool enemy, const std::vector<int>& skills = {}) {
-        engine::GameObject& root = world.Instantiate(enemy ? "Prefab/Tower/EnemyPortalTower" : "Prefab/Tower/PlayerPortalTower",
-                                                     enemy ? enemies : players);
+        engine::GameObject& root = world.Instantiate(
+            enemy ? "Prefab/Tower/EnemyPortalTower" : "Prefab/Tower/PlayerPortalTower", enemy ? enemies : players);
         root.name = enemy ? "EnemyPortalTower" : "PlayerPortalTower";
         auto* am = root.GetComponent<units::AttributeManager>();
         for (int k : skills) am->skillBits[static_cast<size_t>(k)] = 1;

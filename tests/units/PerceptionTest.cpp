@@ -263,7 +263,8 @@ TEST(Perception, DoubleBladeFarEnemySwitchesOnlyWithTheLeapReady) {
         float skill2cd;  // set right after start-up
         bool switchesAtFar;
     };
-    const Case cases[] = {{"leap ready", {2}, 3, true}, {"leap at 2.9", {2}, 2.9f - 1.0f, false}, {"no leap", {}, 3, false}};
+    const Case cases[] = {
+        {"leap ready", {2}, 3, true}, {"leap at 2.9", {2}, 2.9f - 1.0f, false}, {"no leap", {}, 3, false}};
     for (const Case& c : cases) {
         Lane lane;
         auto& db = lane.Spawn("001000001", -300, false, c.skills);

@@ -19,8 +19,9 @@ struct Layout {
     std::vector<std::string> states;  // animation states the type plays
 };
 const Layout kBlack[] = {
-    {"001000001", {"atk1", "atk2", "atk3"}}, {"001000002", {"atk"}},          {"001000003", {"atk1", "atk2", "atk3"}},
-    {"001000004", {"atk1", "atk2"}},         {"001000005", {"atk1", "atk2", "heal"}}, {"001000000", {"atk1", "atk2", "atk3", "atk4"}},
+    {"001000001", {"atk1", "atk2", "atk3"}}, {"001000002", {"atk"}},
+    {"001000003", {"atk1", "atk2", "atk3"}}, {"001000004", {"atk1", "atk2"}},
+    {"001000005", {"atk1", "atk2", "heal"}}, {"001000000", {"atk1", "atk2", "atk3", "atk4"}},
 };
 }  // namespace
 
@@ -46,7 +47,8 @@ TEST(Templates, EveryBlackTroopHasTheLayoutTheUnitsRelyOn) {
             EXPECT_EQ(colider->CSM, &unit);
             EXPECT_TRUE(colider->enterEvent) << t.id << " " << area;
             // No black area does anything on a lasting overlap, so it does not hear them.
-            EXPECT_EQ(o->GetComponent<engine::TriggerArea>()->stayReports(), colider->HandlesStay()) << t.id << " " << area;
+            EXPECT_EQ(o->GetComponent<engine::TriggerArea>()->stayReports(), colider->HandlesStay())
+                << t.id << " " << area;
         }
         EXPECT_FALSE(unit.hitBox()->stayReports()) << t.id << ": nothing on the body hears lasting overlaps";
         EXPECT_NE(unit.hpBar, nullptr) << t.id;
@@ -54,7 +56,8 @@ TEST(Templates, EveryBlackTroopHasTheLayoutTheUnitsRelyOn) {
         EXPECT_EQ(unit.body().GetChild(unit.body().childCount() - 1)->name, "Bars");
         ASSERT_NE(unit.animator, nullptr);
         for (const std::string& state : t.states) EXPECT_TRUE(unit.animator->HasState(state)) << t.id << " " << state;
-        for (const char* state : {"idle", "run", "dead"}) EXPECT_TRUE(unit.animator->HasState(state)) << t.id << " " << state;
+        for (const char* state : {"idle", "run", "dead"})
+            EXPECT_TRUE(unit.animator->HasState(state)) << t.id << " " << state;
     }
 }
 
@@ -85,8 +88,7 @@ TEST(Templates, ReachOfTheAreas) {
         {"001000001", 80, true, true},    // a close fighter reaches what touches it
         {"001000001", 200, false, true},  // ... not one a body further on
         {"001000003", 500, false, true},  // a shooter reaches several units ahead
-        {"001000005", 600, false, true},
-        {"001000002", 250, false, false},
+        {"001000005", 600, false, true}, {"001000002", 250, false, false},
     };
     for (const Case& c : cases) {
         Lane lane;
@@ -146,14 +148,15 @@ TEST(Templates, AnAreaATypeNeverUsesIsSwitchedOff) {
         const char* id;
         bool close, far;
     } cases[] = {
-        {"001000001", true, true},  {"001000002", true, false}, {"001000005", false, true},
-        {"001001001", true, true},  {"001001003", true, false}, {"001002004", true, false},
-        {"001002010", true, false}, {"001002011", true, false},
+        {"001000001", true, true},  {"001000002", true, false}, {"001000005", false, true}, {"001001001", true, true},
+        {"001001003", true, false}, {"001002004", true, false}, {"001002010", true, false}, {"001002011", true, false},
     };
     Lane lane;
     for (const auto& c : cases) {
         auto& unit = lane.Spawn(c.id, 0, false, {}, false);
-        auto on = [&unit](const char* area) { return unit.body().Find(area)->GetComponent<engine::TriggerArea>()->enabled(); };
+        auto on = [&unit](const char* area) {
+            return unit.body().Find(area)->GetComponent<engine::TriggerArea>()->enabled();
+        };
         EXPECT_TRUE(on("MttColider")) << c.id;
         EXPECT_TRUE(on("FrontCheckColider")) << c.id;
         EXPECT_EQ(on("CloseAtkColider"), c.close) << c.id;

@@ -1,18 +1,18 @@
 #include "tools/validate/ContentCheck.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <type_traits>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
-#include "data/Records.h"
 #include "data/Log.h"
+#include "data/Records.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Localization.h"
@@ -47,26 +47,84 @@ template <class T>
 struct Tag {};
 
 // Record names for the messages.
-template <class T> const char* NameOf();
-template <> const char* NameOf<data::TroopInfo>() { return "TroopInfo"; }
-template <> const char* NameOf<data::SkillInfo>() { return "SkillInfo"; }
-template <> const char* NameOf<data::CardInfo>() { return "CardInfo"; }
-template <> const char* NameOf<data::LevelInfo>() { return "LevelInfo"; }
-template <> const char* NameOf<data::EnemyIdGroups>() { return "EnemyIdGroups"; }
-template <> const char* NameOf<data::LevelEnemys>() { return "LevelEnemys"; }
-template <> const char* NameOf<data::AllEnemys>() { return "AllEnemys"; }
-template <> const char* NameOf<data::GroundEffectInfo>() { return "GroundEffectInfo"; }
-template <> const char* NameOf<data::RogueEffectInfo>() { return "RogueEffectInfo"; }
-template <> const char* NameOf<data::HeroInfo>() { return "HeroInfo"; }
-template <> const char* NameOf<data::PlayerInfo>() { return "PlayerInfo"; }
-template <> const char* NameOf<data::TroopInfoList>() { return "TroopInfoList"; }
-template <> const char* NameOf<data::SkillInfoList>() { return "SkillInfoList"; }
-template <> const char* NameOf<data::CardInfoList>() { return "CardInfoList"; }
-template <> const char* NameOf<data::AllLevelInfos>() { return "AllLevelInfos"; }
-template <> const char* NameOf<data::GroundEffectInfos>() { return "GroundEffectInfos"; }
-template <> const char* NameOf<data::RogueEffectInfos>() { return "RogueEffectInfos"; }
-template <> const char* NameOf<data::HeroInfoList>() { return "HeroInfoList"; }
-template <> const char* NameOf<data::PlayerInfos>() { return "PlayerInfos"; }
+template <class T>
+const char* NameOf();
+template <>
+const char* NameOf<data::TroopInfo>() {
+    return "TroopInfo";
+}
+template <>
+const char* NameOf<data::SkillInfo>() {
+    return "SkillInfo";
+}
+template <>
+const char* NameOf<data::CardInfo>() {
+    return "CardInfo";
+}
+template <>
+const char* NameOf<data::LevelInfo>() {
+    return "LevelInfo";
+}
+template <>
+const char* NameOf<data::EnemyIdGroups>() {
+    return "EnemyIdGroups";
+}
+template <>
+const char* NameOf<data::LevelEnemys>() {
+    return "LevelEnemys";
+}
+template <>
+const char* NameOf<data::AllEnemys>() {
+    return "AllEnemys";
+}
+template <>
+const char* NameOf<data::GroundEffectInfo>() {
+    return "GroundEffectInfo";
+}
+template <>
+const char* NameOf<data::RogueEffectInfo>() {
+    return "RogueEffectInfo";
+}
+template <>
+const char* NameOf<data::HeroInfo>() {
+    return "HeroInfo";
+}
+template <>
+const char* NameOf<data::PlayerInfo>() {
+    return "PlayerInfo";
+}
+template <>
+const char* NameOf<data::TroopInfoList>() {
+    return "TroopInfoList";
+}
+template <>
+const char* NameOf<data::SkillInfoList>() {
+    return "SkillInfoList";
+}
+template <>
+const char* NameOf<data::CardInfoList>() {
+    return "CardInfoList";
+}
+template <>
+const char* NameOf<data::AllLevelInfos>() {
+    return "AllLevelInfos";
+}
+template <>
+const char* NameOf<data::GroundEffectInfos>() {
+    return "GroundEffectInfos";
+}
+template <>
+const char* NameOf<data::RogueEffectInfos>() {
+    return "RogueEffectInfos";
+}
+template <>
+const char* NameOf<data::HeroInfoList>() {
+    return "HeroInfoList";
+}
+template <>
+const char* NameOf<data::PlayerInfos>() {
+    return "PlayerInfos";
+}
 
 Field FieldFor(const char* key, Tag<std::string>) { return {key, Kind::String}; }
 Field FieldFor(const char* key, Tag<int>) { return {key, Kind::Int}; }
@@ -77,11 +135,17 @@ Field FieldFor(const char* key, Tag<data::SharedStrings>) { return {key, Kind::S
 Field FieldFor(const char* key, Tag<std::vector<int>>) { return {key, Kind::Ints}; }
 Field FieldFor(const char* key, Tag<std::shared_ptr<std::vector<float>>>) { return {key, Kind::Floats}; }
 template <class R>
-Field FieldFor(const char* key, Tag<data::Ptr<R>>) { return {key, Kind::Record, &ShapeOf<R>()}; }
+Field FieldFor(const char* key, Tag<data::Ptr<R>>) {
+    return {key, Kind::Record, &ShapeOf<R>()};
+}
 template <class R>
-Field FieldFor(const char* key, Tag<data::List<R>>) { return {key, Kind::Records, &ShapeOf<R>()}; }
+Field FieldFor(const char* key, Tag<data::List<R>>) {
+    return {key, Kind::Records, &ShapeOf<R>()};
+}
 template <class R>
-Field FieldFor(const char* key, Tag<data::SharedList<R>>) { return {key, Kind::Records, &ShapeOf<R>()}; }
+Field FieldFor(const char* key, Tag<data::SharedList<R>>) {
+    return {key, Kind::Records, &ShapeOf<R>()};
+}
 
 template <class T>
 const Shape& ShapeOf() {
@@ -98,15 +162,24 @@ const Shape& ShapeOf() {
 
 const char* KindName(Kind kind) {
     switch (kind) {
-        case Kind::String: return "a string";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::Bool: return "true or false";
-        case Kind::Strings: return "a list of strings";
-        case Kind::Floats: return "a list of numbers";
-        case Kind::Ints: return "a list of integers";
-        case Kind::Record: return "an object";
-        case Kind::Records: return "a list of objects";
+        case Kind::String:
+            return "a string";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::Bool:
+            return "true or false";
+        case Kind::Strings:
+            return "a list of strings";
+        case Kind::Floats:
+            return "a list of numbers";
+        case Kind::Ints:
+            return "a list of integers";
+        case Kind::Record:
+            return "an object";
+        case Kind::Records:
+            return "a list of objects";
     }
     return "?";
 }
@@ -117,15 +190,24 @@ bool AllOf(const Json& list, bool (Json::*test)() const noexcept) {
 
 bool HasKind(const Json& value, Kind kind) {
     switch (kind) {
-        case Kind::String: return value.is_string();
-        case Kind::Int: return value.is_number_integer();
-        case Kind::Float: return value.is_number();
-        case Kind::Bool: return value.is_boolean();
-        case Kind::Strings: return AllOf(value, &Json::is_string);
-        case Kind::Floats: return AllOf(value, &Json::is_number);
-        case Kind::Ints: return AllOf(value, &Json::is_number_integer);
-        case Kind::Record: return value.is_object();
-        case Kind::Records: return AllOf(value, &Json::is_object);
+        case Kind::String:
+            return value.is_string();
+        case Kind::Int:
+            return value.is_number_integer();
+        case Kind::Float:
+            return value.is_number();
+        case Kind::Bool:
+            return value.is_boolean();
+        case Kind::Strings:
+            return AllOf(value, &Json::is_string);
+        case Kind::Floats:
+            return AllOf(value, &Json::is_number);
+        case Kind::Ints:
+            return AllOf(value, &Json::is_number_integer);
+        case Kind::Record:
+            return value.is_object();
+        case Kind::Records:
+            return AllOf(value, &Json::is_object);
     }
     return false;
 }
@@ -185,11 +267,10 @@ struct SkillFile {
     int position;
 };
 const std::vector<SkillFile> kSkillFiles = {
-    {"Black/001.json", 1}, {"Black/002.json", 2}, {"Black/003.json", 3}, {"Black/004.json", 4},
-    {"Black/005.json", 5}, {"Black/000.json", 18}, {"Blue/101.json", 6}, {"Blue/102.json", 7},
-    {"Blue/103.json", 8},  {"Blue/104.json", 9},   {"Blue/105.json", 10}, {"Blue/100.json", 19},
-    {"Red/201.json", 11},  {"Red/202.json", 12},  {"Red/203.json", 13},  {"Red/204.json", 14},
-    {"Red/205.json", 15},  {"Red/200.json", 20}};
+    {"Black/001.json", 1},  {"Black/002.json", 2}, {"Black/003.json", 3}, {"Black/004.json", 4}, {"Black/005.json", 5},
+    {"Black/000.json", 18}, {"Blue/101.json", 6},  {"Blue/102.json", 7},  {"Blue/103.json", 8},  {"Blue/104.json", 9},
+    {"Blue/105.json", 10},  {"Blue/100.json", 19}, {"Red/201.json", 11},  {"Red/202.json", 12},  {"Red/203.json", 13},
+    {"Red/204.json", 14},   {"Red/205.json", 15},  {"Red/200.json", 20}};
 
 // The 66 perk identifiers the effect engine handles.
 const std::vector<std::string>& PerkIds() {
@@ -218,9 +299,7 @@ const std::vector<std::string>& PerkIds() {
     return ids;
 }
 
-std::string TemplatePath(const std::string& troopId) {
-    return "Prefab/Character/Troop/" + troopId + "/" + troopId;
-}
+std::string TemplatePath(const std::string& troopId) { return "Prefab/Character/Troop/" + troopId + "/" + troopId; }
 
 // ------------------------------------------------------------------ the checker
 class Checker {
@@ -247,8 +326,8 @@ public:
                           std::to_string(story_.size()) + " story levels, " + std::to_string(runCount_) +
                           " run levels, " + std::to_string(perks_.size()) + " perks, " +
                           std::to_string(ground_.size()) + " ground effects, " + std::to_string(cards_.size()) +
-                          " cards, " + std::to_string(heroes_.size()) + " heroes, " +
-                          std::to_string(tables_) + " string tables";
+                          " cards, " + std::to_string(heroes_.size()) + " heroes, " + std::to_string(tables_) +
+                          " string tables";
         return std::move(result_);
     }
 
@@ -396,8 +475,8 @@ private:
         const std::string& f = troopFile_;
         Unique(troops_, f);
         if (troops_.size() != kTroopOrder.size())
-            Add(f, "troopInfos", "holds " + std::to_string(troops_.size()) + " troops, expected " +
-                                     std::to_string(kTroopOrder.size()));
+            Add(f, "troopInfos",
+                "holds " + std::to_string(troops_.size()) + " troops, expected " + std::to_string(kTroopOrder.size()));
         for (size_t i = 0; i < troops_.size() && i < kTroopOrder.size(); ++i) {
             const std::string id = Str(troops_[i], "ID");
             if (id != kTroopOrder[i])
@@ -454,13 +533,15 @@ private:
                 const Json& s = skills[k];
                 const std::string id = Str(s, "ID");
                 const std::string expected = "000" + name + "00" + std::to_string(k + 1);
-                if (id != expected) Add(file, id, "skill " + std::to_string(k + 1) + " must have identifier " + expected);
+                if (id != expected)
+                    Add(file, id, "skill " + std::to_string(k + 1) + " must have identifier " + expected);
                 if (!all.insert(id).second) Add(file, id, "duplicate identifier");
                 if (Str(s, "name").empty()) Add(file, id, "name is empty");
                 if (Str(s, "skillDes").empty()) Add(file, id, "skillDes is empty");
                 const double locked = Num(s, "locked");
                 if (locked != 0 && locked != 1) Add(file, id, "locked must be 0 or 1");
-                if (Num(s, "skillLv") < 1) Add(file, id, "skillLv must be at least 1 (the level a learned skill gives)");
+                if (Num(s, "skillLv") < 1)
+                    Add(file, id, "skillLv must be at least 1 (the level a learned skill gives)");
                 if (Num(s, "maxLv") < Num(s, "skillLv")) Add(file, id, "maxLv is below skillLv");
                 if (Num(s, "price") < 0) Add(file, id, "price is negative");
                 Image(file, id, "prefabPath", Str(s, "prefabPath"));
@@ -494,7 +575,8 @@ private:
     void CheckLevelCommon(const Json& level, const std::string& file) {
         const std::string id = Str(level, "ID");
         if (!IsDigits(id)) Add(file, id, "level identifier must be nine digits");
-        if (!levelIds_.insert(id).second) Add(file, id, "duplicate level identifier (story and run levels share one table)");
+        if (!levelIds_.insert(id).second)
+            Add(file, id, "duplicate level identifier (story and run levels share one table)");
         if (Num(level, "EnemyTowerHp") <= 0) Add(file, id, "EnemyTowerHp must be above 0");
         std::set<std::string> inGroups;
         const Json groups = level.contains("LevelEnemys") ? level["LevelEnemys"] : Json::object();
@@ -504,8 +586,9 @@ private:
             const std::string at = id + " group " + std::to_string(g + 1);
             const auto ids = Strs(list[g], "enemyIds");
             if (ids.size() > kGroupSlots)
-                Add(file, at, "has " + std::to_string(ids.size()) + " slots; the battle has " +
-                                  std::to_string(kGroupSlots) + " spawn positions");
+                Add(file, at,
+                    "has " + std::to_string(ids.size()) + " slots; the battle has " + std::to_string(kGroupSlots) +
+                        " spawn positions");
             bool anyTroop = false;
             for (const std::string& t : ids) {
                 if (t == kEmptySlot) continue;
@@ -528,13 +611,16 @@ private:
 
     void CheckStoryLevels() {
         const std::string& f = storyFile_;
-        if (story_.size() != 18) Add(f, "allLevelInfos", "holds " + std::to_string(story_.size()) + " story levels, expected 18");
+        if (story_.size() != 18)
+            Add(f, "allLevelInfos", "holds " + std::to_string(story_.size()) + " story levels, expected 18");
         for (size_t i = 0; i < story_.size(); ++i) {
             const Json& l = story_[i];
             const std::string id = Str(l, "ID");
             CheckLevelCommon(l, f);
-            const std::string expected = "002" + std::string("00") + std::to_string(i / 6) + "00" + std::to_string(i % 6 + 1);
-            if (i < 18 && id != expected) Add(f, id, "position " + std::to_string(i + 1) + " must be story level " + expected);
+            const std::string expected =
+                "002" + std::string("00") + std::to_string(i / 6) + "00" + std::to_string(i % 6 + 1);
+            if (i < 18 && id != expected)
+                Add(f, id, "position " + std::to_string(i + 1) + " must be story level " + expected);
             const std::string unlock = Str(l, "unlockTroopID");
             if (!IsTroop(unlock))
                 Add(f, id, "unlockTroopID " + Quote(unlock) + " is not a troop");
@@ -600,10 +686,12 @@ private:
             if (!Flag(p, "ifUnlocked")) Add(f, id, "ifUnlocked is false: the perk would never be offered");
             if (IsDigits(id)) {
                 const int rare = static_cast<int>(Num(p, "Rare"));
-                if (rare != id[3] - '0') Add(f, id, "Rare " + std::to_string(rare) + " does not match the rarity digit " + id.substr(3, 1));
+                if (rare != id[3] - '0')
+                    Add(f, id, "Rare " + std::to_string(rare) + " does not match the rarity digit " + id.substr(3, 1));
                 const auto c = color.find(id[5]);
                 if (c != color.end() && Str(p, "Color") != c->second)
-                    Add(f, id, "Color " + Quote(Str(p, "Color")) + " does not match the colour digit (" + c->second + ")");
+                    Add(f, id,
+                        "Color " + Quote(Str(p, "Color")) + " does not match the colour digit (" + c->second + ")");
                 if (rare >= 0 && rare < 3 && Flag(p, "ifUnlocked")) ++pools[rare];
             }
             if (Str(p, "Name").empty()) Add(f, id, "Name is empty");
@@ -670,7 +758,8 @@ private:
                     if (!cardIds_.count(card)) Add(f, id, std::string(key) + " names unknown card " + Quote(card));
             for (const char* key : {"initSkillEffect", "levelSkillEffect"})
                 for (const std::string& fx : Strs(h, key))
-                    if (!heroFxIds_.count(fx)) Add(f, id, std::string(key) + " names unknown hero skill effect " + Quote(fx));
+                    if (!heroFxIds_.count(fx))
+                        Add(f, id, std::string(key) + " names unknown hero skill effect " + Quote(fx));
             if (i == 0 && Strs(h, "initCardList").empty()) Add(f, id, "the first hero has no starting cards");
             Image(f, id, "heroIconPath", Str(h, "heroIconPath"));
         }
@@ -702,7 +791,8 @@ private:
             try {
                 const engine::StringTable& table = service.GetTable(name);
                 ++tables_;
-                if (table.name != name) Add(file, "table", "names table " + Quote(table.name) + ", file is " + Quote(name));
+                if (table.name != name)
+                    Add(file, "table", "names table " + Quote(table.name) + ", file is " + Quote(name));
                 for (const auto& [key, texts] : table.entries)
                     for (const char* lang : {"zh", "en"}) {
                         const auto t = texts.find(lang);
