@@ -1,16 +1,16 @@
 #include "battle/BattleAccess.h"
 
 #include "battle/BattleManager.h"
-#include "campaign/PlayerData.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
+#include "run/PlayerData.h"
 
 namespace battle {
 
-campaign::PlayerData& RunState() {
-    if (!campaign::PlayerData::instance)
+run::PlayerData& RunState() {
+    if (!run::PlayerData::instance)
         throw engine::EngineError("the battle needs the run state (PlayerData), and there is none");
-    return *campaign::PlayerData::instance;
+    return *run::PlayerData::instance;
 }
 
 BattleManager* CurrentBattle() { return BattleManager::instance.get(); }

@@ -6,7 +6,7 @@
 
 #include "data/Records.h"
 
-namespace campaign {
+namespace run {
 class PlayerData;
 }
 
@@ -15,7 +15,7 @@ namespace battle {
 class BattleManager;
 
 // The run state; an error when there is none.
-campaign::PlayerData& RunState();
+run::PlayerData& RunState();
 // The battle manager of the current battle scene, or null.
 BattleManager* CurrentBattle();
 

@@ -6,10 +6,10 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
 #include "battle/TroopDamageWindow.h"
-#include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
 #include "engine/core/World.h"
+#include "run/PlayerData.h"
 
 namespace battle {
 

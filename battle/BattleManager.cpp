@@ -7,7 +7,6 @@
 #include "battle/BattleRules.h"
 #include "battle/CostBar.h"
 #include "battle/EnemyGenerateManager.h"
-#include "campaign/PlayerData.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
+#include "run/PlayerData.h"
 #include "units/CharacterStateManager.h"
 #include "units/EffectPlayers.h"
 
@@ -90,8 +90,8 @@ bool TemplateExists(const std::string& path) {
 void BattleManager::Start() {
     // Without a run there is no battle to set up: the manager only keeps the registry
     // (lanes of a few units in tests).
-    if (!campaign::PlayerData::instance) return;
-    campaign::PlayerData& run = RunState();
+    if (!run::PlayerData::instance) return;
+    run::PlayerData& run = RunState();
     const float difficulty = data::GameData::playerInfo->GameDifficuty;
     // 1. Starting cost, and the bar's maximum.
     cost += StartingCostBonus(difficulty);
@@ -207,7 +207,7 @@ engine::Routine BattleManager::DestroyAfter(engine::Ref<CharacterStateManager> u
 void BattleManager::ShowWinWindow() {
     if (outcome_ != Outcome::Running) return;
     outcome_ = Outcome::Won;
-    campaign::PlayerData& run = RunState();
+    run::PlayerData& run = RunState();
     if (enemyGenerateManager) enemyGenerateManager->StopForBattleEnd();
     if (playerTower) run.playerTowerHp = playerTower->curHp;
     EventCenter::RemoveListener<>(EventType::PlayerTowerDead, this, &BattleManager::ShowLoseWindow);
@@ -244,7 +244,7 @@ engine::Routine BattleManager::DelayShowWindow() {
         ShowResult(GameWinWindow);
         co_return;
     }
-    campaign::PlayerData& run = RunState();
+    run::PlayerData& run = RunState();
     BattleEndWindow* winWindow = BattleWinWindow ? BattleWinWindow->GetComponent<BattleEndWindow>() : nullptr;
     const int money = WinProfileMoney(data::GameData::playerInfo->GameDifficuty);
     if (money > 0) {
@@ -263,7 +263,7 @@ engine::Routine BattleManager::DelayShowWindow() {
 }
 
 void BattleManager::SetLevelID() {
-    campaign::PlayerData& run = RunState();
+    run::PlayerData& run = RunState();
     const auto& stages = data::GameData::AllRogueLevelInfoList;
     if (run.gameLevel < 0 || run.gameLevel >= static_cast<int>(stages.size()) || stages[run.gameLevel].empty())
         throw data::DataError("next run level: GameData.AllRogueLevelInfoList has no levels for stage " +

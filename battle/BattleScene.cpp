@@ -14,7 +14,6 @@
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HelperTroopWindow.h"
 #include "battle/TowerOptionWindow.h"
-#include "campaign/PlayerData.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
@@ -27,6 +26,7 @@
 #include "events/EventCenter.h"
 #include "roster/RosterComponents.h"
 #include "roster/towers/PortalTower.h"
+#include "run/PlayerData.h"
 
 namespace battle {
 
@@ -444,8 +444,8 @@ void StartBattleDirect(World& world, const std::string& levelId, const std::vect
         GameObject& loader = world.CreateObject("LoadStaticData");
         loader.AddComponent<data::LoadStaticData>();
     }
-    if (!campaign::PlayerData::instance) {
-        world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+    if (!run::PlayerData::instance) {
+        world.CreateObject("PlayerData").AddComponent<run::PlayerData>();
         world.Step();  // its first frame (pools, empty mercenary slots, starting cards) comes before the battle
     }
     if (roster.empty()) throw data::DataError("--roster: a battle needs at least one troop");
@@ -453,7 +453,7 @@ void StartBattleDirect(World& world, const std::string& levelId, const std::vect
         throw data::DataError("--roster: at most " + std::to_string(kRosterSlots) + " troops, got " +
                               std::to_string(roster.size()));
     const data::LevelInfo& level = LevelRecord(levelId);
-    campaign::PlayerData& run = *campaign::PlayerData::instance;
+    run::PlayerData& run = *run::PlayerData::instance;
     run.playerTroops.clear();
     for (const std::string& id : roster) run.playerTroops.push_back(MakeRosterTroop(id));
     run.curLevelID = levelId;

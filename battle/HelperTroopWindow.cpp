@@ -1,11 +1,11 @@
 #include "battle/HelperTroopWindow.h"
 
 #include "battle/BattleAccess.h"
-#include "campaign/PlayerData.h"
 #include "data/Identifiers.h"
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
 #include "events/EventCenter.h"
+#include "run/PlayerData.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
 

@@ -6,7 +6,6 @@
 #include "battle/BattleRules.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleTroopIcon.h"
-#include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
 #include "engine/core/World.h"
@@ -14,6 +13,7 @@
 #include "events/EventCenter.h"
 #include "roster/summons/FactionPieces.h"
 #include "roster/towers/PortalTower.h"
+#include "run/PlayerData.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
 
@@ -78,7 +78,7 @@ void TowerOptionWindow::Start() {
     blackCd = 200;
     blueCd = 45;
     redCd = 6;
-    const campaign::PlayerData* run = campaign::PlayerData::instance.get();
+    const run::PlayerData* run = run::PlayerData::instance.get();
     if (run)
         for (const auto& troop : run->playerTroops) {
             if (!troop) continue;

@@ -29,7 +29,7 @@ add_library(lb_engine_sdl STATIC ${sdl_sources})
 target_link_libraries(lb_engine_sdl PUBLIC lb_engine PkgConfig::SDL2 PkgConfig::FONTCONFIG)
 
 # Game folders, in dependency order. Game code sees engine types only.
-set(LB_GAME_FOLDERS events data units roster battle effects campaign cards presentation)
+set(LB_GAME_FOLDERS events data run units roster battle effects campaign cards presentation)
 set(LB_GAME_LIBS)
 foreach(folder ${LB_GAME_FOLDERS})
   lb_folder_library(lb_${folder} ${folder})

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "campaign/PlayerData.h"
 #include "data/DataError.h"
 #include "data/Identifiers.h"
 #include "data/Json.h"
 #include "data/Log.h"
 #include "engine/services/Files.h"
+#include "run/PlayerData.h"
 
 namespace data {
 
@@ -135,7 +135,7 @@ std::string GameData::SavedPath(const std::string& relative) {
 }
 
 void GameData::SaveResumeData() {
-    const campaign::PlayerData* run = campaign::PlayerData::instance.get();
+    const run::PlayerData* run = run::PlayerData::instance.get();
     if (!run) throw DataError("SaveResumeData: there is no run state to save");
     ResumePlayerData& saved = *resumePlayerData;
     saved.ifHaveResumeData = true;

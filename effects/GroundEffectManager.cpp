@@ -1,9 +1,9 @@
 #include "effects/GroundEffectManager.h"
 
 #include "battle/BattleScene.h"
-#include "campaign/PlayerData.h"
 #include "engine/core/World.h"
 #include "events/EventCenter.h"
+#include "run/PlayerData.h"
 #include "units/Buffs.h"
 #include "units/CharacterStateManager.h"
 
@@ -16,7 +16,7 @@ GroundEffectManager::GroundEffectManager() : blueShield_(std::make_shared<units:
 GroundEffectManager::~GroundEffectManager() = default;
 
 void GroundEffectManager::Start() {
-    const campaign::PlayerData* run = campaign::PlayerData::instance.get();
+    const run::PlayerData* run = run::PlayerData::instance.get();
     const std::string id = run ? run->groundEffectID : "";
     using events::EventCenter;
     using events::EventType;

@@ -1,9 +1,9 @@
 #include "units/UnitWorld.h"
 
 #include "battle/BattleManager.h"
-#include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "roster/towers/PortalTower.h"
+#include "run/PlayerData.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
 
@@ -11,7 +11,7 @@ namespace units {
 
 namespace {
 battle::BattleManager* Battle() { return battle::BattleManager::instance.get(); }
-campaign::PlayerData* Run() { return campaign::PlayerData::instance.get(); }
+run::PlayerData* Run() { return run::PlayerData::instance.get(); }
 }  // namespace
 
 bool InBattle() { return Battle() != nullptr; }

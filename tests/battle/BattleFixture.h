@@ -15,7 +15,6 @@
 #include "battle/BattleTroopIcon.h"
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HeadlessBattle.h"
-#include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "data/Log.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/UISystem.h"
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
+#include "run/PlayerData.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
 
@@ -72,7 +72,7 @@ protected:
         world->Step();
     }
 
-    campaign::PlayerData& run() { return *campaign::PlayerData::instance; }
+    run::PlayerData& run() { return *run::PlayerData::instance; }
     void Seconds(float gameSeconds) {
         // Frames until that much scaled time has passed (the time scale may change on the way).
         const double until = world->time().time + gameSeconds - 1e-6;

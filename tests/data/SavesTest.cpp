@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "campaign/PlayerData.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "engine/core/World.h"
+#include "run/PlayerData.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -254,11 +254,11 @@ protected:
     void SetUp() override {
         SavesTest::SetUp();
         LoadStaticData::RunStartupSequence();
-        run = &world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+        run = &world.CreateObject("PlayerData").AddComponent<run::PlayerData>();
         world.Step();  // first frame
     }
     engine::World world;
-    campaign::PlayerData* run = nullptr;
+    run::PlayerData* run = nullptr;
 };
 
 TEST_F(ResumeSaveTest, SavingTwiceLeavesExactlyThePoolsOfTheSecondSave) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "engine/render/Renderers.h"
 #include "roster/towers/PortalTower.h"
+#include "run/PlayerData.h"
 #include "tests/units/Lane.h"
 #include "units/UnitEvents.h"
 
@@ -18,11 +18,11 @@ namespace {
 
 // A lane with a run (PlayerData) and the difficulty set; the registry is restored after.
 struct TowerLane : Lane {
-    campaign::PlayerData* run = nullptr;
+    run::PlayerData* run = nullptr;
     explicit TowerLane(float difficulty = 2) {
         data::GameData::playerInfo = std::make_shared<data::PlayerInfo>();
         data::GameData::playerInfo->GameDifficuty = difficulty;
-        run = &world.CreateObject("PlayerData").AddComponent<campaign::PlayerData>();
+        run = &world.CreateObject("PlayerData").AddComponent<run::PlayerData>();
     }
     ~TowerLane() {
         data::GameData::playerInfo = std::make_shared<data::PlayerInfo>();

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "campaign/PlayerData.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "engine/core/World.h"
+#include "run/PlayerData.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
 
-using campaign::PlayerData;
 using data::GameData;
+using run::PlayerData;
 namespace fs = std::filesystem;
 
 data::Strings Ids(const data::List<data::RogueEffectInfo>& list) {

@@ -1,4 +1,4 @@
-#include "campaign/PlayerData.h"
+#include "run/PlayerData.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "data/GameData.h"
 #include "engine/core/World.h"
 
-namespace campaign {
+namespace run {
 
 using data::GameData;
 
@@ -103,4 +103,4 @@ void PlayerData::TryRemoveEffect(int rare, const std::string& id) {
                   [&](const data::Ptr<data::RogueEffectInfo>& perk) { return perk && perk->ID == id; });
 }
 
-}  // namespace campaign
+}  // namespace run

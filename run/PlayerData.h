@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-namespace campaign {
+namespace run {
 
 class PlayerData : public engine::Component {
 public:
@@ -64,4 +64,4 @@ private:
     int initCoins = 1000;
 };
 
-}  // namespace campaign
+}  // namespace run
