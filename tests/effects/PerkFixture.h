@@ -3,6 +3,7 @@
 // tower's hit points) is set between building the scene and its first frame, as the
 // run would have left it.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/HeadlessBattle.h"
@@ -25,11 +26,13 @@ inline const std::vector<std::string> kMixed = {"001000001", "001000003", "00100
 class PerkBattle : public battletest::BattleTest {
 protected:
     struct Run {
+        Run(std::vector<std::string> p = {}, std::vector<Hire> h = {}, float c = 0, float hp = 750, float cost = 0)
+            : perks(std::move(p)), helpers(std::move(h)), credit(c), towerHp(hp), sceneCost(cost) {}
         std::vector<std::string> perks;
         std::vector<Hire> helpers;
-        float credit = 0;
-        float towerHp = 750;
-        float sceneCost = 0;
+        float credit;
+        float towerHp;
+        float sceneCost;
     };
     // Builds the level, sets the run state, plays the first frame.
     void Begin(const std::string& level, const std::vector<std::string>& roster, const Run& r) {

@@ -118,7 +118,7 @@ TEST_F(PerkRules, CreditIsRunWideAndRoundedAsTheRulesSay) {
         EXPECT_FLOAT_EQ(db.atk, Record("001000001").atk + c.atkBonus) << c.credit;
         EXPECT_FLOAT_EQ(db.curDef, Record("001000001").def + c.atkBonus) << c.credit;
     }
-    for (const auto [credit, after] : {std::pair{12.0f, 21.0f}, std::pair{10.0f, 16.0f}}) {
+    for (const auto& [credit, after] : {std::pair{12.0f, 21.0f}, std::pair{10.0f, 16.0f}}) {
         Quiet({"001000001"}, {{"005104011"}, {}, credit});
         manager->enemyTower->curHp = 0;
         Frames(2);
