@@ -137,8 +137,12 @@ Tally Play(const battle::SimOptions& options, const std::vector<std::string>& pe
         auto collectPerks = setup.collect;
         setup.collect = [collectPerks, &damage](engine::World& world, battle::BattleOutcome& out) {
             collectPerks(world, out);
-            if (const battle::BattleManager* bm = battle::BattleManager::instance.get(); bm && bm->enemyTower)
+            const battle::BattleManager* bm = battle::BattleManager::instance.get();
+            if (!bm) return;
+            if (bm->enemyTower)
                 damage = std::max(0.0f, bm->enemyTower->maxHp - std::max(0.0f, bm->enemyTower->curHp));
+            else if (bm->curLevelInfo)  // fallen and taken away
+                damage = bm->curLevelInfo->EnemyTowerHp;
         };
         const battle::BattleOutcome out = battle::RunHeadlessBattle(setup);
         ++tally.battles;

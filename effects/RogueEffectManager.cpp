@@ -7,6 +7,7 @@
 #include "battle/BattleTroopIcon.h"
 #include "battle/TowerOptionWindow.h"
 #include "effects/perks/PerkBuffs.h"
+#include "effects/perks/PerkSupport.h"
 #include "engine/core/World.h"
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
@@ -179,7 +180,7 @@ void RogueEffectManager::Register() {
     if (owns("005202001") && redHelperNum > 7) one(E::PlayerTroopDead, "005202001", &M::Effect005202001);
     if (owns("005200002") && blackHelperNum > 7)
         EventCenter::AddListener<Unit, Unit>(E::TroopAtk, this, "BlackGroundEffect", [this](Unit atker, Unit atked) {
-            if (atker && atker->flag.empty() && atked) CountActed("005200002");
+            if (atker && atked && atker->flag.empty() && perk::HasColour(*atker, "black")) CountActed("005200002");
             BlackGroundEffect(*this, groundAssets, atker, atked);
         });
     if (owns("005201002") && blueHelperNum > 7)
