@@ -272,3 +272,74 @@ TEST_F(PerkRules, DeathSupplicantRisesWithTheDeadUnitsNumbersButNeverFromOne) {
     EXPECT_FLOAT_EQ(risen->maxHp, Record("001002004").hp);
     EXPECT_FLOAT_EQ(risen->transform().localScale().x, 2) << "20 / 8 attack, at most twice the size";
 }
+
+TEST_F(PerkRules, HeavyCannonReplacesTheTowersEarlierBonus) {
+    Quiet({"001000001"}, {{"005000001", "005100002"}, {{"001000001", 3}}});
+    EXPECT_FLOAT_EQ(Tower().atk, Tower().attributeManager->atk);
+    EXPECT_FLOAT_EQ(Tower().atk, Record("001000100").atk + 20);
+}
+
+TEST_F(PerkRules, OverloadGivesItsAttackOnceUntilTheEnergyDropsAgain) {
+    Quiet({"001001004"}, {{"005001001"}});
+    auto& ca = Spawn("001001004", -600, false);
+    ca.TransitionState(nullptr);  // standing still, spending nothing
+    const float atk = ca.atk;
+    ca.energy = 20;
+    Frames(5);
+    EXPECT_FLOAT_EQ(ca.atk, atk + 5);
+    ca.energy = 5;
+    Frames(1);
+    ca.energy = 20;
+    Frames(1);
+    EXPECT_FLOAT_EQ(ca.atk, atk + 10);
+}
+
+TEST_F(PerkRules, PainPactCanKillWhenTheTowersTypeMatches) {
+    Quiet({"001000001"}, {{"005004012"}, {{"001002004", 3}}});
+    const float cost = manager->cost;
+    auto& db = Spawn("001000001", -600, false);
+    EXPECT_FLOAT_EQ(manager->cost, cost + 3);
+    const float taken = Record("001000001").hp + Record("001000001").def - db.curHp - db.curDef;
+    EXPECT_FLOAT_EQ(taken, Tower().atkType == db.defType ? 30 : 15);
+    // A weak unit pays all but 1 of its health, doubled (and so killed) when the types match.
+    db.curHp = 10;
+    db.curDef = 0;
+    units::BroadcastUnit(events::EventType::TroopIntoBattle, &db);
+    EXPECT_FLOAT_EQ(db.curHp, Tower().atkType == db.defType ? 10 - 18 : 1);
+}
+
+TEST_F(PerkRules, MirrorCopiesLeaveBloodBonesOutOfTheLivingList) {
+    Quiet({"001000001"},
+          {{"005204002"}, {{"001000001", 1}, {"001000003", 1}, {"001001004", 1}, {"001002004", 1}, {"001002005", 1}}});
+    const size_t before = manager->curPlayerCSM.size();
+    auto& db = Spawn("001000001", -600, false);
+    EXPECT_EQ(manager->curPlayerCSM.size(), before + 2) << "the unit and its copy";
+    CharacterStateManager* copy = manager->curPlayerCSM.back().get();
+    EXPECT_NE(copy, &db);
+    EXPECT_NEAR(copy->x(), -db.x(), 1e-3);
+    EXPECT_FLOAT_EQ(copy->atk, 0.5f * Record("001000001").atk);
+    EXPECT_FLOAT_EQ(copy->curHp, 0.5f * copy->maxHp);
+    Frames(2);
+    EXPECT_FLOAT_EQ(copy->atk, 0.5f * Record("001000001").atk) << "its first frame keeps the halved numbers";
+    Spawn("001002003", -500, false);
+    EXPECT_EQ(manager->curPlayerCSM.size(), before + 3) << "the BloodBone's copy is left out";
+    EXPECT_EQ(std::count_if(manager->playerTroops->children().begin(), manager->playerTroops->children().end(),
+                            [](const auto& c) { return c->name == "001002003(Clone)"; }),
+              2);
+}
+
+TEST_F(PerkRules, BloodBoneFallsOncePerQualifyingHelperSlot) {
+    Quiet({"001000001"}, {{"005204001"}, {{"001002003", 3}, {"001002003", 4}, {"001002003", 2}}});
+    auto& db = Spawn("001000001", -600, false);
+    db.curHp = 0;
+    Frames(2);
+    EXPECT_EQ(Acted("005204001"), 2);
+}
+
+TEST_F(PerkRules, QuickMarchCompletesEveryCooldownAtTheStart) {
+    Quiet({"001000001", "001000004"}, {});
+    EXPECT_EQ(icons[0]->preparedCount() + icons[1]->preparedCount(), 0);
+    Quiet({"001000001", "001000004"}, {{"005104002"}});
+    EXPECT_EQ(icons[0]->preparedCount(), 1) << "a unit ready on the first frame";
+    EXPECT_EQ(icons[1]->preparedCount(), 1);
+}
