@@ -343,3 +343,22 @@ TEST_F(PerkRules, QuickMarchCompletesEveryCooldownAtTheStart) {
     EXPECT_EQ(icons[0]->preparedCount(), 1) << "a unit ready on the first frame";
     EXPECT_EQ(icons[1]->preparedCount(), 1);
 }
+
+TEST_F(PerkRules, FleshCycleTakesTheFirstFiveAsTheListStoodAndRaisesRedTroops) {
+    Quiet({"001000001"}, {{"005204005"}, {{"001002004", 8}}});
+    std::vector<CharacterStateManager*> units;
+    for (int k = 0; k < 7; ++k) units.push_back(&Spawn("001000001", -700 + 30.0f * static_cast<float>(k), false));
+    for (auto* u : units) u->TransitionState(nullptr);
+    std::vector<engine::Ref<CharacterStateManager>> refs(units.begin(), units.end());
+    Seconds(10.05f);
+    ASSERT_EQ(Acted("005204005"), 5);
+    for (size_t k = 0; k < refs.size(); ++k) {
+        const bool sacrificed = !refs[k] || refs[k]->currentState == refs[k]->deadState;
+        EXPECT_EQ(sacrificed, k < 5) << k;
+    }
+    EXPECT_FLOAT_EQ(manager->sacrificeCount, 5);
+    int red = 0;
+    for (const auto& child : manager->playerTroops->children())
+        if (child->name.rfind("00100200", 0) == 0) ++red;
+    EXPECT_EQ(red, 5);
+}
