@@ -2,19 +2,30 @@
 
 #include "battle/BattleScene.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
+#include "presentation/AudioManager.h"
+#include "presentation/GuideManager.h"
+#include "presentation/PresentationComponents.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
+    presentation::RegisterPresentationComponents();
+    presentation::InstallBattleGuide();
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
-    if (options.battle.empty())
+    if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
+    auto& music = presentation::AudioManager::Ensure(world);
+    if (options.battle.empty()) {
         world.LoadSceneNow("H-BeginScence");
-    else
+    } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
+        music.PlayBGM("battleBGM");
+    }
+    if (!options.window.empty()) world.Instantiate(options.window);
 }
 
 }  // namespace lanebattle
