@@ -3,6 +3,7 @@
 #include "battle/BattleScene.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
+#include "engine/ui/Widgets.h"
 #include "presentation/AudioManager.h"
 #include "presentation/GuideManager.h"
 #include "presentation/PresentationComponents.h"
@@ -25,7 +26,12 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
         music.PlayBGM("battleBGM");
     }
-    if (!options.window.empty()) world.Instantiate(options.window);
+    if (!options.window.empty()) {
+        // On a canvas of its own above the scene, for templates made to sit in a scene's canvas.
+        engine::GameObject& canvas = world.CreateObject("WindowCanvas");
+        canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
+        world.Instantiate(options.window, &canvas);
+    }
 }
 
 }  // namespace lanebattle
