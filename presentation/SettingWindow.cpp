@@ -30,8 +30,8 @@ constexpr const char* kParts[] = {"easyBtn",
                                   "chineseMark",
                                   "closeBtn"};
 
-// The three settings: profile value, the mark's field, the description's argument
-// (the coins a won run stage grants).
+// The three settings: the profile's value and the description's argument (the coins
+// a won run stage grants at that difficulty).
 struct Difficulty {
     float value;
     int coins;
