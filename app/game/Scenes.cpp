@@ -1,6 +1,7 @@
 #include "app/game/Scenes.h"
 
 #include "battle/BattleScene.h"
+#include "battle/BattleSpeed.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
@@ -18,6 +19,7 @@ void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
+    battle::BattleSpeed::SetChosen(options.speed);
     if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
     if (options.battle.empty()) {
@@ -26,11 +28,11 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
         music.PlayBGM("battleBGM");
     }
-    if (!options.window.empty()) {
+    if (!options.openWindow.empty()) {
         // On a canvas of its own above the scene, for templates made to sit in a scene's canvas.
         engine::GameObject& canvas = world.CreateObject("WindowCanvas");
         canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
-        world.Instantiate(options.window, &canvas);
+        world.Instantiate(options.openWindow, &canvas);
     }
 }
 
