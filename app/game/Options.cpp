@@ -81,6 +81,8 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.openWindow = value();
         else if (arg == "--window")
             WindowSize(arg, value(), o);
+        else if (arg == "--cost")
+            o.cost = Number<int>(arg, value(), 0);
         else if (arg == "--speed") {
             o.speed = Number<int>(arg, value(), 1);
             if (o.speed != 1 && o.speed != 2 && o.speed != 4)
@@ -94,6 +96,7 @@ GameOptions ParseOptions(int argc, char** argv) {
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
+    if (o.cost > 0 && o.battle.empty()) throw std::invalid_argument("--cost: only with --battle LEVELID");
     return o;
 }
 
@@ -111,6 +114,7 @@ const char* Usage() {
            "  --window WxH        size of the window, or of the screenshot: a phone's shape (2400x1080 is 20:9)\n"
            "                      shows the scene as that phone would\n"
            "  --speed 1|2|4       battle speed at start (F or the speed button changes it)\n"
+           "  --cost N            cost that battle starts with, before the difficulty's share (a late run's)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";

@@ -21,6 +21,7 @@ struct GameOptions {
     int windowWidth = 0;              // --window WxH: the window's (or the screenshot's) size, any shape
     int windowHeight = 0;
     int speed = 1;  // --speed 1|2|4: the battle speed at start
+    int cost = 0;   // --cost N: cost the --battle starts with (as a late run's perks give)
     bool help = false;
 };
 

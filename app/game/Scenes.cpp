@@ -1,5 +1,6 @@
 #include "app/game/Scenes.h"
 
+#include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSpeed.h"
 #include "engine/core/World.h"
@@ -26,6 +27,9 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
         world.LoadSceneNow("H-BeginScence");
     } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
+        // Before the battle's first frame, as the simulator gives a late run's cost.
+        if (options.cost > 0 && battle::BattleManager::instance)
+            battle::BattleManager::instance->cost = static_cast<float>(options.cost);
         music.PlayBGM("battleBGM");
     }
     if (!options.openWindow.empty()) {

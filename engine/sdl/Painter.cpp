@@ -165,6 +165,9 @@ void Painter::DrawImage(const DrawCommand& c) {
 // ---- rects ----
 
 void Painter::FillRect(const ScreenRect& r, Color color, float rotation) {
+    // A clear rect (a canvas's area, a click catcher) changes no pixel: the software
+    // renderer would blend every one of them all the same.
+    if (color.a <= 0) return;
     if (rotation != 0 && white_) {
         SDL_SetTextureColorMod(white_.get(), Byte(color.r), Byte(color.g), Byte(color.b));
         SDL_SetTextureAlphaMod(white_.get(), Byte(color.a));
@@ -172,7 +175,8 @@ void Painter::FillRect(const ScreenRect& r, Color color, float rotation) {
         SDL_RenderCopyExF(renderer_, white_.get(), nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An opaque fill is a plain copy, which the software renderer does much faster than a blend.
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     const SDL_FRect dst = ToSdl(r);
     SDL_RenderFillRectF(renderer_, &dst);

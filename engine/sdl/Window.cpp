@@ -44,6 +44,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // Touch and mouse are read separately and merged below; no synthetic copies.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // With the software renderer, show its pixels straight (X shared memory) rather
+    // than through an OpenGL texture: without a GPU that texture is drawn by a software
+    // GL as well, which cost more than the whole game. An accelerated renderer does not
+    // use this path at all. The environment may still choose otherwise.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         whyNot = std::string("SDL could not start video: ") + SDL_GetError();
         return nullptr;
