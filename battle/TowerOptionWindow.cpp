@@ -16,6 +16,7 @@
 #include "run/PlayerData.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
+#include "units/UnitWorld.h"
 
 namespace battle {
 
@@ -190,7 +191,7 @@ void TowerOptionWindow::CallBoss(const std::string& templatePath) {
         BattleTroopIcon::SetAttributeData(*am, *am->thisTroopInfo);
     }
     am->flag = "";
-    roster::JoinLivingList(*boss, "");
+    units::JoinLivingList(*boss, "");
     boss->IntoBattle(*boss);
 }
 

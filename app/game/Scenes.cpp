@@ -1,11 +1,13 @@
 #include "app/game/Scenes.h"
 
+#include "app/assembly/Assembly.h"
 #include "battle/BattleScene.h"
 #include "engine/core/World.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
+    AssembleGame();
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
 }

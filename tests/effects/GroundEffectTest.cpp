@@ -15,6 +15,10 @@ namespace {
 // A battle of a story level, with its ground effect, no enemy waves, and the lanes empty.
 class GroundEffects : public battletest::BattleTest {
 protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        effects::AddGroundEffectsToBattle();
+    }
     void Begin(const std::string& level, const std::vector<std::string>& roster) {
         Start(level, roster);
         generator->StopForBattleEnd();
