@@ -3,6 +3,8 @@
 #include "battle/BattleComponents.h"
 #include "battle/TowerOptionWindow.h"
 #include "effects/GroundEffectManager.h"
+#include "presentation/GuideManager.h"
+#include "presentation/PresentationComponents.h"
 #include "roster/RosterComponents.h"
 
 namespace lanebattle {
@@ -16,6 +18,12 @@ void AssembleGame() {
     // The battle scene's hooks: one line per folder that takes part in every battle.
     battle::AddTowerOptionsToBattle();
     effects::AddGroundEffectsToBattle();
+}
+
+void AssembleGameWindow() {
+    AssembleGame();
+    presentation::RegisterPresentationComponents();
+    presentation::InstallBattleGuide();
 }
 
 }  // namespace lanebattle

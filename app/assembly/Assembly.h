@@ -2,7 +2,7 @@
 // Puts the game together: what the folders above the battle add to it reaches the battle
 // through the doors the battle owns (its scene hooks), installed here and only here. The
 // game window, the simulator, the benchmarks and the tests of whole games call this once
-// before their first battle.
+// before their first battle. A folder's hook is one line here.
 
 namespace lanebattle {
 
@@ -10,5 +10,10 @@ namespace lanebattle {
 // they run in every battle: the tower options, then the ground effects. Calling it again
 // changes nothing.
 void AssembleGame();
+
+// The game as the window shows it to a player: AssembleGame, the presentation's
+// components and what only a player sees in a battle (the guide, which pauses the battle
+// until it is read; the simulator and the benchmarks play without it).
+void AssembleGameWindow();
 
 }  // namespace lanebattle

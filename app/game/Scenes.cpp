@@ -6,17 +6,13 @@
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "presentation/AudioManager.h"
-#include "presentation/GuideManager.h"
-#include "presentation/PresentationComponents.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
-    AssembleGame();
+    AssembleGameWindow();
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
-    presentation::RegisterPresentationComponents();
-    presentation::InstallBattleGuide();
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
