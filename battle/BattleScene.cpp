@@ -361,9 +361,11 @@ BattleSceneParts BuildBattleScene(World& world) {
     parts.managers = &managers;
     for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
 
+    // The helpers window copies the run's helper counts before the battle's set-up
+    // announces BattleStart (perks change those counts then).
+    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     auto& manager = managers.AddComponent<BattleManager>();
     auto& generator = managers.AddComponent<EnemyGenerateManager>();
-    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     manager.playerTroops = &playerTroops;
     manager.enemyTroops = &enemyTroops;
     manager.playerTower = &playerTower;

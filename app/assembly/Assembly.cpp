@@ -3,6 +3,7 @@
 #include "battle/BattleComponents.h"
 #include "battle/TowerOptionWindow.h"
 #include "effects/GroundEffectManager.h"
+#include "effects/RogueEffectManager.h"
 #include "presentation/GuideManager.h"
 #include "presentation/PresentationComponents.h"
 #include "roster/RosterComponents.h"
@@ -18,6 +19,7 @@ void AssembleGame() {
     // The battle scene's hooks: one line per folder that takes part in every battle.
     battle::AddTowerOptionsToBattle();
     effects::AddGroundEffectsToBattle();
+    effects::InstallRogueEffects();
 }
 
 void AssembleGameWindow() {

@@ -7,8 +7,8 @@
 namespace lanebattle {
 
 // Registers the component factories and installs the battle scene's hooks, in the order
-// they run in every battle: the tower options, then the ground effects. Calling it again
-// changes nothing.
+// they run in every battle: the tower options, the ground effects, the perk engine.
+// Calling it again changes nothing.
 void AssembleGame();
 
 // The game as the window shows it to a player: AssembleGame, the presentation's

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/GroundEffectManager.h"
+#include "effects/RogueEffectManager.h"
 #include "roster/towers/PortalTower.h"
 #include "tests/battle/BattleFixture.h"
 #include "units/Buffs.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         effects::AddGroundEffectsToBattle();
+        effects::InstallRogueEffects();
     }
     void Begin(const std::string& level, const std::vector<std::string>& roster) {
         Start(level, roster);
