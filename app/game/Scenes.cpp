@@ -1,5 +1,6 @@
 #include "app/game/Scenes.h"
 
+#include "app/assembly/Assembly.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSpeed.h"
@@ -7,16 +8,13 @@
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "presentation/AudioManager.h"
-#include "presentation/GuideManager.h"
-#include "presentation/PresentationComponents.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
+    AssembleGameWindow();
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
-    presentation::RegisterPresentationComponents();
-    presentation::InstallBattleGuide();
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
