@@ -13,8 +13,8 @@
 namespace engine::sdl {
 
 namespace {
-constexpr int kMaxStepsPerBatch = 5;
-constexpr double kMaxCatchUp = 0.25;  // seconds of real time taken in at once
+constexpr int kMaxFramesPerBatch = 5;  // drawn frames taken in at once after a stall
+constexpr double kMaxCatchUp = 0.25;   // seconds of real time taken in at once
 }  // namespace
 
 void RunWindow(World& world, Window& window, int maxFrames) {
@@ -25,6 +25,7 @@ void RunWindow(World& world, Window& window, int maxFrames) {
     double pending = Time::kFrame;  // the first picture comes from a first step
     int stepped = 0;
     auto more = [&] { return !world.quitRequested() && (maxFrames <= 0 || stepped < maxFrames); };
+    // Asked before each step: whether to take it, and if so it is counted.
     const auto count = [&] { return more() && (++stepped, true); };
     while (more()) {
         if (!window.Poll(world.ui().pointer(), world.ui().keys())) break;
@@ -33,17 +34,17 @@ void RunWindow(World& world, Window& window, int maxFrames) {
         last = now;
         // One drawn frame per 1/60 s of real time, each running the world's steps per draw.
         int frames = 0, steps = 0;
-        while (pending >= Time::kFrame && frames < kMaxStepsPerBatch && more()) {
+        while (pending >= Time::kFrame && frames < kMaxFramesPerBatch && more()) {
             steps += StepDrawnFrame(world, count);
             pending -= Time::kFrame;
             ++frames;
         }
-        if (frames == kMaxStepsPerBatch) pending = std::min(pending, static_cast<double>(Time::kFrame));
+        if (frames == kMaxFramesPerBatch) pending = std::min(pending, static_cast<double>(Time::kFrame));
         // Present only a picture that differs from the one on screen, or when the window
         // needs it again: a still scene costs nothing but its steps.
         const bool exposed = window.TakeExposed();
         if (steps > 0) BuildDrawList(world, list);
-        if (steps > 0 && (!anyShown || !(list == shown))) {
+        if (steps > 0 && (!anyShown || exposed || !(list == shown))) {
             window.Present(list);
             std::swap(list, shown);
             anyShown = true;
