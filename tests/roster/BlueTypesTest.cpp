@@ -339,17 +339,40 @@ TEST(UAVColider, ListsFriendsAndFoesButNeitherOtherUAVsNorItsOwnTower) {
     ASSERT_EQ(uav.atkList.size(), 1u);
 }
 
-TEST(AdvancedMechMage, ItsWaveNeverPushesAUnitBehindItsOwnTower) {
-    FactionLane lane;
-    auto& tower = lane.Tower(true);
-    auto& amm = lane.Isolated("001001001", 300, false, {1});
-    auto& db = lane.Isolated("001000001", 700, true);  // just in front of the enemy tower
-    lane.world.Step();
-    amm.farAtkList = {UnitRef(&db)};
-    amm.skill1cd = 6;
-    lane.Api<roster::AMMActionAPI>().AMMBaseAtk(amm);
-    lane.Seconds(0.75f);
-    EXPECT_NEAR(db.x(), tower.x() - 1.2f, 1e-3) << "stopped in front of its tower, not 1.5 further";
+// The wave stops a push in front of the enemy tower, and only the push: a unit that
+// stood nearer its tower than that, or was not pushed at all, stays where it stood.
+TEST(AdvancedMechMage, ItsWaveBoundsOnlyThePushAndNeverPullsAUnitTowardsTheMage) {
+    struct Case {
+        float enemyX;  // pixels; the mage stands at 300, the enemy tower at 810
+        float firstX;  // the first far unit's body offset from its root, in world units
+        float wantX;   // pixels
+    };
+    const float bound = 810 - 1.2f * 108;  // 680: a push ends there
+    const Case cases[] = {
+        {400, 0, 400 + 1.5f * 108},  // a free push
+        {600, 0, bound},             // the push stops in front of the tower
+        {700, 0, 700},               // already nearer the tower than the bound
+        {760, 0, 760},
+        {810, 0, 810},
+        {700, 3, 700},  // no push at all: the first far unit has moved 3 from its spawn line
+    };
+    for (const Case& c : cases) {
+        FactionLane lane;
+        auto& tower = lane.Tower(true);
+        ASSERT_NEAR(tower.x() * 108, 810, 0.5f);
+        auto& amm = lane.Isolated("001001001", 300, false, {1});
+        auto& db = lane.Isolated("001000001", c.enemyX, true);
+        lane.world.Step();
+        if (c.firstX != 0)
+            db.transform().SetLocalPosition(db.transform().localPosition() + engine::Vec2{c.firstX * 108, 0});
+        const float startX = db.x() * 108;
+        amm.farAtkList = {UnitRef(&db)};
+        amm.skill1cd = 6;
+        lane.Api<roster::AMMActionAPI>().AMMBaseAtk(amm);
+        lane.Seconds(0.75f);
+        EXPECT_NEAR(db.x() * 108, c.wantX + (startX - c.enemyX), 0.5f) << "enemy at " << c.enemyX;
+        EXPECT_GE(db.x() * 108, startX - 0.5f) << "enemy at " << c.enemyX << ": pulled towards the mage";
+    }
 }
 
 TEST(UAVColider, TwoDronesPassEachOtherInsteadOfFacingOffForGood) {
