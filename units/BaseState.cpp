@@ -54,9 +54,21 @@ bool BaseMTTState::HeldUp(const CharacterStateManager& CSM, float walkerX, bool 
     return false;
 }
 
-void BaseMTTState::EnterState(CharacterStateManager& CSM) { speed = CSM.attributeManager->speed; }
+void BaseMTTState::EnterState(CharacterStateManager& CSM) {
+    speed = CSM.attributeManager->speed;
+    justEntered_ = true;
+}
 
 void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
+    // Back to walking with enemies still listed (revived, or put back by a skill):
+    // they make no new enter report, so the unit looks at them itself, once.
+    if (justEntered_) {
+        justEntered_ = false;
+        if ((!CSM.atkList.empty() || !CSM.farAtkList.empty()) && CSM.ListedTargetsCallForAttack()) {
+            CSM.TransitionState(CSM.atkState);
+            return;
+        }
+    }
     DropDestroyed(CSM.targetList);
     if (CSM.targetList.empty()) {
         CSM.SetAnimatorBool("isRunning", false);  // the body keeps its velocity

@@ -25,6 +25,7 @@ namespace units {
 
 class AtkFX;
 class AttributeManager;
+class BaseColider;
 class BaseState;
 class BuffBase;
 
@@ -135,6 +136,9 @@ public:
     engine::BoxArea* hitBox() const { return hitBox_; }
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;
+    // Whether the units already in its lists should have it attack: one of its areas
+    // would switch it for them, and its attack state would not walk straight back.
+    bool ListedTargetsCallForAttack() const;
     bool startedUp() const { return startedUp_; }
     // The unit's side as the areas compare it: `flag`, or before the unit's start-up
     // (a tower on the first frame of its scene) the flag its Init will copy.
@@ -181,6 +185,7 @@ private:
     void ShowEffectTips(const std::string& effectID);
 
     std::unique_ptr<AttributeManager> placeholder_;
+    std::vector<engine::Ref<BaseColider>> areas_;  // its perception areas, found at start-up
     bool attributeBound_ = false;
     bool startedUp_ = false;
     engine::Rigidbody2D* rigidbody_ = nullptr;

@@ -248,6 +248,30 @@ TEST(AdvancedMechMage, SkillThreeRevivesOnceWithItsEnergyAsShieldAndDiesForGoodA
     EXPECT_EQ(lane.deaths.size(), 1u) << "its death is announced once";
 }
 
+// An enemy already inside its areas when it comes back makes no new report, and it
+// stands in the mage's front check: the revived mage must fight it all the same.
+TEST(AdvancedMechMage, ARevivedMageFightsTheEnemyAlreadyInItsAreas) {
+    FactionLane lane;
+    UnitRef amm(&lane.Spawn("001001001", 0, false, {3}));
+    UnitRef db(&lane.Spawn("001000001", 60, true));
+    lane.world.Step();
+    db->atk = 0;  // harmless, so the mage's borrowed hit point lasts
+    lane.Seconds(1);
+    ASSERT_TRUE(units::Contains(amm->farAtkList, db.get()));
+    ASSERT_TRUE(units::Contains(amm->frontCSMList, db.get()));
+    amm->curHp = 0;
+    lane.Seconds(0.7f);  // the dead animation reaches JudgeIfDead
+    ASSERT_TRUE(amm);
+    ASSERT_FALSE(amm->ifdead) << "revived";
+    lane.atks.clear();
+    lane.Seconds(3);
+    ASSERT_TRUE(amm && db);
+    EXPECT_EQ(amm->currentState, amm->atkState);
+    const auto byMage = std::count_if(lane.atks.begin(), lane.atks.end(),
+                                      [&](const auto& a) { return a.first == amm.get() && a.second == db.get(); });
+    EXPECT_GT(byMage, 0) << "the revived mage never struck the enemy before it";
+}
+
 TEST(AdvancedMechMage, SkillOnePushesFarEnemiesBackButNeverTheAncientMachine) {
     FactionLane lane;
     auto& amm = lane.Isolated("001001001", 0, false, {1});
