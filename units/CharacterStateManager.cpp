@@ -130,6 +130,8 @@ void CharacterStateManager::StartUp() {
     for (BaseColider* area : areas) area->ReplayEarlyEnters();
 }
 
+bool CharacterStateManager::InPlay() const { return rigidbody_ && rigidbody_->isDynamic(); }
+
 bool CharacterStateManager::ListedTargetsCallForAttack() const {
     if (!atkState || atkState->WouldWalkAtOnce(*this)) return false;
     return std::any_of(areas_.begin(), areas_.end(),

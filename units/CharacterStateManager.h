@@ -133,6 +133,9 @@ public:
     engine::GameObject& body() const { return gameObject(); }
     float x() const;
     engine::Rigidbody2D* rigidbody() const { return rigidbody_; }
+    // Whether its body takes part in the fight: a troop held off the field, also while
+    // it is dragged into place, has a static body.
+    bool InPlay() const;
     engine::BoxArea* hitBox() const { return hitBox_; }
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;

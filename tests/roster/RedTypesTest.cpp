@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "roster/red/BloodBone.h"
 #include "roster/red/DarkImmortal.h"
 #include "roster/red/DeathGod.h"
@@ -283,18 +284,47 @@ TEST(HeavySlicer, SlashesEveryCloseEnemyTwiceAndHealsForEach) {
     for (auto* u : {&a, &b}) EXPECT_FLOAT_EQ(u->maxHp + u->attributeManager->def - u->curHp - u->curDef, hs.atk);
 }
 
-TEST(HeavySlicer, PlantsASpikeTwoSecondsAfterEnteringBattleAndNoneWhileWaiting) {
+TEST(HeavySlicer, PlantsASpikeTwoSecondsAfterEnteringBattle) {
     FactionLane lane;
-    auto& waiting = lane.Spawn("001002004", -500, false, {1}, false);
     auto& hs = lane.Spawn("001002004", -300, false, {1});
     lane.Seconds(1.9f);
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 2u);
+    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 1u);
     lane.Seconds(0.2f);
-    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 3u);
+    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 2u);
     CharacterStateManager* spike = lane.battle->curPlayerCSM.back().get();
     EXPECT_EQ(spike->GetID(), "001002011");
     EXPECT_NEAR(spike->x(), hs.x() + 1, 0.05f);
-    EXPECT_FALSE(waiting.intoBattle);
+}
+
+// Both slicers plant on the field however they came there: deployed (IntoBattle) or
+// sent as a mercenary (never IntoBattle, so intoBattle stays false). A troop the
+// roster holds off the field (static body, on the layer outside the battle, its root
+// active while it is dragged) plants nothing.
+TEST(Slicers, PlantSpikesOnTheFieldHoweverTheyCameAndNoneWhileHeldOffIt) {
+    enum class How { Deployed, Mercenary, Dragged };
+    struct Case {
+        const char* id;
+        How how;
+        size_t spikes;  // after 2.5 s
+    };
+    const Case cases[] = {
+        {"001002004", How::Deployed, 1}, {"001002004", How::Mercenary, 1}, {"001002004", How::Dragged, 0},
+        {"001002005", How::Deployed, 1}, {"001002005", How::Mercenary, 1}, {"001002005", How::Dragged, 0},
+    };
+    for (const Case& c : cases) {
+        FactionLane lane;
+        auto& slicer = lane.Spawn(c.id, -300, false, {1}, c.how == How::Deployed);
+        if (c.how == How::Dragged) {
+            slicer.rigidbody()->bodyType = engine::BodyType::Static;
+            slicer.body().layer = engine::Layers::BeyondBattle;
+            for (auto& child : slicer.body().children()) child->layer = engine::Layers::BeyondBattle;
+        }
+        lane.Seconds(2.5f);
+        size_t spikes = 0;
+        for (const auto& u : lane.battle->curPlayerCSM) spikes += u && u->GetID() == "001002011";
+        EXPECT_EQ(spikes, c.spikes) << c.id << " case " << static_cast<int>(c.how);
+        EXPECT_EQ(slicer.intoBattle, c.how == How::Deployed) << c.id;
+    }
 }
 
 // ---- LightSlicer ----
