@@ -37,7 +37,8 @@ void AdvancedMechMage::GetHurt(float hurtCount, const std::string& atkerID, AtkA
 }
 
 void AdvancedMechMage::JudgeIfDead() {
-    if (attributeManager->skillBits[3] == 0 || lifecount <= 0) return;
+    // Only a death is lived through, not a sacrifice (dead state without ifdead).
+    if (!ifdead || attributeManager->skillBits[3] == 0 || lifecount <= 0) return;
     lifecount = 0;
     ifdead = false;
     curHp = 1;

@@ -56,7 +56,9 @@ void DarkImmortal::AfterTimers() {
 }
 
 void DarkImmortal::JudgeIfDead() {
-    if (attributeManager->skillBits[2] == 0 || lifecount <= 0) return;
+    // Only a death is lived through: a sacrificed unit (in its dead state without
+    // ifdead) was given up whole, and its removal follows whatever it does.
+    if (!ifdead || attributeManager->skillBits[2] == 0 || lifecount <= 0) return;
     if (!SacrificeAlly(*this)) return;
     curHp = 1;
     lifecount = 0;

@@ -412,3 +412,48 @@ TEST(DeathSupplicant, SacrificedItLeavesByItsOwnAnimation) {
     lane.Seconds(1);
     EXPECT_FALSE(ds);
 }
+
+// ---- sacrifice ----
+
+// A sacrificed DeathGod stays listed while its body goes (its dead state keeps it
+// there), for 0.8 s, with ifdead never set: it must not be offered up again.
+TEST(Sacrifice, AUnitInItsDeadStateIsNeverAVictimAgain) {
+    FactionLane lane;
+    auto& dg = lane.Spawn("001002000", -400, false);
+    lane.world.Step();
+    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    ASSERT_EQ(dg.currentState, dg.deadState);
+    ASSERT_TRUE(units::Contains(lane.battle->curPlayerCSM, &dg)) << "still listed while its body goes";
+    for (int call = 2; call <= 5; ++call)
+        EXPECT_FALSE(lane.battle->SelectOneForSacrifice("", nullptr)) << "call " << call;
+    EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
+}
+
+// A BloodBone entering beside a DeathGod tries ten times: one ally, one reward.
+TEST(Sacrifice, ABloodBoneEnteringBesideADeathGodGainsForOneSacrificeOnly) {
+    FactionLane second;
+    auto& god = second.Spawn("001002000", -400, false);
+    auto& bb = second.Spawn("001002003", -300, false, {1}, false);
+    second.world.Step();
+    bb.IntoBattle(bb);
+    EXPECT_EQ(god.currentState, god.deadState);
+    EXPECT_FLOAT_EQ(bb.curDef, bb.attributeManager->def + 30);
+    EXPECT_FLOAT_EQ(bb.atk, bb.attributeManager->atk + 5);
+    EXPECT_FLOAT_EQ(second.battle->sacrificeCount, 1);
+}
+
+// A sacrificed DarkImmortal is given up whole: its dead animation does not revive it
+// through another ally, whom the sacrifice's removal would waste.
+TEST(Sacrifice, ASacrificedDarkImmortalDoesNotReviveAndSpendsNoOtherAlly) {
+    FactionLane lane;
+    UnitRef di(&lane.Spawn("001002002", -500, false, {2}));
+    UnitRef ally(&lane.Spawn("001000001", -400, false));
+    lane.world.Step();
+    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    ASSERT_TRUE(di && di->currentState == di->deadState);
+    lane.Seconds(1);
+    EXPECT_FALSE(di) << "removed by the sacrifice";
+    ASSERT_TRUE(ally);
+    EXPECT_NE(ally->currentState, ally->deadState) << "the ally was spent on a revive that could not last";
+    EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
+}
