@@ -41,7 +41,8 @@ bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, float walkerX, c
     // whole file would otherwise stand behind an archer in a duel it never wins.
     if (!other.currentState) return false;
     if (other.currentState == other.atkState)
-        return std::any_of(other.atkList.begin(), other.atkList.end(),
+        return !other.ShootsOnlyAtRange() &&
+               std::any_of(other.atkList.begin(), other.atkList.end(),
                            [&other](const UnitRef& u) { return u && u->sideFlag() != other.flag; });
     // A friend who never walks (the tower, a charge tower, a spike on the ground)
     // never moves out of the way: waiting behind it is waiting for ever.

@@ -110,6 +110,9 @@ public:
                          CharacterStateManager* atker);
     virtual void ShowHurtText(float hurtCount, AtkAndDefType atkerType);
     virtual void IntoBattle(CharacterStateManager& CSM);
+    // Whether it fights only from afar, whichever of its lists it shoots from: such a
+    // unit never holds up the friends walking behind it.
+    virtual bool ShootsOnlyAtRange() const { return false; }
 
     // ---- operations ----
     void TransitionState(const std::shared_ptr<BaseState>& state);

@@ -410,3 +410,35 @@ TEST(UAVColider, TwoDronesPassEachOtherInsteadOfFacingOffForGood) {
     EXPECT_LT(theirs.x(), -300 / 108.0f);
     EXPECT_FLOAT_EQ(ours.curHp, ours.maxHp) << "drones never fight drones";
 }
+
+// ---- the file behind a shooter ----
+
+// A friend walking up behind a unit that fights stops behind it when it fights at close
+// quarters, but passes one that shoots only at range (a ChargeArcher shoots from its
+// close list, whose area reaches far).
+TEST(FrontLine, AUnitThatShootsOnlyAtRangeNeverHoldsTheFileBehindIt) {
+    struct Case {
+        const char* front;  // the unit that fights the enemy
+        float enemyX;       // pixels; the front unit stands at 0
+        bool passes;        // the friend behind it walks past it
+    };
+    const Case cases[] = {
+        {"001001004", 180, true},  // ChargeArcher
+        {"001000001", 60, false},  // DoubleBlade
+        {"001002004", 60, false},  // HeavySlicer
+    };
+    for (const Case& c : cases) {
+        FactionLane lane;
+        auto& enemy = lane.Spawn("001000005", c.enemyX, true);  // a SteamMaster made harmless and still
+        enemy.attributeManager->speed = 0;
+        auto& front = lane.Spawn(c.front, 0, false);
+        auto& file = lane.Spawn("001000001", -250, false);
+        lane.world.Step();
+        enemy.atk = 0;
+        enemy.maxHp = enemy.curHp = 1e6f;
+        lane.Seconds(1);
+        ASSERT_EQ(front.currentState, front.atkState) << c.front;
+        lane.Seconds(5);
+        EXPECT_EQ(file.x() > front.x(), c.passes) << c.front << ": the friend stands at " << file.x() * 108;
+    }
+}
