@@ -457,3 +457,18 @@ TEST(Sacrifice, ASacrificedDarkImmortalDoesNotReviveAndSpendsNoOtherAlly) {
     EXPECT_NE(ally->currentState, ally->deadState) << "the ally was spent on a revive that could not last";
     EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
 }
+
+// The same for the AdvancedMechMage: its revive does not take it out of the dead state
+// the sacrifice put it in, the moment before the sacrifice removes it.
+TEST(Sacrifice, ASacrificedAdvancedMechMageDoesNotRevive) {
+    FactionLane lane;
+    UnitRef amm(&lane.Spawn("001001001", -500, false, {3}));
+    lane.world.Step();
+    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    lane.Seconds(0.75f);  // past JudgeIfDead in its dead animation, before the removal
+    ASSERT_TRUE(amm);
+    EXPECT_EQ(amm->currentState, amm->deadState);
+    EXPECT_EQ(amm->lifecount, 1) << "its one revive is not spent on a sacrifice";
+    lane.Seconds(0.2f);
+    EXPECT_FALSE(amm);
+}
