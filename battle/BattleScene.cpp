@@ -13,12 +13,10 @@
 #include "battle/CostBar.h"
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HelperTroopWindow.h"
-#include "battle/TowerOptionWindow.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
 #include "data/LoadStaticData.h"
-#include "effects/GroundEffectManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -322,9 +320,6 @@ void RegisterBattleScene(World& world) {
 BattleSceneParts BuildBattleScene(World& world) {
     RegisterBattleComponents();
     roster::RegisterRosterComponents();
-    // The tower options and the ground effects take part in every battle.
-    AddTowerOptionsToBattle();
-    effects::AddGroundEffectsToBattle();
     BattleSceneParts parts;
 
     GameObject& cameraObject = world.CreateObject("Main Camera");
@@ -366,9 +361,11 @@ BattleSceneParts BuildBattleScene(World& world) {
     parts.managers = &managers;
     for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
 
+    // The helpers window copies the run's helper counts before the battle's set-up
+    // announces BattleStart (perks change those counts then).
+    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     auto& manager = managers.AddComponent<BattleManager>();
     auto& generator = managers.AddComponent<EnemyGenerateManager>();
-    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     manager.playerTroops = &playerTroops;
     manager.enemyTroops = &enemyTroops;
     manager.playerTower = &playerTower;
