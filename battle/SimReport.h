@@ -44,6 +44,8 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
+    bool cards = false;           // a card battle instead (--level then picks the enemy line)
+    bool timeLimitGiven = false;  // --time-limit was on the command line
     bool help = false;
 };
 

@@ -61,6 +61,10 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.battle = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
+        else if (arg == "--scene")
+            o.scene = value();
+        else if (arg == "--cards")
+            o.scene = "H-CardBattleScence";
         else
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
@@ -79,6 +83,7 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --scene NAME        start in that scene (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

@@ -11,6 +11,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
+#include "cards/CardBattleBot.h"
 #include "data/Log.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
@@ -54,6 +55,7 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     battle::EnsureRegistryLoaded();
+    if (options.cards) return cards::RunCardBattleSim(options);
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
     int peakUnits = 0;
