@@ -56,9 +56,30 @@ endif()
 # tools/: the content checker and the authoring tool, shared by their executables,
 # the game window's authoring scene and the tests. Each tool's main.cpp is its own.
 file(GLOB_RECURSE tools_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.cpp)
-list(FILTER tools_sources EXCLUDE REGEX "/main\\.cpp$")
+list(FILTER tools_sources EXCLUDE REGEX "/main\\.cpp$|/tools/author/window/")
 add_library(lb_tools STATIC ${tools_sources})
 target_link_libraries(lb_tools PUBLIC lb_game)
+# The authoring window of `lanebattle --author`: Dear ImGui (Debian's libimgui-dev)
+# with its SDL2 and SDL_Renderer backends compiled from the sources Debian ships.
+# Without the package the window is replaced by a message saying so.
+pkg_check_modules(IMGUI IMPORTED_TARGET imgui)
+set(IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
+find_path(IMGUI_BACKEND_HEADERS imgui_impl_sdlrenderer.h PATHS /usr/include/imgui/backends)
+if(IMGUI_FOUND AND IMGUI_BACKEND_HEADERS AND EXISTS ${IMGUI_BACKENDS}/imgui_impl_sdlrenderer.cpp)
+  set(imgui_backend_sources ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS}/imgui_impl_sdlrenderer.cpp)
+  set_source_files_properties(${imgui_backend_sources} PROPERTIES COMPILE_OPTIONS -w)  # Debian's code, not ours
+  add_library(lb_author_window STATIC ${PROJECT_SOURCE_DIR}/tools/author/window/AuthorWindow.cpp
+    ${imgui_backend_sources})
+  target_include_directories(lb_author_window PRIVATE ${IMGUI_BACKEND_HEADERS})
+  target_link_libraries(lb_author_window PUBLIC lb_tools PkgConfig::IMGUI PkgConfig::SDL2)
+else()
+  message(STATUS "libimgui-dev not found: lanebattle --author only says so (scripts/setup.sh installs it)")
+  add_library(lb_author_window STATIC ${PROJECT_SOURCE_DIR}/tools/author/window/NoAuthorWindow.cpp)
+  target_link_libraries(lb_author_window PUBLIC lb_tools)
+endif()
+if(TARGET lanebattle)
+  target_link_libraries(lanebattle PRIVATE lb_author_window)
+endif()
 add_executable(lanebattle-validate ${PROJECT_SOURCE_DIR}/tools/validate/main.cpp)
 target_link_libraries(lanebattle-validate PRIVATE lb_tools)
 add_executable(lanebattle-author ${PROJECT_SOURCE_DIR}/tools/author/main.cpp)

@@ -63,6 +63,8 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.roster = SplitIds(arg, value());
         else if (arg == "--scene")
             o.scene = value();
+        else if (arg == "--author")
+            o.author = true;
         else if (arg == "--cards")
             o.scene = "H-CardBattleScence";
         else
@@ -83,6 +85,7 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
            "  --scene NAME        start in that scene (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";

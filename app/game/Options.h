@@ -16,6 +16,7 @@ struct GameOptions {
     std::string font;              // --font FILE
     std::string battle;            // --battle LEVELID: start straight in that level
     std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
+    bool author = false;              // --author: the authoring window on the --data folder
     std::string scene;                // --scene NAME (--cards: "H-CardBattleScence"): start in that scene
     bool help = false;
 };
