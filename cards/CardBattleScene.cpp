@@ -299,6 +299,11 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
         parts.positions.push_back(&pos);
     }
 
+    // The draw button and the pile counts sit below the hand: a raised card covers them.
+    engine::UIText* drawLabel = nullptr;
+    engine::Button& draw = TextButton(world, canvas, "DrawCardButton", {800, -250}, {220, 70}, "抽牌", &drawLabel);
+    engine::UIText& pileText = Text(world, canvas, "PileText", {-760, -250}, "", 26, Color::White(), {360, 40});
+
     GameObject& managers = world.CreateObject("CardBattleManager");
     auto& manager = managers.AddComponent<CardBattleManager>();
     manager.playerTroops = &playerTroops;
@@ -325,15 +330,13 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
         field.enemyPos.push_back({300.0f + 120.0f * static_cast<float>(k), battle::kDeployedLocalY});
     parts.field = &field;
 
-    engine::UIText* drawLabel = nullptr;
-    engine::Button& draw = TextButton(world, canvas, "DrawCardButton", {800, -250}, {220, 70}, "抽牌", &drawLabel);
     field.drawLabel = drawLabel;
+    field.pileLabel = &pileText;
     engine::Ref<CardBattleField> fieldRef(&field);
     draw.onClick.AddListener([fieldRef] {
         if (fieldRef) fieldRef->TryDraw();
     });
     parts.drawButton = &draw;
-    field.pileLabel = &Text(world, canvas, "PileText", {-760, -250}, "", 26, Color::White(), {360, 40});
 
     field.winWindow = &ResultWindow(world, canvas, "CardBattleWinWindow", "胜利", kGold, true);
     field.loseWindow = &ResultWindow(world, canvas, "CardBattleLoseWindow", "失败", {0.9f, 0.35f, 0.35f, 1}, false);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "battle/CharacterPos.h"
+#include "battle/SimReport.h"
 #include "cards/CardBattleBot.h"
 #include "cards/CardBattleManager.h"
 #include "cards/CardBattleScene.h"
@@ -401,6 +402,22 @@ TEST_F(CardBattleTest, TheBotPlaysACardBattleToAnEndTheSameWayForTheSameSeed) {
     EXPECT_EQ(first.runCards, 8);
     EXPECT_EQ(first.drawPile.size() + first.hand.size() + first.discardPile.size(), 8u);
     EXPECT_EQ(cards::FormatCardOutcomeLine(play(5)), cards::FormatCardOutcomeLine(first));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CardSimOptions, CardsNeedNoLevelOrRoster) {
+    const char* argv[] = {"lanebattle-sim", "--cards", "--seed", "9", "--json", "--time-limit", "60"};
+    const battle::SimOptions o = battle::ParseSimOptions(7, argv);
+    EXPECT_TRUE(o.cards);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.timeLimitGiven);
+    EXPECT_DOUBLE_EQ(o.timeLimit, 60);
+    const char* plain[] = {"lanebattle-sim", "--seed", "9"};
+    EXPECT_THROW(battle::ParseSimOptions(3, plain), std::invalid_argument);  // a lane battle still needs its level
 }
 
 }  // namespace

@@ -292,3 +292,21 @@ TEST_F(AuthorTest, TheCommandLineToolSaysWhichFolderAndFileItWrote) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuthorTest, TheAuthoringWindowRendersOffscreenAndNamesABadFolder) {
+    const std::string exe = Exe("lanebattle");
+    const fs::path png = folder_ / "author.png";
+    const ToolRun shot =
+        Shell(exe + " --author --data " + folder_.string() + " --screenshot " + png.string() + " --frames 2");
+    ASSERT_EQ(shot.exitCode, 0) << shot.out;
+    EXPECT_NE(shot.out.find("authoring data folder " + folder_.string()), std::string::npos) << shot.out;
+    EXPECT_GT(fs::file_size(png), 1000u);
+    const ToolRun bad =
+        Shell(exe + " --author --data " + (folder_ / "Nowhere").string() + " --screenshot " + png.string());
+    EXPECT_NE(bad.exitCode, 0) << bad.out;
+    EXPECT_NE(bad.out.find("Nowhere"), std::string::npos) << bad.out;
+}
+
+}  // namespace
