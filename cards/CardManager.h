@@ -4,6 +4,7 @@
 // only kind: played on an empty CharacterPos it becomes a unit of its troop on the
 // player's side.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/Records.h"

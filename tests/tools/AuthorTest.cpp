@@ -182,6 +182,8 @@ TEST_F(AuthorTest, ANumberFieldThatIsNotADecimalNumberStopsWithTheFieldNamed) {
         {"1200", {"0.75", "0.5"}, nullptr, 1200},
         {"1e3", {}, nullptr, 1000},
         {"-2.5", {""}, nullptr, -2.5f},
+        {"+5", {}, nullptr, 5},
+        {"+-5", {}, "EnemyTowerHp: '+-5'", 0},
         {"12x", {}, "EnemyTowerHp: '12x'", 0},
         {"", {}, "EnemyTowerHp: ''", 0},
         {" 12", {}, "EnemyTowerHp: ' 12'", 0},

@@ -68,6 +68,7 @@ float ReadDecimal(const std::string& field, const std::string& text) {
     float value = 0;
     const char* begin = text.data();
     const char* end = begin + text.size();
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') ++begin;  // "+5" is a number too
     const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::general);
     if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value))
         throw AuthorError(field + ": '" + text + "' is not a decimal number");
