@@ -67,7 +67,13 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.author = true;
         else if (arg == "--cards")
             o.scene = "H-CardBattleScence";
-        else
+        else if (arg == "--window")
+            o.window = value();
+        else if (arg == "--language") {
+            o.language = value();
+            if (o.language != "zh" && o.language != "en")
+                throw std::invalid_argument("--language: '" + o.language + "' is neither zh nor en");
+        } else
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
@@ -85,6 +91,8 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --window TEMPLATE   open a window template over the first scene (Prefab/UI/SettingWindow)\n"
+           "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
            "  --scene NAME        start in that scene (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
