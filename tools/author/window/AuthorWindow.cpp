@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "imgui.h"
@@ -199,12 +198,6 @@ void SetUpImGui(const AuthorWindowOptions& options) {
     }
 }
 
-void RunCommands(AuthorUi& ui, const std::string& commands) {
-    std::istringstream in(commands);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) ui.Run(line);
-}
-
 int Screenshot(const AuthorWindowOptions& options, AuthorUi& ui) {
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "lanebattle: SDL: %s\n", SDL_GetError());
@@ -307,7 +300,6 @@ int RunAuthorWindow(const AuthorWindowOptions& options) {
         return 1;
     }
     std::printf("lanebattle: authoring data folder %s\n", ui->manager.dataFolder().c_str());
-    RunCommands(*ui, options.commands);
     return options.screenshot.empty() ? Window(options, *ui) : Screenshot(options, *ui);
 }
 

@@ -12,8 +12,6 @@ struct AuthorWindowOptions {
     int fontFace = 0;
     std::string screenshot;  // render offscreen, write this PNG and return (no display needed)
     int frames = 1;          // frames before the screenshot, or before the window closes (0: no end)
-    // Commands run once before the first frame (to show a state in a screenshot).
-    std::string commands;
 };
 
 // Runs until the window is closed (or the screenshot is written). Returns the exit
