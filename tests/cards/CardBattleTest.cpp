@@ -96,8 +96,8 @@ protected:
     run::PlayerData& run() { return *run::PlayerData::instance; }
 
     // The scene, then frames until the opening hand has slid in and can be used.
-    void StartScene() {
-        cards::StartCardBattleDirect(*world);
+    void StartScene(const std::string& level = "") {
+        cards::StartCardBattleDirect(*world, level);
         manager = CardBattleManager::instance.get();
         engine::GameObject* managers = world->FindObject("CardBattleManager");
         ASSERT_NE(managers, nullptr);
@@ -367,6 +367,26 @@ TEST_F(CardBattleTest, AnEmptyDeckLosesAtOnce) {
     StartScene();
     EXPECT_EQ(field->outcome(), CardBattleField::Outcome::Lost);
     EXPECT_TRUE(world->FindObject("Canvas")->Find("CardBattleLoseWindow")->activeSelf());
+}
+
+TEST_F(CardBattleTest, WhenTheLastUnitFallsWithNothingLeftToPlayTheBattleIsLost) {
+    // One 死徒 against the red boss level's line, and no draws.
+    data::List<data::CardInfo> deck;
+    for (const auto& c : *run().playerCardInfos)
+        if (c->characterTroopID == "001002001" && deck.empty()) deck.push_back(c);
+    ASSERT_EQ(deck.size(), 1u);
+    *run().playerCardInfos = deck;
+    StartScene("002002006");
+    field->drawsLeft = 0;
+    EXPECT_EQ(field->outcome(), CardBattleField::Outcome::Running);  // a card in the hand can still be played
+    DragPointer(Centre(*HandCard(0)->selectedBtn), Centre(positions[4]->gameObject()));
+    ASSERT_TRUE(positions[4]->CSM);
+    for (int k = 0; k < 60 * 120 && field->outcome() == CardBattleField::Outcome::Running; ++k) Frames(1);
+    EXPECT_EQ(field->outcome(), CardBattleField::Outcome::Lost);
+    EXPECT_EQ(field->PlayerUnitsLeft(), 0);
+    EXPECT_GT(field->EnemiesLeft(), 0);
+    EXPECT_TRUE(world->FindObject("Canvas")->Find("CardBattleLoseWindow")->activeSelf());
+    EXPECT_FALSE(positions[4]->CSM);  // the fallen unit's position is free again
 }
 
 TEST_F(CardBattleTest, EnemyLineIsTheLevelsGroupsInOrder) {
