@@ -79,6 +79,12 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.roster = SplitIds(arg, value());
         else if (arg == "--open-window")
             o.openWindow = value();
+        else if (arg == "--scene")
+            o.scene = value();
+        else if (arg == "--author")
+            o.author = true;
+        else if (arg == "--cards")
+            o.scene = "H-CardBattleScence";
         else if (arg == "--window")
             WindowSize(arg, value(), o);
         else if (arg == "--cost")
@@ -116,6 +122,8 @@ const char* Usage() {
            "  --speed 1|2|4       battle speed at start (F or the speed button changes it)\n"
            "  --cost N            cost that battle starts with, before the difficulty's share (a late run's)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
+           "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
+           "  --scene NAME        start in that scene (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

@@ -20,8 +20,10 @@ struct GameOptions {
     std::string openWindow;           // --open-window TEMPLATE: opened over the first scene, to look at it
     int windowWidth = 0;              // --window WxH: the window's (or the screenshot's) size, any shape
     int windowHeight = 0;
-    int speed = 1;  // --speed 1|2|4: the battle speed at start
-    int cost = 0;   // --cost N: cost the --battle starts with (as a late run's perks give)
+    int speed = 1;        // --speed 1|2|4: the battle speed at start
+    int cost = 0;         // --cost N: cost the --battle starts with (as a late run's perks give)
+    bool author = false;  // --author: the authoring window on the --data folder
+    std::string scene;    // --scene NAME (--cards: "H-CardBattleScence"): start in that scene
     bool help = false;
 };
 
