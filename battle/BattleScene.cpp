@@ -55,6 +55,16 @@ ResultContinueHandler& ContinueHandler() {
     return handler;
 }
 
+BattleOpeningObserver& OpeningObserver() {
+    static BattleOpeningObserver observer;
+    return observer;
+}
+
+SaveReplayHandler& ReplaySaver() {
+    static SaveReplayHandler handler;
+    return handler;
+}
+
 // ---- small builders of HUD pieces ----
 
 GameObject& Node(World& world, GameObject& parent, const std::string& name, Vec2 at) {
@@ -305,6 +315,14 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
         else
             manager->RestartGame();
     });
+    if (ReplaySaver()) {
+        engine::Button& save = TextButton(world, window, "SaveReplayButton", {310, -345}, {200, 64}, "保存回放");
+        engine::UIText& status =
+            Text(world, window, "ReplayStatus", {0, -303}, "", 18, {0.75f, 0.8f, 0.9f, 1}, {860, 24});
+        save.onClick.AddListener([&world, &status] {
+            if (ReplaySaver()) status.text = ReplaySaver()(world);
+        });
+    }
     window.SetActive(false);
     return end;
 }
@@ -313,12 +331,15 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
 
 void AddBattleSceneHook(BattleSceneHook hook) { Hooks().push_back(std::move(hook)); }
 void SetResultContinueHandler(ResultContinueHandler handler) { ContinueHandler() = std::move(handler); }
+void SetBattleOpeningObserver(BattleOpeningObserver observer) { OpeningObserver() = std::move(observer); }
+void SetSaveReplayHandler(SaveReplayHandler handler) { ReplaySaver() = std::move(handler); }
 
 void RegisterBattleScene(World& world) {
     world.RegisterScene(kBattleScene, [](World& w) { BuildBattleScene(w); });
 }
 
 BattleSceneParts BuildBattleScene(World& world) {
+    if (OpeningObserver()) OpeningObserver()(world);
     RegisterBattleComponents();
     roster::RegisterRosterComponents();
     // The tower options and the ground effects take part in every battle.

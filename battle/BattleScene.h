@@ -47,6 +47,18 @@ void AddBattleSceneHook(BattleSceneHook hook);
 using ResultContinueHandler = std::function<void(engine::World&, BattleManager&, bool won)>;
 void SetResultContinueHandler(ResultContinueHandler handler);
 
+// Told first whenever the battle scene is about to be built, before any of its objects
+// exist (a replay recorder notes what the battle starts from). One at a time; an empty
+// function removes it.
+using BattleOpeningObserver = std::function<void(engine::World&)>;
+void SetBattleOpeningObserver(BattleOpeningObserver observer);
+
+// What the result windows' "保存回放" button does: saves the replay of the battle just
+// fought and returns the line to show under it. Without a handler the button is not
+// built.
+using SaveReplayHandler = std::function<std::string(engine::World&)>;
+void SetSaveReplayHandler(SaveReplayHandler handler);
+
 // Registers "H-BattleScence" with its builder.
 void RegisterBattleScene(engine::World& world);
 // Builds the scene's objects into the world (what the registered builder does).

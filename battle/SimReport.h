@@ -44,6 +44,8 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
+    std::string record;  // --record FILE: the battle's replay is written there
+    std::string replay;  // --replay FILE: plays that replay instead of a bot battle
     bool help = false;
 };
 

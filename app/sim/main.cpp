@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/HeadlessBattle.h"
+#include "battle/Replay.h"
 #include "battle/SimReport.h"
 #include "data/Log.h"
 #include "engine/core/Error.h"
@@ -37,6 +38,21 @@ private:
     std::filesystem::path path_;
 };
 
+// Plays a replay and prints its line; a line other than the recorded one is a fault.
+int PlayReplay(const battle::SimOptions& options) {
+    const battle::Replay replay = battle::LoadReplay(options.replay);
+    const battle::BattleOutcome outcome = battle::RunReplay(replay);
+    const std::string line = battle::FormatOutcomeLine(outcome);
+    std::printf("%s\n", options.json ? battle::FormatOutcomeJson(outcome).c_str() : line.c_str());
+    if (!replay.outcome.empty() && line != replay.outcome) {
+        std::fprintf(stderr,
+                     "lanebattle-sim: replay %s played differently from its recording:\n  recorded %s\n  replayed %s\n",
+                     options.replay.c_str(), replay.outcome.c_str(), line.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Run(const battle::SimOptions& options) {
     if (!options.dataDir.empty()) {
         std::error_code ec;
@@ -54,6 +70,7 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     battle::EnsureRegistryLoaded();
+    if (!options.replay.empty()) return PlayReplay(options);
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
     int peakUnits = 0;
@@ -70,7 +87,10 @@ int Run(const battle::SimOptions& options) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };
         }
+        battle::Replay recorded;
+        if (!options.record.empty()) setup.record = &recorded;
         const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
+        if (!options.record.empty()) battle::SaveReplay(recorded, options.record);
         playedSeconds += static_cast<double>(outcome.frames) / 60.0;  // real time: 60 frames a second
         peakUnits = std::max(peakUnits, outcome.peakUnits);
         const std::string line = options.json ? battle::FormatOutcomeJson(outcome) : battle::FormatOutcomeLine(outcome);

@@ -235,7 +235,17 @@ PointerEventData UISystem::EventData() const {
     return e;
 }
 
+void UISystem::SetPointerState(const PointerState& state) {
+    known_ = state.known;
+    down_ = state.down;
+    dragging_ = state.dragging;
+    position_ = state.position;
+    pressPosition_ = state.pressPosition;
+    delta_ = {};
+}
+
 void UISystem::RoutePointer() {
+    if (observer_) observer_(queue_.events);
     // Headless runs without a pointer, and a lifted touch, cost nothing.
     if (queue_.events.empty() && !known_) return;
     std::vector<PointerEvent> events;
