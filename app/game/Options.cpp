@@ -61,11 +61,19 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.battle = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
+        else if (arg == "--record")
+            o.record = value();
+        else if (arg == "--replay")
+            o.replay = value();
+        else if (arg == "--state-file")
+            o.stateFile = value();
         else
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
+    if (!o.replay.empty() && !o.battle.empty())
+        throw std::invalid_argument("--replay: the replay holds its level and roster; leave out --battle");
     return o;
 }
 
@@ -79,6 +87,10 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --record FILE       write the replay of each battle fought to FILE (the last one stays)\n"
+           "  --replay FILE       play a replay recorded in the window or by lanebattle-sim\n"
+           "  --state-file FILE   keep FILE up to date with the scene, the buttons and icons on screen\n"
+           "                      and the battle's counts (for scripts driving the window)\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

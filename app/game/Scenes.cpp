@@ -1,5 +1,7 @@
 #include "app/game/Scenes.h"
 
+#include "app/game/ErrorScreen.h"
+
 #include "battle/BattleScene.h"
 #include "engine/core/World.h"
 
@@ -8,6 +10,7 @@ namespace lanebattle {
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
+    RegisterErrorScreen(world);
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {

@@ -16,21 +16,31 @@ constexpr int kMaxStepsPerBatch = 5;
 constexpr double kMaxCatchUp = 0.25;  // seconds of real time taken in at once
 }  // namespace
 
-void RunWindow(World& world, Window& window, int maxFrames) {
+void RunWindow(World& world, Window& window, const WindowRun& run) {
     DrawList list;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = Time::kFrame;  // the first picture comes from a first step
     int stepped = 0;
-    auto more = [&] { return !world.quitRequested() && (maxFrames <= 0 || stepped < maxFrames); };
+    PointerQueue fromWindow;
+    auto more = [&] { return !world.quitRequested() && (run.maxFrames <= 0 || stepped < run.maxFrames); };
     while (more()) {
-        if (!window.Poll(world.ui().pointer())) break;
+        if (!window.Poll(run.beforeStep ? fromWindow : world.ui().pointer())) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += std::min(kMaxCatchUp, static_cast<double>(now - last) / ticksPerSecond);
         last = now;
         int steps = 0;
         while (pending >= Time::kFrame && steps < kMaxStepsPerBatch && more()) {
-            world.Step();
+            if (run.beforeStep) {
+                run.beforeStep(fromWindow);
+                fromWindow.events.clear();
+            }
+            try {
+                world.Step();
+            } catch (const std::exception& e) {
+                if (!run.onFrameError) throw;
+                if (!run.onFrameError(e)) return;
+            }
             pending -= Time::kFrame;
             ++steps;
             ++stepped;

@@ -50,7 +50,12 @@ void Send(const Ref<GameObject>& target, Call call) {
     if (!target) return;
     for (const Ref<Component>& ref : HandlersOn<I>(*target)) {
         Component* c = ref.get();
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+        if (c && c->isActiveAndEnabled()) try {
+                call(*dynamic_cast<I*>(c));
+            } catch (...) {
+                c->world().NoteFault(*c, "a pointer handler");
+                throw;
+            }
     }
 }
 
