@@ -318,7 +318,7 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
     if (ReplaySaver()) {
         engine::Button& save = TextButton(world, window, "SaveReplayButton", {310, -345}, {200, 64}, "保存回放");
         engine::UIText& status =
-            Text(world, window, "ReplayStatus", {0, -303}, "", 18, {0.75f, 0.8f, 0.9f, 1}, {860, 24});
+            Text(world, window, "ReplayStatus", {0, -302}, "", 18, {0.75f, 0.8f, 0.9f, 1}, {880, 22});
         save.onClick.AddListener([&world, &status] {
             if (ReplaySaver()) status.text = ReplaySaver()(world);
         });

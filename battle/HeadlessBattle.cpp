@@ -228,7 +228,7 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     EnsureRegistryLoaded();
     data::GameData::playerInfo->GameDifficuty = setup.difficulty;
     std::optional<ReplayRecorder> recorder;
-    if (setup.record) recorder.emplace(world, setup.seed, setup.timeLimit);
+    if (setup.record) recorder.emplace(world, setup.seed, setup.timeLimit, ReplayRecorder::Outcome::Given);
     StartBattleDirect(world, setup.level, setup.roster, true);
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");

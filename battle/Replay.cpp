@@ -345,8 +345,8 @@ Replay LoadReplay(const std::string& path) {
 
 // ---- recording ----
 
-ReplayRecorder::ReplayRecorder(engine::World& world, uint64_t seed, double timeLimit)
-    : world_(world), seed_(seed), timeLimit_(timeLimit) {
+ReplayRecorder::ReplayRecorder(engine::World& world, uint64_t seed, double timeLimit, Outcome outcome)
+    : world_(world), seed_(seed), timeLimit_(timeLimit), outcome_(outcome) {
     SetBattleOpeningObserver([this](engine::World& w) {
         if (&w == &world_) Open();
     });
@@ -371,7 +371,8 @@ void ReplayRecorder::Open() {
     current_.random = world_.random().GetState();
     current_.opening = world_.time();
     current_.pointer = world_.ui().GetPointerState();
-    tally_ = std::make_unique<BattleTally>();
+    tally_.reset();
+    if (outcome_ == Outcome::Counted) tally_ = std::make_unique<BattleTally>();
     recording_ = true;
     begun_ = false;
 }
@@ -389,10 +390,10 @@ void ReplayRecorder::Route(const std::vector<engine::PointerEvent>& events) {
         firstFrameCount_ = time.frameCount;
         current_.firstFrame = time;
         current_.sceneCost = manager->cost;
-    } else {
+    } else if (tally_) {
         tally_->CountFrame(*manager);  // the frame before this one
     }
-    tally_->NoteDecision(world_, *manager);
+    if (tally_) tally_->NoteDecision(world_, *manager);
     if (manager->shownResultWindow()) {
         Close(true);
         return;
@@ -413,7 +414,8 @@ void ReplayRecorder::Close(bool decided) {
 
 Replay ReplayRecorder::Finish(const std::string& outcome) {
     if (recording_) {
-        if (begun_ && BattleManager::instance) tally_->CountFrame(*BattleManager::instance);  // the last frame played
+        if (begun_ && tally_ && BattleManager::instance)
+            tally_->CountFrame(*BattleManager::instance);  // the last frame played
         current_.outcome = outcome;
         Close(false);
     }

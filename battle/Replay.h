@@ -88,7 +88,10 @@ Replay LoadReplay(const std::string& path);
 // opening observer and the world's pointer route observer; one at a time.
 class ReplayRecorder {
 public:
-    ReplayRecorder(engine::World& world, uint64_t seed, double timeLimit = 0);
+    // Where each battle's outcome line comes from: counted by the recorder frame by frame
+    // (the window), or given to Finish by the simulator, which counts them anyway.
+    enum class Outcome { Counted, Given };
+    ReplayRecorder(engine::World& world, uint64_t seed, double timeLimit = 0, Outcome outcome = Outcome::Counted);
     ~ReplayRecorder();
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
@@ -112,12 +115,13 @@ private:
     engine::World& world_;
     uint64_t seed_;
     double timeLimit_;
+    Outcome outcome_;
     Replay current_;
     Replay finished_;
     bool recording_ = false;
     bool begun_ = false;  // the first frame has been seen
     uint64_t firstFrameCount_ = 0;
-    std::unique_ptr<BattleTally> tally_;  // the simulator's figures of the battle, for its line
+    std::unique_ptr<BattleTally> tally_;  // the simulator's figures of the battle, for its line (Counted)
 };
 
 // Puts the world where the replay's battle began and loads the battle scene: the

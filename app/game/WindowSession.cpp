@@ -93,8 +93,8 @@ void WindowSession::Enter() {
 std::string WindowSession::SaveFinishedReplay() {
     const battle::Replay& replay = recorder_->finished();
     if (replay.empty()) return "没有可保存的回放 / no battle to save";
-    const std::string path =
-        engine::Files::WritableFolder() + "/Replays/replay-" + replay.level + "-" + Stamp() + ".json";
+    const std::string name = "Replays/replay-" + replay.level + "-" + Stamp() + ".json";
+    const std::string path = engine::Files::WritableFolder() + "/" + name;
     try {
         engine::Files::CreateFolders(engine::Files::WritableFolder() + "/Replays");
         battle::SaveReplay(replay, path);
@@ -104,7 +104,7 @@ std::string WindowSession::SaveFinishedReplay() {
     }
     std::printf("lanebattle: replay saved to %s\n", path.c_str());
     std::fflush(stdout);
-    return "回放已保存 / saved: " + path;
+    return "回放已保存 / saved: " + name;  // in the save folder; the whole path went to the terminal
 }
 
 void WindowSession::BeforeStep(engine::PointerQueue& fromWindow) {
