@@ -8,7 +8,8 @@
 #      played back headless to the same line;
 #   2b. a battle recorded by the simulator played in the window to its win, its replay
 #      saved from the result window and played again headless to the same line;
-#   3. a data error at start-up: the error screen in the window, its quit button.
+#   3. a data error at start-up, and a fault in a frame: the error screen in the window,
+#      the same text on standard error and in the log, its quit button, the saves untouched.
 # Screenshots go to OUT (default build/window-test/). Installs what it needs.
 #   scripts/window-test.sh [BUILD_DIR]
 set -euo pipefail
@@ -224,5 +225,31 @@ wait "$game_pid" || rc=$?
 game_pid=
 [ $rc -eq 1 ] || fail "the quit button of the error screen ended the game with $rc (1 expected)"
 say "error screen: shown, logged in save-broken/lanebattle.log, quit with its button"
+
+# ---- 3b. a fault in a frame (a troop template that cannot be read, met when the icon
+#          prepares its first unit): caught at the frame loop, the same screen ----
+
+cp -r assets "$work/data-template"
+first=${roster%%,*}
+echo '{"broken": ' >"$work/data-template/Prefab/Character/Troop/$first/$first.json"
+start template --data "$work/data-template" --battle "$level" --roster "$roster"
+wait_for "^scene H-BattleScence" "the battle scene"
+saves_before=$(cd "$work/save-template" && find GameData -type f -exec md5sum {} + | sort)
+wait_for "^scene ErrorScreen" "the error screen after the fault in a frame" 30
+sleep 0.3
+shot error-in-frame
+grep -q "malformed template" "$work/template.err" || fail "standard error does not say what is wrong"
+grep -q 'in scene "H-BattleScence", object "Canvas/BattlePlayerTroopWindow/TroopIcon0"' "$work/template.err" ||
+  fail "standard error does not name the scene and the object"
+grep -q 'TroopIcon0' "$work/save-template/lanebattle.log" || fail "the log does not name the object"
+read -r qx qy <<<"$(centre_of "button Canvas/QuitButton")"
+click "$qx" "$qy"
+rc=0
+wait "$game_pid" || rc=$?
+game_pid=
+[ $rc -eq 1 ] || fail "the quit button after a fault in a frame ended the game with $rc (1 expected)"
+saves_after=$(cd "$work/save-template" && find GameData -type f -exec md5sum {} + | sort)
+[ "$saves_before" = "$saves_after" ] || fail "the saved files changed after the fault"
+say "error screen: a fault in a frame shown with its scene and object, the saves untouched"
 
 say "OK (screenshots in $out)"
