@@ -61,7 +61,13 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.battle = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
-        else if (arg == "--record")
+        else if (arg == "--window")
+            o.window = value();
+        else if (arg == "--language") {
+            o.language = value();
+            if (o.language != "zh" && o.language != "en")
+                throw std::invalid_argument("--language: '" + o.language + "' is neither zh nor en");
+        } else if (arg == "--record")
             o.record = value();
         else if (arg == "--replay")
             o.replay = value();
@@ -91,6 +97,8 @@ const char* Usage() {
            "  --replay FILE       play a replay recorded in the window or by lanebattle-sim\n"
            "  --state-file FILE   keep FILE up to date with the scene, the buttons and icons on screen\n"
            "                      and the battle's counts (for scripts driving the window)\n"
+           "  --window TEMPLATE   open a window template over the first scene (Prefab/UI/SettingWindow)\n"
+           "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

@@ -19,6 +19,8 @@ struct GameOptions {
     std::string record;               // --record FILE: the replay of each battle fought is written there
     std::string replay;               // --replay FILE: plays that replay in the window
     std::string stateFile;            // --state-file FILE: a few lines on what the screen shows, kept up to date
+    std::string language;             // --language zh|en: at start
+    std::string window;               // --window TEMPLATE: opened over the first scene, to look at it
     bool help = false;
 };
 
