@@ -45,9 +45,24 @@ constexpr float kSpawnStep = 60;
 const Color kPanel{0.08f, 0.08f, 0.12f, 0.96f};
 const Color kGold{1, 0.85f, 0.4f, 1};
 
-std::vector<BattleSceneHook>& Hooks() {
-    static std::vector<BattleSceneHook> hooks;
+struct NamedHook {
+    std::string name;  // empty: always built
+    BattleSceneHook hook;
+};
+
+std::vector<NamedHook>& Hooks() {
+    static std::vector<NamedHook> hooks;
     return hooks;
+}
+
+std::optional<std::vector<std::string>>& PartsLimit() {
+    static std::optional<std::vector<std::string>> limit;
+    return limit;
+}
+
+std::vector<std::string>& PartsBuilt() {
+    static std::vector<std::string> built;
+    return built;
 }
 
 ResultContinueHandler& ContinueHandler() {
@@ -330,7 +345,15 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
 
 }  // namespace
 
-void AddBattleSceneHook(BattleSceneHook hook) { Hooks().push_back(std::move(hook)); }
+void AddBattleSceneHook(BattleSceneHook hook) { Hooks().push_back({"", std::move(hook)}); }
+void AddBattleSceneHook(const std::string& name, BattleSceneHook hook) { Hooks().push_back({name, std::move(hook)}); }
+std::optional<std::vector<std::string>> LimitBattleSceneParts(std::optional<std::vector<std::string>> names) {
+    return std::exchange(PartsLimit(), std::move(names));
+}
+bool HasBattleScenePart(const std::string& name) {
+    return std::any_of(Hooks().begin(), Hooks().end(), [&](const NamedHook& h) { return h.name == name; });
+}
+const std::vector<std::string>& BattleScenePartsBuilt() { return PartsBuilt(); }
 void SetResultContinueHandler(ResultContinueHandler handler) { ContinueHandler() = std::move(handler); }
 void SetBattleOpeningObserver(BattleOpeningObserver observer) { OpeningObserver() = std::move(observer); }
 void SetSaveReplayHandler(SaveReplayHandler handler) { ReplaySaver() = std::move(handler); }
@@ -385,7 +408,15 @@ BattleSceneParts BuildBattleScene(World& world) {
     // The objects whose components are created last, once the hooks have run.
     GameObject& managers = world.CreateObject("BattleManager");
     parts.managers = &managers;
-    for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
+    PartsBuilt().clear();
+    for (const NamedHook& h : Hooks()) {
+        if (!h.name.empty()) {
+            const auto& limit = PartsLimit();
+            if (limit && std::find(limit->begin(), limit->end(), h.name) == limit->end()) continue;
+            PartsBuilt().push_back(h.name);
+        }
+        h.hook(world, parts);
+    }
 
     auto& manager = managers.AddComponent<BattleManager>();
     auto& generator = managers.AddComponent<EnemyGenerateManager>();

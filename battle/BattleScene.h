@@ -3,6 +3,7 @@
 // bar, the cost bar, the enemy preview row, the labels, pause and restart, and the
 // three result windows.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ struct BattleSceneParts {
 // start before the battle's set-up and hear BattleStart.
 using BattleSceneHook = std::function<void(engine::World&, BattleSceneParts&)>;
 void AddBattleSceneHook(BattleSceneHook hook);
+// A named hook is an optional part of the battle that the window has and the bot's
+// battles do not (the guide, which pauses the battle for the player to read): a
+// replay notes the named parts its battle had and is played back with exactly those.
+void AddBattleSceneHook(const std::string& name, BattleSceneHook hook);
+// The named parts the next battle scenes build: every one added (the default), or only
+// those listed. Returns the limit it replaces.
+std::optional<std::vector<std::string>> LimitBattleSceneParts(std::optional<std::vector<std::string>> names);
+// Whether a named part has been added; the named parts the last battle scene built.
+bool HasBattleScenePart(const std::string& name);
+const std::vector<std::string>& BattleScenePartsBuilt();
 
 // What the "继续" button of a result window does; without a handler it restarts the
 // battle. `won` tells the win windows from the lose window.

@@ -198,6 +198,10 @@ void CheckAgainstData(const Replay& replay) {
         if (!data::GameData::troopIDToInfo.find(troop->ID))
             throw data::DataError(what + ": troop \"" + troop->ID +
                                   "\" of its roster no longer exists in the game's data");
+    for (const std::string& part : replay.sceneParts)
+        if (!HasBattleScenePart(part))
+            throw data::DataError(what + ": its battle had the \"" + part +
+                                  "\", which this program does not build; play it in the window");
     if (!replay.run.groundEffectID.empty() && !data::GameData::GroundEffectIDToInfo.find(replay.run.groundEffectID))
         throw data::DataError(what + ": ground effect \"" + replay.run.groundEffectID +
                               "\" no longer exists in the game's data");
@@ -216,6 +220,7 @@ std::string ReplayToJson(const Replay& r) {
     j["frames"] = r.frames;
     j["timeLimit"] = r.timeLimit;
     j["sceneCost"] = r.sceneCost;
+    j["sceneParts"] = r.sceneParts;
     j["random"] = r.random;
     j["opening"] = TimeJson(r.opening);
     j["firstFrame"] = TimeJson(r.firstFrame);
@@ -273,6 +278,9 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
     r.frames = in.Get<uint64_t>(j, "frames");
     r.timeLimit = in.Get<double>(j, "timeLimit");
     r.sceneCost = in.Get<float>(j, "sceneCost");
+    const Json& parts = in.Array(j, "sceneParts", "");
+    for (size_t k = 0; k < parts.size(); ++k)
+        r.sceneParts.push_back(in.As<std::string>(parts[k], "sceneParts[" + std::to_string(k) + "]"));
     const Json& random = in.Array(j, "random", "");
     if (random.size() != r.random.size()) in.Fail("random", "should hold 4 numbers");
     for (size_t k = 0; k < r.random.size(); ++k)
@@ -390,6 +398,7 @@ void ReplayRecorder::Route(const std::vector<engine::PointerEvent>& events) {
         firstFrameCount_ = time.frameCount;
         current_.firstFrame = time;
         current_.sceneCost = manager->cost;
+        current_.sceneParts = BattleScenePartsBuilt();
     } else if (tally_) {
         tally_->CountFrame(*manager);  // the frame before this one
     }
@@ -433,12 +442,20 @@ void StartReplay(engine::World& world, const Replay& replay) {
         world.Step();  // its first frame, as before any battle
     }
     RestoreRun(replay.run, *run::PlayerData::instance);
+
     RegisterBattleScene(world);
     events::EventCenter::ClearEventTable();
     world.random().SetState(replay.random);
     world.time() = replay.opening;
     world.ui().SetPointerState(replay.pointer);
-    world.LoadSceneNow(kBattleScene);
+    auto parts = LimitBattleSceneParts(replay.sceneParts);  // the parts it had, for this scene only
+    try {
+        world.LoadSceneNow(kBattleScene);
+    } catch (...) {
+        LimitBattleSceneParts(std::move(parts));
+        throw;
+    }
+    LimitBattleSceneParts(std::move(parts));
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = replay.sceneCost;

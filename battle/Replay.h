@@ -57,6 +57,7 @@ struct Replay {
     float difficulty = 2;
     uint64_t seed = 0;  // the world's seed (as the simulator's line shows it)
     ReplayRun run;
+    std::vector<std::string> sceneParts;  // the optional parts its battle scene built (the guide)
     // The world as the battle scene was about to be built ...
     engine::Random::State random{};
     engine::Time opening;

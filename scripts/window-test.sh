@@ -21,7 +21,7 @@ sim=$build/lanebattle-sim
 # The menu's buttons to click, by their object path, until the battle scene shows.
 # The placeholder menu has one button, which leads nowhere yet.
 MENU_CLICKS=${MENU_CLICKS:-Canvas/StartButton}
-level=${LEVEL:-003001001}
+level=${LEVEL:-002000001}  # the first story level: its guide pauses the battle until read
 roster=${ROSTER:-001000001,001000002,001000003}
 
 bash scripts/setup.sh xvfb xdotool imagemagick x11-utils
@@ -93,7 +93,10 @@ wait_for() {
 # The window point of a reference point.
 to_window() { awk -v x="$1" -v y="$2" -v w="$ww" -v h="$wh" 'BEGIN{printf "%d %d", x*w/1920, y*h/1080}'; }
 # The centre, in reference pixels, of a "button PATH" or "icon K" line of the state file.
-centre_of() { grep -E "^$1 " "$state" | head -n 1 | awk '{n=NF; if ($1=="icon") n=NF-2; print $(n-3)+$(n-1)/2, $(n-2)+$(n)/2}'; }
+# (Matched as plain text: object names hold brackets, "GuideWindow(Clone)".)
+centre_of() {
+  awk -v key="$1 " 'index($0, key) == 1 {n = NF; if ($1 == "icon") n = NF - 2; print $(n-3) + $(n-1) / 2, $(n-2) + $n / 2; exit}' "$state"
+}
 click() {  # click X Y (reference pixels)
   read -r x y <<<"$(to_window "$1" "$2")"
   xdotool mousemove --window "$win" "$x" "$y" sleep 0.15 mousedown 1 sleep 0.15 mouseup 1
@@ -157,6 +160,20 @@ else
   start battle --battle "$level" --roster "$roster" --seed 5 --record "$work/window.replay.json"
 fi
 wait_for "^scene H-BattleScence" "the battle scene"
+# The guide of a first level: its pages turned with its button until it is gone.
+guide="button GuideWindow(Clone)/ResumeBtn"
+shown() { grep -qF "$1 " "$state"; }
+for _ in $(seq 60); do shown "$guide" && break; sleep 0.1; done
+pages=0
+while shown "$guide"; do
+  [ $pages -eq 0 ] && shot battle-guide
+  read -r gx gy <<<"$(centre_of "$guide")"
+  click "$gx" "$gy"
+  pages=$((pages + 1))
+  [ $pages -le 12 ] || fail "the guide's button does not turn its pages"
+  sleep 0.4
+done
+[ $pages -eq 0 ] || say "battle: the guide read, $pages pages"
 wait_for "^icon 0 .* ready 1" "a roster icon ready"
 shot battle-start
 grep -q '^battle player 0 ' "$state" || fail "a troop stands on the lane before any was deployed"
@@ -194,8 +211,9 @@ say "replay: the window's battle replays headless to the same line: $(cat "$work
 "$sim" --level "$level" --roster "$roster" --scene-cost 300 --seed 9 --record "$work/sim.replay.json" >"$work/sim.out"
 start replayed --replay "$work/sim.replay.json"
 wait_for "^battle .* result win" "the replayed battle's win" 90
-wait_for "^button Canvas/BattleWinWindow/SaveReplayButton " "the result window's 保存回放"
-read -r sx sy <<<"$(centre_of "button Canvas/BattleWinWindow/SaveReplayButton")"
+wait_for "^button Canvas/[A-Za-z]+WinWindow/SaveReplayButton " "the result window's 保存回放"
+save_button=$(grep -oE "^button Canvas/[A-Za-z]+WinWindow/SaveReplayButton" "$state" | head -n 1)
+read -r sx sy <<<"$(centre_of "$save_button")"
 click "$sx" "$sy"
 sleep 0.5
 shot battle-won

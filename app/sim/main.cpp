@@ -16,6 +16,7 @@
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Memory.h"
+#include "presentation/GuideManager.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ private:
 // Plays a replay and prints its line; a line other than the recorded one is a fault.
 int PlayReplay(const battle::SimOptions& options) {
     const battle::Replay replay = battle::LoadReplay(options.replay);
+    presentation::InstallBattleGuide();  // a battle recorded in the window may have had it
     const battle::BattleOutcome outcome = battle::RunReplay(replay);
     const std::string line = battle::FormatOutcomeLine(outcome);
     std::printf("%s\n", options.json ? battle::FormatOutcomeJson(outcome).c_str() : line.c_str());

@@ -255,3 +255,80 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
     EXPECT_THROW(battle::ReadReplay("{", "cut.json"), data::DataError);
     EXPECT_THROW(battle::LoadReplay("/nonexistent/replay.json"), data::DataError);
 }
+
+namespace {
+
+// An optional part of the battle scene for the test below: a cost bonus on the first
+// frame, so that a battle built without it plays differently.
+bool bonusArmed = false;
+struct CostBonus : engine::Component {
+    bool given = false;
+    void Update() override {
+        if (given || !BattleManager::instance) return;
+        given = true;
+        BattleManager::instance->cost += 500;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReplayTest, TheOptionalPartsOfABattleArePlayedBackAsRecorded) {
+    static const bool added = [] {
+        battle::AddBattleSceneHook("test-bonus", [](engine::World&, battle::BattleSceneParts& parts) {
+            if (bonusArmed) parts.managers->AddComponent<CostBonus>();
+        });
+        return true;
+    }();
+    ASSERT_TRUE(added && battle::HasBattleScenePart("test-bonus"));
+    bonusArmed = true;
+
+    // The bot's own battles leave the optional parts out.
+    battle::HeadlessSetup setup;
+    setup.level = "003002003";
+    setup.roster = {"001001001", "001001003"};
+    setup.seed = 31;
+    setup.timeLimit = 30;
+    world = std::make_unique<engine::World>(31);
+    battle::PlayHeadlessBattle(*world, setup);
+    EXPECT_TRUE(battle::BattleScenePartsBuilt().empty());
+
+    // A battle as the window fights it: every part built, the bot's drags as the pointer.
+    world.reset();
+    events::EventCenter::ClearEventTable();
+    world = std::make_unique<engine::World>(31);
+    battle::ReplayRecorder recorder(*world, 31);
+    battle::StartBattleDirect(*world, setup.level, setup.roster, true);
+    manager = BattleManager::instance.get();
+    for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
+    battle::BattleBot bot(battle::BotStyle::Deploy, 31);
+    const battle::BattleOutcome first =
+        battle::PlayBattleFrames(*world, 31, 0, 2400, [&](uint64_t) { bot.Plan(*world, icons); });
+    const Registry before = RegistryOf(*manager);
+    const Replay recorded = recorder.Finish("");
+    ASSERT_EQ(recorded.sceneParts, std::vector<std::string>{"test-bonus"});
+    ASSERT_GT(first.unitsDeployed, 0);
+
+    EXPECT_EQ(PlayBack(ThroughText(recorded)), recorded.outcome);
+    const Registry after = RegistryOf(*manager);
+    EXPECT_TRUE(after == before) << Describe(before) << "\nreplayed " << Describe(after);
+    // Without the part the same pointer makes another battle: the part is what was rebuilt.
+    Replay without = recorded;
+    without.sceneParts.clear();
+    PlayBack(without);
+    EXPECT_FALSE(RegistryOf(*manager) == before);
+
+    // A part this program does not build is refused by name.
+    nlohmann::json j = nlohmann::json::parse(battle::ReplayToJson(recorded));
+    j["sceneParts"].push_back("fireworks");
+    world.reset();
+    world = std::make_unique<engine::World>(31);
+    try {
+        battle::StartReplay(*world, battle::ReadReplay(j.dump(), "parts.json"));
+        ADD_FAILURE() << "a replay with a part this program lacks was played";
+    } catch (const data::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"fireworks\", which this program does not build"), std::string::npos)
+            << e.what();
+    }
+    bonusArmed = false;
+    battle::LimitBattleSceneParts(std::nullopt);
+}
