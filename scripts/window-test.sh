@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real X window (Xvfb), driven by the real mouse (xdotool):
-#   1. the main menu: its buttons clicked in turn (MENU_CLICKS), each click checked on
-#      the screen; when they lead into a battle, that battle is the one played below;
+#   1. the main menu: its buttons clicked and dragged in turn (MENU_STEPS), each step
+#      checked on the screen; when they lead into a battle, that battle is played below;
 #   2. a battle (straight through --battle when the menu did not lead into one): a troop
 #      deployed by dragging its roster icon onto the lane, the unit checked on the lane
 #      in the game's state file and in the pixels, the battle recorded and its replay
@@ -18,9 +18,10 @@ build=${1:-build}
 out=${OUT:-$build/window-test}
 game=$build/lanebattle
 sim=$build/lanebattle-sim
-# The menu's buttons to click, by their object path, until the battle scene shows.
-# The placeholder menu has one button, which leads nowhere yet.
-MENU_CLICKS=${MENU_CLICKS:-Canvas/StartButton}
+# The menu's steps until the battle scene shows, by object path: PATH clicks that button,
+# drag:PATH:DX:DY drags from its centre by DX, DY reference pixels. The placeholder menu
+# has one button, which leads nowhere yet, and shows where the pointer is.
+MENU_STEPS=${MENU_STEPS:-Canvas/StartButton drag:Canvas/StartButton:420:-160}
 level=${LEVEL:-002000001}  # the first story level: its guide pauses the battle until read
 roster=${ROSTER:-001000001,001000002,001000003}
 
@@ -133,20 +134,32 @@ start menu
 wait_for "^button " "the menu's buttons"
 shot menu
 reached=no
-for path in $MENU_CLICKS; do
+for step in $MENU_STEPS; do
+  path=$step
+  [[ $step == drag:* ]] && { IFS=: read -r _ path dx dy <<<"$step"; }
   wait_for "^button $path " "the button $path"
   read -r cx cy <<<"$(centre_of "button $path")"
   cp "$out/menu.png" "$out/menu-before.png"
-  click "$cx" "$cy"
+  if [[ $step == drag:* ]]; then
+    drag "$cx" "$cy" $((${cx%.*} + dx)) $((${cy%.*} + dy))
+  else
+    click "$cx" "$cy"
+  fi
   sleep 0.5
   if grep -q '^scene H-BattleScence' "$state"; then
     reached=yes
     break
   fi
   shot menu
-  # Something under or around the button answered the click (the placeholder counts them).
-  [ "$(differs menu-before menu 160 715 1600 70)" -gt 0 ] || fail "the menu did not answer the click on $path"
-  say "menu: clicked $path"
+  # The screen answered: the placeholder counts the clicks under its button and shows
+  # where the pointer went in its top left corner.
+  if [[ $step == drag:* ]]; then
+    [ "$(differs menu-before menu 20 15 480 50)" -gt 0 ] || fail "the menu did not follow the drag from $path"
+    say "menu: dragged from $path by $dx, $dy"
+  else
+    [ "$(differs menu-before menu 160 715 1600 70)" -gt 0 ] || fail "the menu did not answer the click on $path"
+    say "menu: clicked $path"
+  fi
 done
 
 # ---- 2. a battle, a troop dragged onto the lane with the mouse ----
