@@ -240,6 +240,7 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = setup.sceneCost;
+    if (setup.prepare) setup.prepare(world);
     std::vector<BattleTroopIcon*> icons;
     if (manager->BattlePlayerTroopWindow)
         for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
@@ -253,8 +254,9 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
                 setup.trace(DescribeBattle(world, m));
             before = now;
         };
-    const BattleOutcome out = PlayBattleFrames(
+    BattleOutcome out = PlayBattleFrames(
         world, setup.seed, setup.timeLimit, 0, [&](uint64_t) { bot.Plan(world, icons); }, trace);
+    if (setup.collect) setup.collect(world, out);
     if (recorder) *setup.record = recorder->Finish(FormatOutcomeLine(out));
     return out;
 }

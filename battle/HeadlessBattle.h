@@ -46,6 +46,10 @@ struct HeadlessSetup {
     // When set, the battle is recorded into it: what it started from and every pointer
     // event the bot gave it, with the outcome line.
     Replay* record = nullptr;
+    // Doors for the folders above: `prepare` sets the run state after the scene is
+    // built and before its first frame; `collect` adds to the report at the end.
+    std::function<void(engine::World&)> prepare;
+    std::function<void(engine::World&, BattleOutcome&)> collect;
 };
 
 // One line on the state of the battle: time, cost, both towers, every unit on the

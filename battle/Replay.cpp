@@ -207,6 +207,46 @@ void CheckAgainstData(const Replay& replay) {
                               "\" no longer exists in the game's data");
 }
 
+Json RunJson(const ReplayRun& run) {
+    return {{"playerCoins", run.playerCoins},
+            {"playerTowerHp", run.playerTowerHp},
+            {"credit", run.credit},
+            {"gameLevel", run.gameLevel},
+            {"shopLevel", run.shopLevel},
+            {"seed", run.seed},
+            {"ifInShopScence", run.ifInShopScence},
+            {"curLevelID", run.curLevelID},
+            {"groundEffectID", run.groundEffectID},
+            {"effectIDs", run.effectIDs},
+            {"playerTroops", Troops(run.playerTroops)},
+            {"helpers", Troops(run.helpers)},
+            {"effectInfos", Perks(run.effectInfos)}};
+}
+
+ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key) {
+    ReplayRun out;
+    out.playerCoins = in.Get<int>(run, "playerCoins", key);
+    out.playerTowerHp = in.Get<float>(run, "playerTowerHp", key);
+    out.credit = in.Get<float>(run, "credit", key);
+    out.gameLevel = in.Get<int>(run, "gameLevel", key);
+    out.shopLevel = in.Get<int>(run, "shopLevel", key);
+    out.seed = in.Get<int>(run, "seed", key);
+    out.ifInShopScence = in.Get<bool>(run, "ifInShopScence", key);
+    out.curLevelID = in.Get<std::string>(run, "curLevelID", key);
+    out.groundEffectID = in.Get<std::string>(run, "groundEffectID", key);
+    const Json& ids = in.Array(run, "effectIDs", key);
+    for (size_t k = 0; k < ids.size(); ++k)
+        out.effectIDs.push_back(in.As<std::string>(ids[k], key + ".effectIDs[" + std::to_string(k) + "]"));
+    out.playerTroops = in.Troops(in.Array(run, "playerTroops", key), key + ".playerTroops");
+    if (out.playerTroops.empty() || out.playerTroops.size() > static_cast<size_t>(kRosterSlots))
+        in.Fail(key + ".playerTroops", "a roster holds 1 to " + std::to_string(kRosterSlots) + " troops");
+    out.helpers = in.Troops(in.Array(run, "helpers", key), key + ".helpers");
+    if (out.helpers.size() != data::kHelperSlotCount)
+        in.Fail(key + ".helpers", "should hold " + std::to_string(data::kHelperSlotCount) + " mercenary slots");
+    out.effectInfos = in.Perks(in.Array(run, "effectInfos", key), key + ".effectInfos");
+    return out;
+}
+
 }  // namespace
 
 std::string ReplayToJson(const Replay& r) {
@@ -229,20 +269,8 @@ std::string ReplayToJson(const Replay& r) {
                     {"dragging", r.pointer.dragging},
                     {"position", Vec(r.pointer.position)},
                     {"pressPosition", Vec(r.pointer.pressPosition)}};
-    const ReplayRun& run = r.run;
-    j["run"] = {{"playerCoins", run.playerCoins},
-                {"playerTowerHp", run.playerTowerHp},
-                {"credit", run.credit},
-                {"gameLevel", run.gameLevel},
-                {"shopLevel", run.shopLevel},
-                {"seed", run.seed},
-                {"ifInShopScence", run.ifInShopScence},
-                {"curLevelID", run.curLevelID},
-                {"groundEffectID", run.groundEffectID},
-                {"effectIDs", run.effectIDs},
-                {"playerTroops", Troops(run.playerTroops)},
-                {"helpers", Troops(run.helpers)},
-                {"effectInfos", Perks(run.effectInfos)}};
+    j["run"] = RunJson(r.run);
+    j["runAtFirstFrame"] = r.runAtFirstFrame ? RunJson(*r.runAtFirstFrame) : Json(nullptr);
     Json& events = j["events"] = Json::array();
     for (const ReplayEvent& e : r.events) {
         Json item = Json::array({e.frame, KindName(e.event.kind)});
@@ -294,27 +322,9 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
     r.pointer.position = in.Vec(in.At(pointer, "position", "pointer"), "pointer.position");
     r.pointer.pressPosition = in.Vec(in.At(pointer, "pressPosition", "pointer"), "pointer.pressPosition");
 
-    const Json& run = in.At(j, "run", "");
-    ReplayRun& out = r.run;
-    out.playerCoins = in.Get<int>(run, "playerCoins", "run");
-    out.playerTowerHp = in.Get<float>(run, "playerTowerHp", "run");
-    out.credit = in.Get<float>(run, "credit", "run");
-    out.gameLevel = in.Get<int>(run, "gameLevel", "run");
-    out.shopLevel = in.Get<int>(run, "shopLevel", "run");
-    out.seed = in.Get<int>(run, "seed", "run");
-    out.ifInShopScence = in.Get<bool>(run, "ifInShopScence", "run");
-    out.curLevelID = in.Get<std::string>(run, "curLevelID", "run");
-    out.groundEffectID = in.Get<std::string>(run, "groundEffectID", "run");
-    const Json& ids = in.Array(run, "effectIDs", "run");
-    for (size_t k = 0; k < ids.size(); ++k)
-        out.effectIDs.push_back(in.As<std::string>(ids[k], "run.effectIDs[" + std::to_string(k) + "]"));
-    out.playerTroops = in.Troops(in.Array(run, "playerTroops", "run"), "run.playerTroops");
-    if (out.playerTroops.empty() || out.playerTroops.size() > static_cast<size_t>(kRosterSlots))
-        in.Fail("run.playerTroops", "a roster holds 1 to " + std::to_string(kRosterSlots) + " troops");
-    out.helpers = in.Troops(in.Array(run, "helpers", "run"), "run.helpers");
-    if (out.helpers.size() != data::kHelperSlotCount)
-        in.Fail("run.helpers", "should hold " + std::to_string(data::kHelperSlotCount) + " mercenary slots");
-    out.effectInfos = in.Perks(in.Array(run, "effectInfos", "run"), "run.effectInfos");
+    r.run = ReadRun(in, in.At(j, "run", ""), "run");
+    if (const Json& later = in.At(j, "runAtFirstFrame", ""); !later.is_null())
+        r.runAtFirstFrame = ReadRun(in, later, "runAtFirstFrame");
 
     const Json& events = in.Array(j, "events", "");
     uint64_t last = 0;
@@ -399,6 +409,12 @@ void ReplayRecorder::Route(const std::vector<engine::PointerEvent>& events) {
         current_.firstFrame = time;
         current_.sceneCost = manager->cost;
         current_.sceneParts = BattleScenePartsBuilt();
+        // What was set on the run between the building and the first frame (the
+        // simulator's perks and helpers) is played back at the same moment.
+        if (const run::PlayerData* run = run::PlayerData::instance.get()) {
+            ReplayRun now = CaptureRun(*run);
+            if (RunJson(now) != RunJson(current_.run)) current_.runAtFirstFrame = std::move(now);
+        }
     } else if (tally_) {
         tally_->CountFrame(*manager);  // the frame before this one
     }
@@ -459,6 +475,13 @@ void StartReplay(engine::World& world, const Replay& replay) {
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = replay.sceneCost;
+    if (replay.runAtFirstFrame) {
+        run::PlayerData& run = *run::PlayerData::instance;
+        const data::List<data::TroopInfo> roster = run.playerTroops;
+        RestoreRun(*replay.runAtFirstFrame, run);
+        // The roster the scene was built with stays itself when it is what the frame found.
+        if (Troops(roster) == Troops(replay.runAtFirstFrame->playerTroops)) run.playerTroops = roster;
+    }
     // The next Step counts the first frame and works its delta out again.
     world.time() = replay.firstFrame;
     world.time().frameCount = replay.firstFrame.frameCount - 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Replay {
     float difficulty = 2;
     uint64_t seed = 0;  // the world's seed (as the simulator's line shows it)
     ReplayRun run;
+    // The run as the first frame found it, when something changed it after the building.
+    std::optional<ReplayRun> runAtFirstFrame;
     std::vector<std::string> sceneParts;  // the optional parts its battle scene built (the guide)
     // The world as the battle scene was about to be built ...
     engine::Random::State random{};

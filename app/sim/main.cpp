@@ -13,6 +13,7 @@
 #include "battle/Replay.h"
 #include "battle/SimReport.h"
 #include "data/Log.h"
+#include "effects/PerkSim.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Memory.h"
@@ -72,7 +73,10 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     battle::EnsureRegistryLoaded();
+    effects::CheckPerkOptions(options);
+    if (options.perkReport) return effects::RunPerkReport(options);
     if (!options.replay.empty()) return PlayReplay(options);
+    const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
     int peakUnits = 0;
@@ -85,6 +89,7 @@ int Run(const battle::SimOptions& options) {
         setup.timeLimit = options.timeLimit;
         setup.sceneCost = options.sceneCost;
         if (options.passive) setup.bot = battle::BotStyle::Passive;
+        if (runState) effects::AddPerksToSetup(options, options.perks, setup);
         if (options.trace > 0) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };

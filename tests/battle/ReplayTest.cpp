@@ -54,6 +54,7 @@ struct Case {
     float difficulty;
     float sceneCost;
     double timeLimit;
+    bool runSetAfterBuilding = false;  // the run state changed between the building and the first frame
 };
 
 const Case kCases[] = {
@@ -62,6 +63,8 @@ const Case kCases[] = {
     {"red", "003003001", {"001002001", "001002002", "001002003", "001002004", "001002005"}, 2, 200, 900},
     // Cut off by the time limit mid-battle, on a story level with its own ground effect.
     {"red story, timeout", "002002004", {"001002001", "001002003", "001002005", "001002000"}, 3, 40, 60},
+    // As the simulator sets perks and helpers: a weaker tower and a hired helper.
+    {"blue, run state set late", "003002002", {"001001001", "001001003"}, 2, 150, 120, true},
 };
 
 }  // namespace
@@ -99,7 +102,16 @@ TEST_F(ReplayTest, RecordedBotBattlesOfEachColourReplayToTheSameRegistry) {
         setup.sceneCost = c.sceneCost;
         setup.timeLimit = c.timeLimit;
         setup.record = &recorded;
+        if (c.runSetAfterBuilding)
+            setup.prepare = [](engine::World&) {
+                run::PlayerData& run = *run::PlayerData::instance;
+                run.playerTowerHp = 420;
+                auto helper = std::make_shared<data::TroopInfo>(**data::GameData::troopIDToInfo.find("001000003"));
+                helper->helperNum = 2;
+                (*run.helperTroopInfoArray)[0] = helper;
+            };
         const battle::BattleOutcome first = battle::PlayHeadlessBattle(*world, setup);
+        EXPECT_EQ(recorded.runAtFirstFrame.has_value(), c.runSetAfterBuilding);
         const Registry before = RegistryOf(*BattleManager::instance);
         ASSERT_GT(first.unitsDeployed, 3) << "the bot's drags are what the replay must carry";
         EXPECT_EQ(recorded.outcome, battle::FormatOutcomeLine(first));
