@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
 #include "battle/Replay.h"
 #include "battle/SimReport.h"
@@ -17,7 +18,6 @@
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Memory.h"
-#include "presentation/GuideManager.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ private:
 // Plays a replay and prints its line; a line other than the recorded one is a fault.
 int PlayReplay(const battle::SimOptions& options) {
     const battle::Replay replay = battle::LoadReplay(options.replay);
-    presentation::InstallBattleGuide();  // a battle recorded in the window may have had it
+    lanebattle::AssembleGameWindow();  // a battle recorded in the window may have had its guide
     const battle::BattleOutcome outcome = battle::RunReplay(replay);
     const std::string line = battle::FormatOutcomeLine(outcome);
     std::printf("%s\n", options.json ? battle::FormatOutcomeJson(outcome).c_str() : line.c_str());
@@ -57,6 +57,7 @@ int PlayReplay(const battle::SimOptions& options) {
 }
 
 int Run(const battle::SimOptions& options) {
+    lanebattle::AssembleGame();
     if (!options.dataDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.dataDir, ec))
