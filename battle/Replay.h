@@ -89,7 +89,8 @@ Replay LoadReplay(const std::string& path);
 // Records every battle fought in a world while it lives: when the battle scene is
 // about to be built, it notes the start, then the pointer events of every frame, until
 // the result window shows or the scene is left. Installs itself as the battle scene's
-// opening observer and the world's pointer route observer; one at a time.
+// opening observer and the world's pointer route observer; one at a time, and gone
+// before its world is.
 class ReplayRecorder {
 public:
     // Where each battle's outcome line comes from: counted by the recorder frame by frame

@@ -143,18 +143,19 @@ TEST_F(ReplayTest, ABattleEnteredFromAnotherSceneWithAPlayersPointerReplaysHeadl
     });
     world->LoadSceneNow("Menu");
     world->CreateObject("PlayerData").AddComponent<run::PlayerData>();
-    battle::ReplayRecorder recorder(*world, 99);
+    // It records this world only: it goes before the world does (PlayBack makes another).
+    auto recorder = std::make_unique<battle::ReplayRecorder>(*world, 99);
     for (int k = 0; k < 37; ++k) {
         world->random().Range(0, 100);
         world->ui().pointer().Move({900.0f + k, 500});
         world->Step();
     }
-    ASSERT_FALSE(recorder.recording());
+    ASSERT_FALSE(recorder->recording());
     data::GameData::playerInfo->GameDifficuty = 2.5f;
     battle::StartBattleDirect(*world, "003003002", {"001002001", "001002003", "001002005"}, false);
     world->ui().pointer().Move({960, 600});
     world->Step();  // the menu's last frame: the battle scene is built at its end
-    ASSERT_TRUE(recorder.recording());
+    ASSERT_TRUE(recorder->recording());
     manager = BattleManager::instance.get();
     ASSERT_NE(manager, nullptr);
     manager->cost = 120;
@@ -194,7 +195,8 @@ TEST_F(ReplayTest, ABattleEnteredFromAnotherSceneWithAPlayersPointerReplaysHeadl
     DragAndDrop(*icons[0], {-450, 0});
     Frames(400);
     const Registry before = RegistryOf(*manager);
-    const Replay recorded = recorder.Finish("");
+    const Replay recorded = recorder->Finish("");
+    recorder.reset();
     ASSERT_GT(before.usedCost, 0u);
     ASSERT_FALSE(recorded.outcome.empty());
     EXPECT_EQ(recorded.level, "003003002");
@@ -308,7 +310,7 @@ TEST_F(ReplayTest, TheOptionalPartsOfABattleArePlayedBackAsRecorded) {
     world.reset();
     events::EventCenter::ClearEventTable();
     world = std::make_unique<engine::World>(31);
-    battle::ReplayRecorder recorder(*world, 31);
+    auto recorder = std::make_unique<battle::ReplayRecorder>(*world, 31);
     battle::StartBattleDirect(*world, setup.level, setup.roster, true);
     manager = BattleManager::instance.get();
     for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
@@ -316,7 +318,8 @@ TEST_F(ReplayTest, TheOptionalPartsOfABattleArePlayedBackAsRecorded) {
     const battle::BattleOutcome first =
         battle::PlayBattleFrames(*world, 31, 0, 2400, [&](uint64_t) { bot.Plan(*world, icons); });
     const Registry before = RegistryOf(*manager);
-    const Replay recorded = recorder.Finish("");
+    const Replay recorded = recorder->Finish("");
+    recorder.reset();
     ASSERT_EQ(recorded.sceneParts, std::vector<std::string>{"test-bonus"});
     ASSERT_GT(first.unitsDeployed, 0);
 
