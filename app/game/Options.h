@@ -21,6 +21,8 @@ struct GameOptions {
     std::string stateFile;            // --state-file FILE: a few lines on what the screen shows, kept up to date
     std::string language;             // --language zh|en: at start
     std::string window;               // --window TEMPLATE: opened over the first scene, to look at it
+    bool author = false;              // --author: the authoring window on the --data folder
+    std::string scene;                // --scene NAME (--cards: "H-CardBattleScence"): start in that scene
     bool help = false;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/sdl/Window.h"
 #include "engine/services/Files.h"
 #include "engine/ui/Pointer.h"
+#include "tools/author/window/AuthorWindow.h"
 
 namespace {
 
@@ -89,6 +90,17 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
     return ok ? 0 : 1;
 }
 
+// The authoring window works on the folder it is given, never on an installed copy.
+int Author(const GameOptions& options, const engine::sdl::FontChoice& font) {
+    author::AuthorWindowOptions window;
+    window.dataFolder = options.dataDir.empty() ? LANEBATTLE_SOURCE_ASSETS : options.dataDir;
+    window.fontFile = font.file;
+    window.fontFace = font.faceIndex;
+    window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    return author::RunAuthorWindow(window);
+}
+
 int Run(const GameOptions& options) {
     if (!options.dataDir.empty()) {
         std::error_code ec;
@@ -112,6 +124,7 @@ int Run(const GameOptions& options) {
                      "lanebattle: no Chinese font found, using %s (install fonts-wqy-microhei or pass --font FILE)\n",
                      font.file.c_str());
 
+    if (options.author) return Author(options, font);
     const uint64_t seed = !options.replay.empty() ? lanebattle::WindowSession::ReplaySeed(options)
                           : options.seed
                               ? *options.seed
