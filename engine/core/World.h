@@ -101,6 +101,13 @@ public:
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
+    // Where the last frame stopped when something it ran threw: the scene, the object
+    // (its path from the root), the component's type and the hook ("Update", "Start",
+    // "a routine", "a pointer handler", ...). Empty once a frame has run to its end.
+    const std::string& faultPlace() const { return faultPlace_; }
+    // Notes that c's hook is what threw; kept by the first call until the next frame.
+    void NoteFault(const Component& c, const char* hook);
+
     // Application services.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -185,6 +192,7 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     bool quitRequested_ = false;
+    std::string faultPlace_;
 };
 
 // One drawn frame's steps: world.stepsPerDraw fixed frames, read again before each
