@@ -84,6 +84,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.stats = true;
             continue;
         }
+        if (arg == "--campaign") {
+            o.campaign = true;
+            continue;
+        }
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw std::invalid_argument(arg + ": a value is missing");
             return argv[++i];
@@ -124,7 +128,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help) return o;
+    if (o.help || o.campaign) return o;
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -134,6 +138,9 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
+           "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S]\n"
+           "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
+           "                      levels retried; one line per level and a closing line\n"
            "  --difficulty D      2, 2.5 or 3 (default 2)\n"
            "  --seed N            seed of the first run (default 1); run k uses N + k\n"
            "  --runs K            number of battles (default 1)\n"

@@ -44,6 +44,7 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
+    bool campaign = false;  // the whole story campaign through the real scenes instead of one level
     bool help = false;
 };
 

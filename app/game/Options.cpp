@@ -59,12 +59,15 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.font = value();
         else if (arg == "--battle")
             o.battle = value();
+        else if (arg == "--scene")
+            o.scene = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
         else
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+    if (!o.scene.empty() && !o.battle.empty()) throw std::invalid_argument("--scene: not together with --battle");
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
     return o;
 }
@@ -79,6 +82,7 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --scene NAME        open that scene (\"H-RewardScence\"...) on a prepared profile, to look at it\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

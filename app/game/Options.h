@@ -16,6 +16,7 @@ struct GameOptions {
     std::string font;              // --font FILE
     std::string battle;            // --battle LEVELID: start straight in that level
     std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
+    std::string scene;                // --scene NAME: open that scene on a prepared profile
     bool help = false;
 };
 

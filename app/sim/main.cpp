@@ -11,6 +11,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
+#include "campaign/CampaignSim.h"
 #include "data/Log.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
@@ -53,6 +54,7 @@ int Run(const battle::SimOptions& options) {
     }
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
+    if (options.campaign) return campaign::RunCampaignSim(options);
     battle::EnsureRegistryLoaded();
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
