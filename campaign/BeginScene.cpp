@@ -87,6 +87,9 @@ const data::List<data::LevelInfo>* ColourLevels(const std::string& color) {
 
 GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const std::string& text, int fontSize) {
     engine::UIImage& cover = Image(world, parent, "Mask", {0, 0}, size, {0.03f, 0.03f, 0.05f, 0.86f}, "", true);
+    // A button of its own that does nothing: the press stops here.
+    auto& swallow = cover.gameObject().AddComponent<engine::Button>();
+    swallow.highlightedColor = swallow.pressedColor = Color::White();
     Text(world, cover.gameObject(), "Text", {0, 0}, text, fontSize, {0.8f, 0.8f, 0.85f, 1}, size);
     return cover.gameObject();
 }

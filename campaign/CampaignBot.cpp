@@ -34,63 +34,15 @@ std::string Fixed1(double v) {
     return text;
 }
 
-bool Under(const GameObject* object, const GameObject& ancestor) {
-    for (; object; object = object->parent())
-        if (object == &ancestor) return true;
+// Whether a press on `hit` reaches `target`: the target itself, or something on it
+// that has no button of its own to take the press.
+bool Reaches(const GameObject* hit, const GameObject& target) {
+    for (; hit; hit = hit->parent()) {
+        if (hit == &target) return true;
+        if (hit->GetComponent<engine::Button>()) return false;
+    }
     return false;
 }
-
-class Player {
-public:
-    Player(World& world, CampaignReport& report) : world_(world), report_(report) {}
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            world_.Step();
-            ++report_.frames;
-        }
-    }
-    template <class Pred>
-    void StepUntil(Pred ready, const std::string& what) {
-        for (int i = 0; i < kSettleFrames; ++i) {
-            if (ready()) return;
-            Step();
-        }
-        throw engine::EngineError("campaign: " + what + " did not happen on screen " + world_.activeScene());
-    }
-
-    // The object at a path of names from a root object of the scene.
-    GameObject& Find(const std::string& root, const std::string& path) {
-        GameObject* top = world_.FindObject(root);
-        GameObject* found = top ? (path.empty() ? top : top->Find(path)) : nullptr;
-        if (!found)
-            throw engine::EngineError("campaign: no '" + root + "/" + path + "' on screen " + world_.activeScene());
-        return *found;
-    }
-
-    // A press and a release on the middle of the object's widget, as a finger would:
-    // it must be shown and the topmost thing there.
-    void Click(GameObject& target) {
-        auto* widget = target.GetComponent<engine::Widget>();
-        const auto where = widget ? widget->Placement() : std::nullopt;
-        if (!widget || !target.activeInHierarchy() || !where)
-            throw engine::EngineError("campaign: '" + target.name + "' is not shown on screen " + world_.activeScene());
-        const engine::Vec2 at = where->rect.Center();
-        engine::Widget* top = world_.ui().WidgetAt(at);
-        if (!top || !Under(&top->gameObject(), target))
-            throw engine::EngineError("campaign: '" + target.name + "' is covered by '" +
-                                      (top ? top->gameObject().name : std::string("nothing")) + "' on screen " +
-                                      world_.activeScene());
-        auto& pointer = world_.ui().pointer();
-        pointer.Down(at);
-        pointer.Up(at);
-        pointer.Leave();
-        Step();
-    }
-
-    World& world_;
-    CampaignReport& report_;
-};
 
 const char* Colour(const std::string& levelID) {
     if (levelID.rfind("002000", 0) == 0) return "black";
@@ -101,6 +53,46 @@ const char* Colour(const std::string& levelID) {
 bool LastOfColour(const std::string& id) { return id == "002000006" || id == "002001006" || id == "002002006"; }
 
 }  // namespace
+
+void ScreenPlayer::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world_.Step();
+        ++frames_;
+    }
+}
+
+void ScreenPlayer::StepUntil(const std::function<bool()>& ready, const std::string& what) {
+    for (int i = 0; i < kSettleFrames; ++i) {
+        if (ready()) return;
+        Step();
+    }
+    throw engine::EngineError("campaign: " + what + " did not happen on screen " + world_.activeScene());
+}
+
+GameObject& ScreenPlayer::Find(const std::string& root, const std::string& path) {
+    GameObject* top = world_.FindObject(root);
+    GameObject* found = top ? (path.empty() ? top : top->Find(path)) : nullptr;
+    if (!found) throw engine::EngineError("campaign: no '" + root + "/" + path + "' on screen " + world_.activeScene());
+    return *found;
+}
+
+void ScreenPlayer::Click(GameObject& target) {
+    auto* widget = target.GetComponent<engine::Widget>();
+    const auto where = widget ? widget->Placement() : std::nullopt;
+    if (!widget || !target.activeInHierarchy() || !where)
+        throw engine::EngineError("campaign: '" + target.name + "' is not shown on screen " + world_.activeScene());
+    const engine::Vec2 at = where->rect.Center();
+    engine::Widget* top = world_.ui().WidgetAt(at);
+    if (!top || !Reaches(&top->gameObject(), target))
+        throw engine::EngineError("campaign: '" + target.name + "' is covered by '" +
+                                  (top ? top->gameObject().name : std::string("nothing")) + "' on screen " +
+                                  world_.activeScene());
+    auto& pointer = world_.ui().pointer();
+    pointer.Down(at);
+    pointer.Up(at);
+    pointer.Leave();
+    Step();
+}
 
 std::vector<std::string> ChooseRoster(const std::string& levelID) {
     std::vector<std::string> own, others;
@@ -117,10 +109,10 @@ std::vector<std::string> ChooseRoster(const std::string& levelID) {
 CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
     const auto began = std::chrono::steady_clock::now();
     CampaignReport report;
-    Player p(world, report);
+    ScreenPlayer p(world);
     world.LoadSceneNow(kBeginScene);
     data::GameData::playerInfo->GameDifficuty = setup.difficulty;
-    p.StepUntil([&] { return run::PlayerData::instance && run::PlayerData::instance->ifCorvaneShown; },
+    p.StepUntil([] { return run::PlayerData::instance && run::PlayerData::instance->ifCorvaneShown; },
                 "the splash ending");
 
     const data::List<data::LevelInfo> levels = data::GameData::AllLevelInfoList;
@@ -202,6 +194,7 @@ CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
         if (setup.onLevel) setup.onLevel(line);
         if (!line.cleared) break;
     }
+    report.frames = p.frames();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return report;
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace campaign {
 
@@ -39,6 +40,26 @@ struct CampaignReport {
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;
+};
+
+// Presses on the real screens as a finger would, and the frames between them.
+class ScreenPlayer {
+public:
+    explicit ScreenPlayer(engine::World& world) : world_(world) {}
+    void Step(int frames = 1);
+    // Frames until `ready` holds; an error naming `what` after twenty seconds.
+    void StepUntil(const std::function<bool()>& ready, const std::string& what);
+    // The object at a path of names below a root object of the scene (an error when absent).
+    engine::GameObject& Find(const std::string& root, const std::string& path = "");
+    // Press and release on the middle of the object's widget. It must be shown and be
+    // the topmost thing there: an error names what covers it.
+    void Click(engine::GameObject& target);
+    void Click(const std::string& root, const std::string& path) { Click(Find(root, path)); }
+    uint64_t frames() const { return frames_; }
+
+private:
+    engine::World& world_;
+    uint64_t frames_ = 0;
 };
 
 // Plays the campaign in `world`, which must have the game's scenes registered and be
