@@ -138,9 +138,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
-           "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S]\n"
+           "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S] [--level L]\n"
            "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
-           "                      levels retried; one line per level and a closing line\n"
+           "                      levels retried; one line per level and a closing line (with --level:\n"
+           "                      from that story level on, as if the ones before it were won)\n"
            "  --difficulty D      2, 2.5 or 3 (default 2)\n"
            "  --seed N            seed of the first run (default 1); run k uses N + k\n"
            "  --runs K            number of battles (default 1)\n"

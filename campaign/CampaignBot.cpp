@@ -112,14 +112,27 @@ CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
     ScreenPlayer p(world);
     world.LoadSceneNow(kBeginScene);
     data::GameData::playerInfo->GameDifficuty = setup.difficulty;
+    const data::List<data::LevelInfo> levels = data::GameData::AllLevelInfoList;
+    size_t first = 0;
+    if (!setup.from.empty()) {
+        while (first < levels.size() && levels[first]->ID != setup.from) ++first;
+        if (first == levels.size()) throw engine::EngineError("campaign: no story level '" + setup.from + "'");
+        for (size_t i = 0; i < first; ++i) {
+            levels[i + 1]->ifUnlocked = true;
+            if (const auto* troop = data::GameData::troopIDToInfo.find(levels[i]->unlockTroopID)) {
+                const std::string& id = (*troop)->ID;
+                if (id != "001000000" && id != "001001000" && id != "001002000") (*troop)->locked = 0;
+            }
+        }
+    }
     p.StepUntil([] { return run::PlayerData::instance && run::PlayerData::instance->ifCorvaneShown; },
                 "the splash ending");
 
-    const data::List<data::LevelInfo> levels = data::GameData::AllLevelInfoList;
     bool atPreparation = false;  // the next level's preparation is open (from the reward scene)
     int expectedCoins = 0;
     uint64_t attemptSeed = setup.seed;
-    for (const auto& levelInfo : levels) {
+    for (size_t index = first; index < levels.size(); ++index) {
+        const data::Ptr<data::LevelInfo>& levelInfo = levels[index];
         CampaignLevel line;
         line.level = levelInfo->ID;
         while (!line.cleared) {
@@ -128,14 +141,20 @@ CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
             ++report.attempts;
             if (!atPreparation) {
                 // Menu -> level selection -> the colour's tab -> the level.
-                p.StepUntil([&] { return world.FindObject("Buttons") != nullptr; }, "the main menu");
+                p.StepUntil(
+                    [&] {
+                        const GameObject* mask = world.FindObject("Buttons");
+                        mask = mask ? mask->Find("LevelBtn/Mask") : nullptr;
+                        return mask && !mask->activeSelf();  // the menu has started
+                    },
+                    "the main menu");
                 p.Click(p.Find("Buttons", "LevelBtn"));
                 const std::string tab = std::string("LevelOption_") + Colour(line.level);
                 p.Click(p.Find("SelectLevelWindow", tab + "/Layer1"));
                 GameObject& cover = p.Find("SelectLevelWindow", tab + "/Layer1");
                 p.StepUntil([&] { return !cover.activeSelf(); }, "the " + tab + " cover fading");
                 p.Click(p.Find("SelectLevelWindow", tab + "/Levels/" + line.level));
-                expectedCoins = run::PlayerData::instance->InitCoins();
+                expectedCoins = 0;  // the level button resets the run state
             }
             atPreparation = false;
             GameObject& prepare = p.Find("LevelPrepareWindow", "");
@@ -150,6 +169,7 @@ CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
             p.StepUntil([&] { return battle::BattleManager::instance && world.activeScene() == "H-BattleScence"; },
                         "the battle starting");
 
+            p.Step();  // the battle's set-up
             battle::BattleManager* manager = battle::BattleManager::instance.get();
             std::vector<battle::BattleTroopIcon*> icons;
             for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());

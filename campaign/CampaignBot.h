@@ -20,6 +20,9 @@ struct CampaignSetup {
     uint64_t seed = 1;       // the battle bot's drops; attempt k of the campaign uses seed + k
     int maxAttempts = 10;    // per level; the campaign stops at a level lost this often
     double timeLimit = 900;  // game seconds of one battle before it counts as lost
+    // Start at this story level, as if every level before it had been won (their
+    // unlocks made in memory first); empty: the first level.
+    std::string from;
     std::function<void(const struct CampaignLevel&)> onLevel;  // after each level
 };
 

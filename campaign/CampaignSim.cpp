@@ -15,6 +15,7 @@ int RunCampaignSim(const battle::SimOptions& options) {
     setup.difficulty = options.difficulty;
     setup.seed = options.seed;
     setup.timeLimit = options.timeLimit;
+    setup.from = options.level;
     setup.onLevel = [&options](const CampaignLevel& level) {
         const std::string line = options.json ? FormatCampaignLevelJson(level) : FormatCampaignLevel(level);
         std::printf("%s\n", line.c_str());
