@@ -85,12 +85,14 @@ const data::List<data::LevelInfo>* ColourLevels(const std::string& color) {
     return nullptr;
 }
 
-GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const std::string& text, int fontSize) {
+GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const std::string& text, int fontSize,
+                      float textY = 0) {
     engine::UIImage& cover = Image(world, parent, "Mask", {0, 0}, size, {0.03f, 0.03f, 0.05f, 0.86f}, "", true);
     // A button of its own that does nothing: the press stops here.
     auto& swallow = cover.gameObject().AddComponent<engine::Button>();
     swallow.highlightedColor = swallow.pressedColor = Color::White();
-    Text(world, cover.gameObject(), "Text", {0, 0}, text, fontSize, {0.8f, 0.8f, 0.85f, 1}, size);
+    Text(world, cover.gameObject(), "Text", {0, textY}, text, fontSize, {0.8f, 0.8f, 0.85f, 1},
+         {size.x, fontSize * 1.6f});
     return cover.gameObject();
 }
 
@@ -140,7 +142,7 @@ LevelOption& BuildColourTab(World& world, GameObject& window, const std::string&
     open.onClick.AddListener([ref] {
         if (ref) ref->ShowLayer2();
     });
-    option.mask = &LockCover(world, tab, {540, 820}, Tr(kTable, "BeginScence_FactionLocked"), 30);
+    option.mask = &LockCover(world, tab, {540, 820}, Tr(kTable, "BeginScence_FactionLocked"), 30, -90);
     return option;
 }
 
@@ -148,7 +150,7 @@ GameObject& BuildLevelSelection(World& world, GameObject& canvas, LevelPrepareWi
     GameObject& window = Node(world, &canvas, "SelectLevelWindow", {0, 0});
     auto& shade = window.AddComponent<engine::UIImage>();
     shade.size = {engine::kReferenceWidth, engine::kReferenceHeight};
-    shade.color = {0.04f, 0.05f, 0.08f, 0.97f};
+    shade.color = {0.04f, 0.05f, 0.08f, 1};
     shade.raycastTarget = true;
     // Children 0 and 1, then the three tabs at 2, 3 and 4.
     Text(world, window, "Title", {0, 470}, Tr(kTable, "BeginScence_SelectLevel"), 48, kGoldColour, {800, 70});

@@ -80,7 +80,7 @@ void OpenSceneForLook(engine::World& world, const std::string& name) {
         world.Step();  // its first frame: pools, mercenary slots, starting cards
     }
     run::PlayerData& run = *run::PlayerData::instance;
-    run.ifCorvaneShown = name != kBeginScene;  // the menu on its own shows its splash
+    run.ifCorvaneShown = true;  // the look is at the scene, not at the splash
     // The level: the first locked story level's predecessor, that is the last one open.
     std::string level;
     for (const auto& l : data::GameData::AllLevelInfoList)

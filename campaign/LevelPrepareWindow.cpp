@@ -27,7 +27,7 @@ using events::EventType;
 
 constexpr float kIconStep = 150;
 constexpr float kPanelStep = 650;
-constexpr float kDesScale = 0.8f;
+constexpr float kDesScale = 0.78f;
 
 void DestroyChildren(GameObject& holder) {
     for (const auto& child : holder.children())
@@ -90,13 +90,13 @@ TroopDescription BuildDescription(engine::World& world, GameObject& window, cons
     back.color = {0.1f, 0.1f, 0.15f, 1};
     back.raycastTarget = false;
     d.portrait = &Image(world, area, "Portrait", {-860, 30}, {96, 96}, Color::White());
-    d.name = &Text(world, area, "Name", {-760, 62}, "", 28, kGoldColour, {220, 38}, engine::TextAlign::Left);
-    Text(world, area, "AtkLabel", {-760, 20}, "攻击类型", 20, kDimColour, {100, 28}, engine::TextAlign::Left);
-    d.atkType = &Text(world, area, "AtkType", {-660, 20}, "", 22, Color::White(), {100, 28}, engine::TextAlign::Left);
-    Text(world, area, "DefLabel", {-760, -16}, "防御类型", 20, kDimColour, {100, 28}, engine::TextAlign::Left);
-    d.defType = &Text(world, area, "DefType", {-660, -16}, "", 22, Color::White(), {100, 28}, engine::TextAlign::Left);
-    d.numbers = &Text(world, area, "Numbers", {-760, -62}, "", 16, kDimColour, {330, 50}, engine::TextAlign::Left);
-    GameObject& content = Node(world, &area, "DesContent", {170, 0});
+    d.name = &Text(world, area, "Name", {-690, 62}, "", 28, kGoldColour, {220, 38}, engine::TextAlign::Left);
+    Text(world, area, "AtkLabel", {-750, 20}, "攻击类型", 20, kDimColour, {100, 28}, engine::TextAlign::Left);
+    d.atkType = &Text(world, area, "AtkType", {-640, 20}, "", 22, Color::White(), {100, 28}, engine::TextAlign::Left);
+    Text(world, area, "DefLabel", {-750, -16}, "防御类型", 20, kDimColour, {100, 28}, engine::TextAlign::Left);
+    d.defType = &Text(world, area, "DefType", {-640, -16}, "", 22, Color::White(), {100, 28}, engine::TextAlign::Left);
+    d.numbers = &Text(world, area, "Numbers", {-745, -62}, "", 16, kDimColour, {330, 50}, engine::TextAlign::Left);
+    GameObject& content = Node(world, &area, "DesContent", {150, 0});
     content.transform().SetLocalScale({kDesScale, kDesScale});
     d.content = &content;
     area.SetActive(false);
@@ -238,7 +238,7 @@ LevelPrepareWindow& BuildLevelPrepareWindow(engine::World& world, GameObject& pa
     GameObject& g = Node(world, &parent, "LevelPrepareWindow", {0, 0});
     auto& back = g.AddComponent<engine::UIImage>();
     back.size = {engine::kReferenceWidth, engine::kReferenceHeight};
-    back.color = {0.06f, 0.07f, 0.11f, 0.99f};
+    back.color = {0.06f, 0.07f, 0.11f, 1};
     back.raycastTarget = true;  // nothing below it can be touched
     auto& window = g.AddComponent<LevelPrepareWindow>();
     window.title = &Text(world, g, "Title", {-80, 490}, "", 34, kGoldColour, {1500, 50});
