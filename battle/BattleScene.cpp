@@ -194,11 +194,12 @@ RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroo
         frame.color = {0.15f, 0.17f, 0.24f, 0.95f};
         frame.raycastTarget = true;
         auto& icon = slot.AddComponent<BattleTroopIcon>();
-        icon.troopImg = &Image(world, slot, "TroopImg", {0, 8}, {112, 112}, Color::White());
-        icon.readyText = &Text(world, slot, "ReadyText", {0, -50}, "", 22, Color::White(), {140, 30});
-        icon.cost = &Text(world, slot, "Cost", {-16, 56}, "", 18, kGold, {100, 24}, engine::TextAlign::Left);
+        // Three rows that never overlap: cost and count on top, the picture, the state below.
+        icon.troopImg = &Image(world, slot, "TroopImg", {0, -1}, {84, 84}, Color::White());
+        icon.readyText = &Text(world, slot, "ReadyText", {0, -56}, "", 20, Color::White(), {136, 24});
+        icon.cost = &Text(world, slot, "Cost", {-18, 55}, "", 18, kGold, {96, 24}, engine::TextAlign::Left);
         icon.curCount =
-            &Text(world, slot, "CurCount", {48, 56}, "", 20, Color::White(), {40, 24}, engine::TextAlign::Right);
+            &Text(world, slot, "CurCount", {46, 55}, "", 18, Color::White(), {40, 24}, engine::TextAlign::Right);
         icon.PlayerReadyTroops = &readyTroops;
         icon.PlayerTroops = &playerTroops;
         icon.AvailableRect = bar.availableRect;

@@ -22,6 +22,8 @@
 #include "engine/services/Files.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
+#include "presentation/AudioManager.h"
+#include "presentation/PresentationComponents.h"
 #include "roster/RosterComponents.h"
 #include "run/PlayerData.h"
 #include "units/AttributeManager.h"
@@ -459,6 +461,8 @@ void BuildBeginScene(World& world) {
         loader.AddComponent<data::LoadStaticData>();
     }
     if (!run::PlayerData::instance) world.CreateObject("PlayerData").AddComponent<run::PlayerData>();
+    presentation::RegisterPresentationComponents();
+    presentation::AudioManager::Ensure(world);
 
     world.CreateObject("Main Camera").AddComponent<engine::Camera>();
     world.CreateObject("Backdrop").AddComponent<MenuBackdrop>();

@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Widgets.h"
+#include "presentation/GuideManager.h"
 #include "run/PlayerData.h"
 
 namespace campaign {
@@ -176,6 +177,20 @@ CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
             battle::BattleBot bot(battle::BotStyle::Deploy, attemptSeed++);
             const double start = world.time().time;
             while (!manager->shownResultWindow() && world.time().time - start < setup.timeLimit) {
+                // A guide page stands the battle still (the end of a drag may set it
+                // going again under the page): read it, turn it.
+                engine::GameObject* turn = nullptr;
+                if (!bot.dragging())
+                    world.ForEachActive<presentation::GuideManager>([&](presentation::GuideManager& guide) {
+                        if (guide.ResumeBtn && guide.ResumeBtn->gameObject().activeInHierarchy())
+                            turn = &guide.ResumeBtn->gameObject();
+                    });
+                if (turn) {
+                    p.Step(30);
+                    p.Click(*turn);
+                    ++report.guidePages;
+                    continue;
+                }
                 bot.Plan(world, icons);
                 p.Step();
                 if (battle::BattleManager::instance.get() != manager)

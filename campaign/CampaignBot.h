@@ -40,6 +40,7 @@ struct CampaignReport {
     std::vector<CampaignLevel> levels;
     bool finished = false;  // every story level cleared and the thank-you window shown
     int attempts = 0;
+    int guidePages = 0;  // guide pages turned in battles
     double gameSeconds = 0;
     uint64_t frames = 0;
     double wallSeconds = 0;

@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
+#include "presentation/GuideManager.h"
+#include "presentation/PresentationComponents.h"
 #include "run/PlayerData.h"
 
 namespace campaign {
@@ -53,6 +55,8 @@ void RegisterCampaignScenes(engine::World& world) {
     world.RegisterScene(kRewardScene, BuildRewardScene);
     world.RegisterScene(kCardBattleScene, BuildCardBattleScene);
     battle::RegisterBattleScene(world);
+    presentation::RegisterPresentationComponents();
+    presentation::InstallBattleGuide();  // the guide pages of the first and last level of each colour
     static bool hooked = false;
     if (!hooked) {
         hooked = true;

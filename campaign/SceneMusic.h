@@ -5,8 +5,8 @@
 
 namespace campaign {
 
-// Plays the piece from its beginning, looping. A missing file is said once per piece
-// (to the data log) and the game goes on silent.
+// Plays the piece from its beginning, looping, through the music player (made when
+// there is none yet). A missing file is said once per piece and the game goes on silent.
 void PlaySceneMusic(const std::string& name);
 
 }  // namespace campaign

@@ -321,16 +321,18 @@ TEST_F(SceneFlowTest, TheBackgroundStoryShowsOneTabAtATime) {
     EXPECT_FALSE(player->Find("BgStoryWindow").activeSelf());
 }
 
-TEST_F(SceneFlowTest, TheShowcaseFightsWithoutABattleAndSettingsSayWhatIsMissing) {
+TEST_F(SceneFlowTest, TheShowcaseFightsWithoutABattleAndTheSettingsOpenOverTheMenu) {
     OpenGame();
     player->Step(60 * 12);
     EXPECT_GT(player->Find("LeftTroops").childCount() + player->Find("RightTroops").childCount(), 0);
     player->Click("Buttons", "SettingBtn");
-    const auto* status = player->Find("Canvas", "Status").GetComponent<engine::UIText>();
-    if (!engine::Files::FindAsset("Prefab/UI/SettingWindow.json").empty())
-        EXPECT_EQ(status->text, "");
-    else
-        EXPECT_NE(status->text.find("Prefab/UI/SettingWindow"), std::string::npos) << status->text;
+    player->Step();
+    player->Click("Canvas", "SettingWindow(Clone)/Panel/HardBtn");
+    EXPECT_EQ(data::GameData::playerInfo->GameDifficuty, 3.0f);
+    EXPECT_EQ(Saved("PlayerInfo.json")["playerInfo"]["GameDifficuty"].get<float>(), 3.0f);
+    EXPECT_THROW(player->Click("Buttons", "QuitBtn"), engine::EngineError) << "the settings cover the menu";
+    player->Click("Canvas", "SettingWindow(Clone)/Panel/CloseBtn");
+    player->Step();
     player->Click("Buttons", "QuitBtn");
     EXPECT_TRUE(world->quitRequested());
 }
