@@ -175,16 +175,15 @@ CampaignReport PlayCampaign(World& world, const CampaignSetup& setup) {
             std::vector<battle::BattleTroopIcon*> icons;
             for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
             battle::BattleBot bot(battle::BotStyle::Deploy, attemptSeed++);
+            engine::Ref<presentation::GuideManager> guide;  // looked up once: the level's guide, if it has one
+            world.ForEachActive<presentation::GuideManager>([&](presentation::GuideManager& g) { guide = &g; });
             const double start = world.time().time;
             while (!manager->shownResultWindow() && world.time().time - start < setup.timeLimit) {
                 // A guide page stands the battle still (the end of a drag may set it
                 // going again under the page): read it, turn it.
                 engine::GameObject* turn = nullptr;
-                if (!bot.dragging())
-                    world.ForEachActive<presentation::GuideManager>([&](presentation::GuideManager& guide) {
-                        if (guide.ResumeBtn && guide.ResumeBtn->gameObject().activeInHierarchy())
-                            turn = &guide.ResumeBtn->gameObject();
-                    });
+                if (guide && guide->ResumeBtn && !bot.dragging() && guide->ResumeBtn->gameObject().activeInHierarchy())
+                    turn = &guide->ResumeBtn->gameObject();
                 if (turn) {
                     p.Step(30);
                     p.Click(*turn);
