@@ -87,9 +87,8 @@ const data::List<data::LevelInfo>* ColourLevels(const std::string& color) {
     return nullptr;
 }
 
-GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const std::string& text, int fontSize,
-                      float textY = 0) {
-    engine::UIImage& cover = Image(world, parent, "Mask", {0, 0}, size, {0.03f, 0.03f, 0.05f, 0.86f}, "", true);
+GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const Caption& text, int fontSize, float textY = 0) {
+    engine::UIImage& cover = Image(world, parent, "Mask", {0, 0}, size, {0.03f, 0.03f, 0.05f, 0.95f}, "", true);
     // A button of its own that does nothing: the press stops here.
     auto& swallow = cover.gameObject().AddComponent<engine::Button>();
     swallow.highlightedColor = swallow.pressedColor = Color::White();
@@ -100,7 +99,7 @@ GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const std::st
 
 // ---- the level selection ----
 
-LevelOption& BuildColourTab(World& world, GameObject& window, const std::string& color, const std::string& label,
+LevelOption& BuildColourTab(World& world, GameObject& window, const std::string& color, const Caption& label,
                             Color tint, float x, LevelPrepareWindow& prepare) {
     GameObject& tab = Node(world, &window, "LevelOption_" + color, {x, -40});
     auto& back = tab.AddComponent<engine::UIImage>();
@@ -144,7 +143,7 @@ LevelOption& BuildColourTab(World& world, GameObject& window, const std::string&
     open.onClick.AddListener([ref] {
         if (ref) ref->ShowLayer2();
     });
-    option.mask = &LockCover(world, tab, {540, 820}, Tr(kTable, "BeginScence_FactionLocked"), 30, -90);
+    option.mask = &LockCover(world, tab, {540, 820}, Local(kTable, "BeginScence_FactionLocked"), 30, -90);
     return option;
 }
 
@@ -155,18 +154,18 @@ GameObject& BuildLevelSelection(World& world, GameObject& canvas, LevelPrepareWi
     shade.color = {0.04f, 0.05f, 0.08f, 1};
     shade.raycastTarget = true;
     // Children 0 and 1, then the three tabs at 2, 3 and 4.
-    Text(world, window, "Title", {0, 470}, Tr(kTable, "BeginScence_SelectLevel"), 48, kGoldColour, {800, 70});
+    Text(world, window, "Title", {0, 470}, Local(kTable, "BeginScence_SelectLevel"), 48, kGoldColour, {800, 70});
     engine::Ref<GameObject> windowRef(&window);
-    TextButton(world, window, "BackBtn", {800, 470}, {200, 70}, Tr(kTable, "BeginScence_Back"), 30)
+    TextButton(world, window, "BackBtn", {800, 470}, {200, 70}, Local(kTable, "BeginScence_Back"), 30)
         .onClick.AddListener([windowRef] {
             if (windowRef) windowRef->SetActive(false);
         });
-    LevelOption& black =
-        BuildColourTab(world, window, "black", Tr(kTable, "BeginScence_Black"), {0.75f, 0.75f, 0.8f, 1}, -580, prepare);
+    LevelOption& black = BuildColourTab(world, window, "black", Local(kTable, "BeginScence_Black"),
+                                        {0.75f, 0.75f, 0.8f, 1}, -580, prepare);
     LevelOption& blue =
-        BuildColourTab(world, window, "blue", Tr(kTable, "BeginScence_Blue"), {0.35f, 0.6f, 1, 1}, 0, prepare);
+        BuildColourTab(world, window, "blue", Local(kTable, "BeginScence_Blue"), {0.35f, 0.6f, 1, 1}, 0, prepare);
     LevelOption& red =
-        BuildColourTab(world, window, "red", Tr(kTable, "BeginScence_Red"), {1, 0.4f, 0.35f, 1}, 580, prepare);
+        BuildColourTab(world, window, "red", Local(kTable, "BeginScence_Red"), {1, 0.4f, 0.35f, 1}, 580, prepare);
     black.otherLevelOptions = {&blue, &red};
     blue.otherLevelOptions = {&black, &red};
     red.otherLevelOptions = {&black, &blue};
@@ -188,7 +187,7 @@ GameObject& BuildStoryWindow(World& world, GameObject& canvas) {
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
         engine::Button& tab = TextButton(world, window, "btn" + n, {-420.0f + 420.0f * k, 360}, {380, 76},
-                                         Tr("BgStoryTable", "BgStory_Title" + n), 28);
+                                         Local("BgStoryTable", "BgStory_Title" + n), 28);
         labels[k] = tab.gameObject().GetChild(0)->GetComponent<engine::UIText>();
         tab.onClick.AddListener([ref, k] {
             if (!ref) return;
@@ -210,15 +209,16 @@ GameObject& BuildStoryWindow(World& world, GameObject& canvas) {
     engine::Ref<GameObject>* storySlots[3] = {&story.story1, &story.story2, &story.story3};
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
-        *titleSlots[k] = &Text(world, titles, "title" + n, {0, 0}, Tr("BgStoryTable", "BgStory_Title" + n), 44,
+        *titleSlots[k] = &Text(world, titles, "title" + n, {0, 0}, Local("BgStoryTable", "BgStory_Title" + n), 44,
                                kGoldColour, {1200, 64})
                               .gameObject();
-        engine::UIText& body = Text(world, list.content(), "story" + n, {0, 0}, Tr("BgStoryTable", "BgStory_Story" + n),
-                                    32, Color::White(), {1180, 500}, engine::TextAlign::Left);
+        engine::UIText& body =
+            Text(world, list.content(), "story" + n, {0, 0}, Local("BgStoryTable", "BgStory_Story" + n), 32,
+                 Color::White(), {1180, 500}, engine::TextAlign::Left);
         *storySlots[k] = &body.gameObject();
     }
     engine::Ref<GameObject> windowRef(&window);
-    TextButton(world, window, "CloseBtn", {0, -375}, {240, 70}, Tr(kTable, "BeginScence_Back"), 30)
+    TextButton(world, window, "CloseBtn", {0, -375}, {240, 70}, Local(kTable, "BeginScence_Back"), 30)
         .onClick.AddListener([windowRef] {
             if (windowRef) windowRef->SetActive(false);
         });
@@ -233,8 +233,9 @@ engine::UIImage& BuildSplash(World& world, GameObject& canvas) {
         Image(world, canvas, "Corvane", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight},
               {0.02f, 0.02f, 0.04f, 0}, "", true);
     Image(world, splash.gameObject(), "Banner", {0, 40}, {1100, 260}, {0.55f, 0.25f, 0.15f, 1});
-    Text(world, splash.gameObject(), "Title", {0, 60}, Tr(kTable, "BeginScence_Title"), 110, kGoldColour, {1100, 150});
-    Text(world, splash.gameObject(), "Subtitle", {0, -140}, Tr(kTable, "BeginScence_Splash"), 40, kDimColour,
+    Text(world, splash.gameObject(), "Title", {0, 60}, Local(kTable, "BeginScence_Title"), 110, kGoldColour,
+         {1100, 150});
+    Text(world, splash.gameObject(), "Subtitle", {0, -140}, Local(kTable, "BeginScence_Splash"), 40, kDimColour,
          {1200, 60});
     splash.gameObject().SetActive(false);
     return splash;
@@ -480,7 +481,7 @@ void BuildBeginScene(World& world) {
     menu.LeftTroops = &left;
     menu.RightTroops = &right;
 
-    Text(world, canvas, "Title", {0, 330}, Tr(kTable, "BeginScence_Title"), 120, kGoldColour, {1200, 160});
+    Text(world, canvas, "Title", {0, 330}, Local(kTable, "BeginScence_Title"), 120, kGoldColour, {1200, 160});
     GameObject& difficulty = Node(world, &canvas, "DifficultWindow", {-760, 500});
     difficulty.AddComponent<DifficultWindow>().difficultText =
         &Text(world, difficulty, "Text", {0, 0}, "", 28, Color::White(), {360, 40}, engine::TextAlign::Left);
@@ -489,23 +490,23 @@ void BuildBeginScene(World& world) {
     engine::Ref<BeginScenceManager> self(&menu);
     GameObject& buttons = Node(world, &canvas, "Buttons", {0, 90});
     engine::Button& story = TextButton(world, buttons, "LevelBtn", {0, 0}, {420, 96},
-                                       Tr(kTable, "BeginScence_LevelBtn"), 40, {0.75f, 0.35f, 0.2f, 1});
+                                       Local(kTable, "BeginScence_LevelBtn"), 40, {0.75f, 0.35f, 0.2f, 1});
     menu.levelGameMask = &LockCover(world, story.gameObject(), {420, 96}, "", 20);
     engine::Button& rogue =
-        TextButton(world, buttons, "RogueBtn", {0, -120}, {420, 96}, Tr(kTable, "BeginScence_RogueBtn"), 40);
-    menu.rogueBtnMask = &LockCover(world, rogue.gameObject(), {420, 96}, Tr(kTable, "BeginScence_RogueLocked"), 24);
+        TextButton(world, buttons, "RogueBtn", {0, -120}, {420, 96}, Local(kTable, "BeginScence_RogueBtn"), 40);
+    menu.rogueBtnMask = &LockCover(world, rogue.gameObject(), {420, 96}, Local(kTable, "BeginScence_RogueLocked"), 24);
     rogue.onClick.AddListener([self] {
         if (self) self->LoadRogueBattleScence();
     });
     engine::Button& storyWindowBtn =
-        TextButton(world, buttons, "StoryBtn", {0, -240}, {420, 96}, Tr(kTable, "BeginScence_StoryBtn"), 40);
+        TextButton(world, buttons, "StoryBtn", {0, -240}, {420, 96}, Local(kTable, "BeginScence_StoryBtn"), 40);
     engine::Button& settings =
-        TextButton(world, buttons, "SettingBtn", {0, -360}, {420, 96}, Tr(kTable, "BeginScence_SettingBtn"), 40);
+        TextButton(world, buttons, "SettingBtn", {0, -360}, {420, 96}, Local(kTable, "BeginScence_SettingBtn"), 40);
     settings.onClick.AddListener([self] {
         if (self) self->OpenSettings();
     });
     engine::Button& quit =
-        TextButton(world, buttons, "QuitBtn", {0, -480}, {420, 96}, Tr(kTable, "BeginScence_QuitBtn"), 40);
+        TextButton(world, buttons, "QuitBtn", {0, -480}, {420, 96}, Local(kTable, "BeginScence_QuitBtn"), 40);
     quit.onClick.AddListener([self] {
         if (self) self->QuitGame();
     });

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "presentation/LocalText.h"
 
 namespace campaign {
 
@@ -26,10 +27,15 @@ engine::UIImage& Image(World& world, GameObject& parent, const std::string& name
     return img;
 }
 
-engine::UIText& Text(World& world, GameObject& parent, const std::string& name, Vec2 at, const std::string& text,
+engine::UIText& Text(World& world, GameObject& parent, const std::string& name, Vec2 at, const Caption& text,
                      int fontSize, Color color, Vec2 size, engine::TextAlign align) {
     auto& label = Node(world, &parent, name, at).AddComponent<engine::UIText>();
-    label.text = text;
+    if (text.localized()) {
+        label.text = Tr(text.table, text.key);
+        label.gameObject().AddComponent<presentation::LocalText>().SetEntry(text.table, text.key);
+    } else {
+        label.text = text.text;
+    }
     label.fontSize = fontSize;
     label.color = color;
     label.align = align;
@@ -38,7 +44,7 @@ engine::UIText& Text(World& world, GameObject& parent, const std::string& name, 
 }
 
 engine::Button& TextButton(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                           const std::string& caption, int fontSize, Color face) {
+                           const Caption& caption, int fontSize, Color face) {
     GameObject& g = Node(world, &parent, name, at);
     auto& back = g.AddComponent<engine::UIImage>();
     back.size = size;

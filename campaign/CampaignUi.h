@@ -16,14 +16,27 @@ class World;
 
 namespace campaign {
 
+// What a label shows: a fixed text, or an entry of the game's string tables that the
+// label follows (it redraws at once when the language changes).
+struct Caption {
+    std::string text;
+    std::string table, key;
+    Caption(const char* fixed) : text(fixed) {}
+    Caption(std::string fixed) : text(std::move(fixed)) {}
+    Caption(std::string t, std::string k) : table(std::move(t)), key(std::move(k)) {}
+    bool localized() const { return !table.empty(); }
+};
+// The entry `key` of `table`, followed by the label.
+inline Caption Local(std::string table, std::string key) { return Caption(std::move(table), std::move(key)); }
+
 engine::GameObject& Node(engine::World& world, engine::GameObject* parent, const std::string& name, engine::Vec2 at);
 engine::UIImage& Image(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                        engine::Vec2 size, engine::Color color, const std::string& image = "", bool hit = false);
 engine::UIText& Text(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                     const std::string& text, int fontSize, engine::Color color = engine::Color::White(),
+                     const Caption& text, int fontSize, engine::Color color = engine::Color::White(),
                      engine::Vec2 size = {0, 0}, engine::TextAlign align = engine::TextAlign::Center);
 engine::Button& TextButton(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                           engine::Vec2 size, const std::string& caption, int fontSize = 30,
+                           engine::Vec2 size, const Caption& caption, int fontSize = 30,
                            engine::Color face = {0.22f, 0.3f, 0.45f, 0.95f});
 // A full-screen canvas (its own root object) of that sorting order.
 engine::GameObject& ScreenCanvas(engine::World& world, const std::string& name, int sortingOrder = 0);

@@ -25,7 +25,7 @@ struct SceneFrame {
     ScenceLoadManager* loads = nullptr;
 };
 
-SceneFrame Frame(World& world, const std::string& title, Color background) {
+SceneFrame Frame(World& world, const Caption& title, Color background) {
     battle::RegisterBattleComponents();
     SceneFrame f;
     f.canvas = &ScreenCanvas(world, "Canvas");
@@ -35,7 +35,7 @@ SceneFrame Frame(World& world, const std::string& title, Color background) {
     return f;
 }
 
-void MenuButton(World& world, GameObject& canvas, const std::string& caption) {
+void MenuButton(World& world, GameObject& canvas, const Caption& caption) {
     TextButton(world, canvas, "BackBtn", {0, -420}, {340, 90}, caption, 32).onClick.AddListener([] {
         if (ScenceLoadManager::instance) ScenceLoadManager::instance->BackToMenu();
     });
@@ -50,12 +50,12 @@ const data::Ptr<data::LevelInfo>& RunLevel(const std::string& id) {
 }  // namespace
 
 void BuildShopScene(World& world) {
-    SceneFrame f = Frame(world, Tr("ShopScenceTable", "ShopScence_Title"), {0.08f, 0.1f, 0.12f, 1});
+    SceneFrame f = Frame(world, Local("ShopScenceTable", "ShopScence_Title"), {0.08f, 0.1f, 0.12f, 1});
     LevelPrepareWindow& prepare = BuildLevelPrepareWindow(world, *f.canvas);
     f.loads->prepareWindowInShop = &prepare;
     engine::Ref<LevelPrepareWindow> prepareRef(&prepare);
     // A new run: the first stage drawn from its pool, the run saved.
-    TextButton(world, *f.canvas, "NewGameBtn", {0, 120}, {420, 96}, Tr("ShopScenceTable", "ShopScence_NewGame"), 36,
+    TextButton(world, *f.canvas, "NewGameBtn", {0, 120}, {420, 96}, Local("ShopScenceTable", "ShopScence_NewGame"), 36,
                {0.75f, 0.35f, 0.2f, 1})
         .onClick.AddListener([&world, prepareRef] {
             run::PlayerData& run = battle::RunState();
@@ -69,7 +69,7 @@ void BuildShopScene(World& world) {
         });
     // The saved run, when there is one.
     engine::Button& resume =
-        TextButton(world, *f.canvas, "ResumeBtn", {0, 0}, {420, 96}, Tr("ShopScenceTable", "ShopScence_Resume"), 36);
+        TextButton(world, *f.canvas, "ResumeBtn", {0, 0}, {420, 96}, Local("ShopScenceTable", "ShopScence_Resume"), 36);
     resume.gameObject().SetActive(data::GameData::resumePlayerData->ifHaveResumeData);
     resume.onClick.AddListener([prepareRef] {
         run::PlayerData& run = battle::RunState();
@@ -79,16 +79,16 @@ void BuildShopScene(World& world) {
         if (prepareRef) prepareRef->Open(RunLevel(run.curLevelID));
     });
     TextButton(world, *f.canvas, "CardBattleBtn", {0, -120}, {420, 96},
-               Tr("CardBattleScenceTable", "CardBattleScence_Title"), 36)
+               Local("CardBattleScenceTable", "CardBattleScence_Title"), 36)
         .onClick.AddListener([] {
             if (ScenceLoadManager::instance) ScenceLoadManager::instance->LoadCardbattleScence();
         });
-    MenuButton(world, *f.canvas, Tr("ShopScenceTable", "ShopScence_Back"));
+    MenuButton(world, *f.canvas, Local("ShopScenceTable", "ShopScence_Back"));
     prepare.gameObject().SetSiblingIndex(f.canvas->childCount() - 1);
 }
 
 void BuildRogueShopScene(World& world) {
-    SceneFrame f = Frame(world, Tr("RogueShopScenceTable", "RogueShopScence_Title"), {0.1f, 0.09f, 0.12f, 1});
+    SceneFrame f = Frame(world, Local("RogueShopScenceTable", "RogueShopScence_Title"), {0.1f, 0.09f, 0.12f, 1});
     GameObject& credit = Node(world, f.canvas, "PlayerCreditWindow", {-760, 500});
     credit.AddComponent<PlayerCreditWindow>().text =
         &Text(world, credit, "Text", {0, 0}, "", 26, Color::White(), {360, 40}, engine::TextAlign::Left);
@@ -100,21 +100,21 @@ void BuildRogueShopScene(World& world) {
     LevelPrepareWindow& prepare = BuildLevelPrepareWindow(world, *f.canvas);
     f.loads->prepareWindowInShop = &prepare;
     TextButton(world, *f.canvas, "NextLevelBtn", {0, 60}, {420, 96},
-               Tr("RogueShopScenceTable", "RogueShopScence_NextLevel"), 36, {0.75f, 0.35f, 0.2f, 1})
+               Local("RogueShopScenceTable", "RogueShopScence_NextLevel"), 36, {0.75f, 0.35f, 0.2f, 1})
         .onClick.AddListener([] {
             if (ScenceLoadManager::instance) ScenceLoadManager::instance->RogueBattlePrepare();
         });
-    MenuButton(world, *f.canvas, Tr("ShopScenceTable", "ShopScence_Back"));
+    MenuButton(world, *f.canvas, Local("ShopScenceTable", "ShopScence_Back"));
     prepare.gameObject().SetSiblingIndex(f.canvas->childCount() - 1);
 }
 
 void BuildCardBattleScene(World& world) {
-    SceneFrame f = Frame(world, Tr("CardBattleScenceTable", "CardBattleScence_Title"), {0.09f, 0.12f, 0.1f, 1});
-    Text(world, *f.canvas, "Hint", {0, 0}, Tr("CardBattleScenceTable", "CardBattleScence_Hint"), 32, kDimColour,
+    SceneFrame f = Frame(world, Local("CardBattleScenceTable", "CardBattleScence_Title"), {0.09f, 0.12f, 0.1f, 1});
+    Text(world, *f.canvas, "Hint", {0, 0}, Local("CardBattleScenceTable", "CardBattleScence_Hint"), 32, kDimColour,
          {1400, 60});
     Text(world, *f.canvas, "Cards", {0, -80},
          "牌组 " + std::to_string(battle::RunState().playerCardInfos->size()) + " 张", 28, Color::White(), {600, 50});
-    MenuButton(world, *f.canvas, Tr("CardBattleScenceTable", "CardBattleScence_Back"));
+    MenuButton(world, *f.canvas, Local("CardBattleScenceTable", "CardBattleScence_Back"));
 }
 
 }  // namespace campaign

@@ -122,7 +122,7 @@ void BuildRewardScene(World& world) {
     panel.size = {1500, 900};
     panel.color = kPanelColour;
     auto& reward = g.AddComponent<RewardWindow>();
-    Text(world, g, "Title", {0, 390}, Tr(kTable, "RewardScence_Title"), 52, kGoldColour, {1000, 70});
+    Text(world, g, "Title", {0, 390}, Local(kTable, "RewardScence_Title"), 52, kGoldColour, {1000, 70});
     Image(world, g, "Frame", {-480, 150}, {300, 300}, {0.15f, 0.17f, 0.24f, 1});
     reward.troopImage = &Image(world, g, "TroopImage", {-480, 150}, {260, 260}, Color::White());
     reward.troopName = &Text(world, g, "TroopName", {-480, -40}, "", 40, Color::White(), {400, 56});
@@ -145,12 +145,12 @@ void BuildRewardScene(World& world) {
 
     engine::Ref<RewardWindow> ref(&reward);
     engine::Button& next = TextButton(world, g, "ToNextLevelBtn", {220, -390}, {300, 90},
-                                      Tr(kTable, "RewardScence_NextLevel"), 36, {0.75f, 0.35f, 0.2f, 1});
+                                      Local(kTable, "RewardScence_NextLevel"), 36, {0.75f, 0.35f, 0.2f, 1});
     next.onClick.AddListener([ref] {
         if (ref) ref->ToNextLevelBtn();
     });
     reward.toNextLevelBtn = &next.gameObject();
-    TextButton(world, canvas, "MenuBtn", {-220, -390}, {300, 90}, Tr(kTable, "RewardScence_Menu"), 32)
+    TextButton(world, canvas, "MenuBtn", {-220, -390}, {300, 90}, Local(kTable, "RewardScence_Menu"), 32)
         .onClick.AddListener([] {
             if (ScenceLoadManager::instance) ScenceLoadManager::instance->BackToMenu();
         });
@@ -164,7 +164,7 @@ void BuildRewardScene(World& world) {
     shade.size = {1100, 420};
     shade.color = {0.12f, 0.1f, 0.06f, 0.98f};
     shade.raycastTarget = true;
-    Text(world, thanks, "Text", {0, 60}, Tr(kTable, "RewardScence_Thanks"), 40, kGoldColour, {1000, 160});
+    Text(world, thanks, "Text", {0, 60}, Local(kTable, "RewardScence_Thanks"), 40, kGoldColour, {1000, 160});
     engine::Ref<GameObject> thanksRef(&thanks);
     TextButton(world, thanks, "CloseBtn", {0, -120}, {260, 80}, "好的", 32).onClick.AddListener([thanksRef] {
         if (thanksRef) thanksRef->SetActive(false);

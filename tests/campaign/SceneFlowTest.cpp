@@ -9,6 +9,7 @@
 #include "campaign/ScenceLoadManager.h"
 #include "campaign/SkillPreview.h"
 #include "engine/core/Error.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
@@ -335,6 +336,18 @@ TEST_F(SceneFlowTest, TheShowcaseFightsWithoutABattleAndTheSettingsOpenOverTheMe
     player->Step();
     player->Click("Buttons", "QuitBtn");
     EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(SceneFlowTest, TheMenusTextsFollowTheLanguageAtOnce) {
+    OpenGame();
+    const auto* label = player->Find("Buttons", "LevelBtn/Label").GetComponent<engine::UIText>();
+    EXPECT_EQ(label->text, "剧情关卡");
+    engine::Localization::Shared().SelectLanguage("en");
+    EXPECT_EQ(label->text, "Story");
+    EXPECT_EQ(player->Find("Buttons", "RogueBtn/Mask/Text").GetComponent<engine::UIText>()->text,
+              "Opens after the sixth black level");
+    engine::Localization::Shared().SelectLanguage("zh");
+    EXPECT_EQ(label->text, "剧情关卡");
 }
 
 TEST_F(SceneFlowTest, EveryNamedSceneOpensForALookAndAnUnknownNameIsListed) {
