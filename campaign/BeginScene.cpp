@@ -23,6 +23,7 @@
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
 #include "presentation/AudioManager.h"
+#include "presentation/GameTips.h"
 #include "presentation/PresentationComponents.h"
 #include "roster/RosterComponents.h"
 #include "run/PlayerData.h"
@@ -481,7 +482,7 @@ void BuildBeginScene(World& world) {
     menu.LeftTroops = &left;
     menu.RightTroops = &right;
 
-    Text(world, canvas, "Title", {0, 330}, Local(kTable, "BeginScence_Title"), 120, kGoldColour, {1200, 160});
+    Text(world, canvas, "Title", {0, 370}, Local(kTable, "BeginScence_Title"), 120, kGoldColour, {1200, 160});
     GameObject& difficulty = Node(world, &canvas, "DifficultWindow", {-760, 500});
     difficulty.AddComponent<DifficultWindow>().difficultText =
         &Text(world, difficulty, "Text", {0, 0}, "", 28, Color::White(), {360, 40}, engine::TextAlign::Left);
@@ -524,6 +525,11 @@ void BuildBeginScene(World& world) {
     storyWindowBtn.onClick.AddListener([storyRef] {
         if (storyRef) storyRef->SetActive(true);
     });
+    // A tip from the tips table between the title and the buttons.
+    GameObject& tips = world.Instantiate(presentation::GameTips::kTemplate, &canvas);
+    tips.transform().SetLocalPosition({0, 200});
+    tips.transform().SetLocalScale({0.62f, 0.62f});
+    tips.SetSiblingIndex(buttons.GetSiblingIndex());
     menu.Corvane = &BuildSplash(world, canvas);
 }
 
