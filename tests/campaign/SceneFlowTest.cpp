@@ -338,6 +338,29 @@ TEST_F(SceneFlowTest, TheShowcaseFightsWithoutABattleAndTheSettingsOpenOverTheMe
     EXPECT_TRUE(world->quitRequested());
 }
 
+TEST_F(SceneFlowTest, TheShowcaseWaveEvensTheSidesAndStopsAtSeven) {
+    OpenGame();
+    auto& menu = *player->Find("Canvas").GetComponent<campaign::BeginScenceManager>();
+    auto& ids = data::GameData::TroopIDList;  // the charge tower is never shown: keep the draw from skipping
+    ids.erase(std::remove(ids.begin(), ids.end(), "001001003"), ids.end());
+    struct Case {
+        int left, right, addedLeft, addedRight;
+    };
+    for (const Case& c : {Case{7, 7, 0, 0}, Case{5, 7, 3, 0}, Case{7, 5, 0, 3}, Case{3, 3, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.left) + " left, " + std::to_string(c.right) + " right");
+        for (auto* side : {menu.LeftTroops.get(), menu.RightTroops.get()}) {
+            for (const auto& child : side->children()) world->Destroy(*child);
+        }
+        player->Step();
+        for (int k = 0; k < c.left; ++k) world->CreateObject("Stand-in", menu.LeftTroops.get());
+        for (int k = 0; k < c.right; ++k) world->CreateObject("Stand-in", menu.RightTroops.get());
+        menu.troopCD = 2.99f;
+        player->Step(3);  // the wave, and the frame after in which its spawners add their units
+        EXPECT_EQ(menu.LeftTroops->childCount(), c.left + c.addedLeft);
+        EXPECT_EQ(menu.RightTroops->childCount(), c.right + c.addedRight);
+    }
+}
+
 TEST_F(SceneFlowTest, TheMenusTextsFollowTheLanguageAtOnce) {
     OpenGame();
     const auto* label = player->Find("Buttons", "LevelBtn/Label").GetComponent<engine::UIText>();
