@@ -115,14 +115,14 @@ LevelOption& BuildColourTab(World& world, GameObject& window, const std::string&
     for (size_t k = 0; list && k < list->size(); ++k) {
         const data::LevelInfo& level = *(*list)[k];
         engine::Button& button = TextButton(world, levels, level.ID, {0, 260.0f - 110.0f * static_cast<float>(k)},
-                                            {440, 92}, "第 " + std::to_string(data::LevelNumber(level.ID)) + " 关", 34,
+                                            {440, 92}, Says("Campaign_Level", data::LevelNumber(level.ID)), 34,
                                             {tint.r * 0.6f, tint.g * 0.6f, tint.b * 0.6f, 1});
         Text(world, button.gameObject(), "Id", {150, -28}, level.ID, 16, kDimColour, {140, 24});
         auto& levelBtn = button.gameObject().AddComponent<LevelBtn>();
         levelBtn.levelID = level.ID;
         levelBtn.SelectLevelWindow = &window;
         levelBtn.LevelPrepareWindow = &prepare;
-        levelBtn.mask = &LockCover(world, button.gameObject(), {440, 92}, "未解锁", 28);
+        levelBtn.mask = &LockCover(world, button.gameObject(), {440, 92}, Says("Campaign_Locked"), 28);
         engine::Ref<LevelBtn> ref(&levelBtn);
         button.onClick.AddListener([ref] {
             if (ref) ref->SetLevelID();

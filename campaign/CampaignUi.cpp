@@ -31,8 +31,12 @@ engine::UIText& Text(World& world, GameObject& parent, const std::string& name, 
                      int fontSize, Color color, Vec2 size, engine::TextAlign align) {
     auto& label = Node(world, &parent, name, at).AddComponent<engine::UIText>();
     if (text.localized()) {
-        label.text = Tr(text.table, text.key);
-        label.gameObject().AddComponent<presentation::LocalText>().SetEntry(text.table, text.key);
+        auto& local = label.gameObject().AddComponent<presentation::LocalText>();
+        local.SetEntry(text.table, text.key);
+        if (text.argument >= 0) local.SetArgument(text.argument);
+        label.text = text.argument >= 0 ? engine::Localization::Shared().GetString(text.table, text.key,
+                                                                                   {std::to_string(text.argument)})
+                                        : Tr(text.table, text.key);
     } else {
         label.text = text.text;
     }

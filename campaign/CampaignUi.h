@@ -23,11 +23,14 @@ struct Caption {
     std::string table, key;
     Caption(const char* fixed) : text(fixed) {}
     Caption(std::string fixed) : text(std::move(fixed)) {}
-    Caption(std::string t, std::string k) : table(std::move(t)), key(std::move(k)) {}
+    Caption(std::string t, std::string k, int arg = -1) : table(std::move(t)), key(std::move(k)), argument(arg) {}
     bool localized() const { return !table.empty(); }
+    int argument = -1;  // the entry's "{0}", when 0 or more
 };
 // The entry `key` of `table`, followed by the label.
 inline Caption Local(std::string table, std::string key) { return Caption(std::move(table), std::move(key)); }
+// An entry of the campaign's own table ("CampaignTable"), with its "{0}" when given.
+inline Caption Says(std::string key, int argument = -1) { return Caption("CampaignTable", std::move(key), argument); }
 
 engine::GameObject& Node(engine::World& world, engine::GameObject* parent, const std::string& name, engine::Vec2 at);
 engine::UIImage& Image(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,

@@ -91,9 +91,11 @@ TroopDescription BuildDescription(engine::World& world, GameObject& window, cons
     back.raycastTarget = false;
     d.portrait = &Image(world, area, "Portrait", {-860, 30}, {96, 96}, Color::White());
     d.name = &Text(world, area, "Name", {-690, 62}, "", 28, kGoldColour, {220, 38}, engine::TextAlign::Left);
-    Text(world, area, "AtkLabel", {-750, 20}, "攻击类型", 20, kDimColour, {100, 28}, engine::TextAlign::Left);
+    Text(world, area, "AtkLabel", {-750, 20}, Says("Campaign_AtkType"), 20, kDimColour, {100, 28},
+         engine::TextAlign::Left);
     d.atkType = &Text(world, area, "AtkType", {-640, 20}, "", 22, Color::White(), {100, 28}, engine::TextAlign::Left);
-    Text(world, area, "DefLabel", {-750, -16}, "防御类型", 20, kDimColour, {100, 28}, engine::TextAlign::Left);
+    Text(world, area, "DefLabel", {-750, -16}, Says("Campaign_DefType"), 20, kDimColour, {100, 28},
+         engine::TextAlign::Left);
     d.defType = &Text(world, area, "DefType", {-640, -16}, "", 22, Color::White(), {100, 28}, engine::TextAlign::Left);
     d.numbers = &Text(world, area, "Numbers", {-745, -62}, "", 16, kDimColour, {330, 50}, engine::TextAlign::Left);
     GameObject& content = Node(world, &area, "DesContent", {150, 0});
@@ -243,15 +245,15 @@ LevelPrepareWindow& BuildLevelPrepareWindow(engine::World& world, GameObject& pa
     auto& window = g.AddComponent<LevelPrepareWindow>();
     window.title = &Text(world, g, "Title", {-80, 490}, "", 34, kGoldColour, {1500, 50});
 
-    Text(world, g, "EnemyLabel", {-860, 400}, "敌方兵种", 26, {1, 0.6f, 0.55f, 1}, {180, 40});
+    Text(world, g, "EnemyLabel", {-860, 400}, Says("Campaign_EnemyTroops"), 26, {1, 0.6f, 0.55f, 1}, {180, 40});
     window.EnemyIconContent = &Node(world, &g, "EnemyIconContent", {60, 400});
     window.enemyDes = BuildDescription(world, g, "EnemyDes", 218);
 
-    Text(world, g, "SelectableLabel", {-860, 30}, "可选兵种", 26, {0.6f, 0.8f, 1, 1}, {180, 40});
+    Text(world, g, "SelectableLabel", {-860, 30}, Says("Campaign_SelectableTroops"), 26, {0.6f, 0.8f, 1, 1}, {180, 40});
     window.SelectableIconContent = &Node(world, &g, "SelectableIconContent", {60, 30});
     window.selectableDes = BuildDescription(world, g, "SelectableDes", -152);
 
-    Text(world, g, "RosterLabel", {-860, -410}, "出战兵种", 26, Color::White(), {180, 40});
+    Text(world, g, "RosterLabel", {-860, -410}, Says("Campaign_Roster"), 26, Color::White(), {180, 40});
     engine::Ref<LevelPrepareWindow> ref(&window);
     for (int i = 0; i < kRosterLimit; ++i) {
         GameObject& slotObject = Node(world, &g, "PlayerTroopIcon" + std::to_string(i), {-600.0f + 170 * i, -410});
@@ -271,14 +273,14 @@ LevelPrepareWindow& BuildLevelPrepareWindow(engine::World& world, GameObject& pa
         remove.gameObject().SetActive(false);
         window.selectedTroopIcons.emplace_back(&slot);
     }
-    Text(world, g, "RosterHint", {-90, -490}, "点可选兵种加入（最多 4 个），点 × 移出", 20, kDimColour, {700, 30});
-    engine::Button& battle =
-        TextButton(world, g, "BattleBtn", {700, -410}, {300, 100}, "出战", 40, {0.75f, 0.35f, 0.2f, 1});
+    Text(world, g, "RosterHint", {-90, -490}, Says("Campaign_RosterHint"), 20, kDimColour, {700, 30});
+    engine::Button& battle = TextButton(world, g, "BattleBtn", {700, -410}, {300, 100}, Says("Campaign_ToBattle"), 40,
+                                        {0.75f, 0.35f, 0.2f, 1});
     window.battleBtn = &battle;
     battle.onClick.AddListener([] {
         if (ScenceLoadManager::instance) ScenceLoadManager::instance->LoadBattleSecnce();
     });
-    TextButton(world, g, "BackBtn", {860, 490}, {160, 60}, "返回菜单", 26).onClick.AddListener([] {
+    TextButton(world, g, "BackBtn", {860, 490}, {160, 60}, Says("Campaign_BackToMenu"), 26).onClick.AddListener([] {
         if (ScenceLoadManager::instance) ScenceLoadManager::instance->BackToMenu();
     });
     g.SetActive(false);

@@ -27,7 +27,7 @@ const char* const kTable = "RewardScenceTable";
 
 bool LastOfColour(const std::string& id) { return id == "002000006" || id == "002001006" || id == kLastStoryLevel; }
 
-engine::UIText& Stat(World& world, GameObject& parent, const std::string& name, const std::string& label, Vec2 at) {
+engine::UIText& Stat(World& world, GameObject& parent, const std::string& name, const Caption& label, Vec2 at) {
     Text(world, parent, name + "Label", at, label, 26, kDimColour, {140, 40}, engine::TextAlign::Left);
     return Text(world, parent, name, {at.x + 150, at.y}, "", 28, Color::White(), {200, 40}, engine::TextAlign::Left);
 }
@@ -126,12 +126,12 @@ void BuildRewardScene(World& world) {
     Image(world, g, "Frame", {-480, 150}, {300, 300}, {0.15f, 0.17f, 0.24f, 1});
     reward.troopImage = &Image(world, g, "TroopImage", {-480, 150}, {260, 260}, Color::White());
     reward.troopName = &Text(world, g, "TroopName", {-480, -40}, "", 40, Color::White(), {400, 56});
-    reward.atkType = &Stat(world, g, "AtkType", "攻击类型", {-110, 250});
-    reward.defType = &Stat(world, g, "DefType", "防御类型", {-110, 195});
-    reward.atk = &Stat(world, g, "Atk", "攻击", {-110, 140});
-    reward.hp = &Stat(world, g, "Hp", "生命", {-110, 85});
-    reward.def = &Stat(world, g, "Def", "防御", {-110, 30});
-    reward.speed = &Stat(world, g, "Speed", "速度", {-110, -25});
+    reward.atkType = &Stat(world, g, "AtkType", Says("Campaign_AtkType"), {-110, 250});
+    reward.defType = &Stat(world, g, "DefType", Says("Campaign_DefType"), {-110, 195});
+    reward.atk = &Stat(world, g, "Atk", Says("Campaign_Atk"), {-110, 140});
+    reward.hp = &Stat(world, g, "Hp", Says("Campaign_Hp"), {-110, 85});
+    reward.def = &Stat(world, g, "Def", Says("Campaign_Def"), {-110, 30});
+    reward.speed = &Stat(world, g, "Speed", Says("Campaign_Speed"), {-110, -25});
     GameObject& view = Node(world, &g, "SkillVideo", {450, 140});
     auto& preview = view.AddComponent<SkillPreview>();
     preview.size = {420, 320};
@@ -166,9 +166,10 @@ void BuildRewardScene(World& world) {
     shade.raycastTarget = true;
     Text(world, thanks, "Text", {0, 60}, Local(kTable, "RewardScence_Thanks"), 40, kGoldColour, {1000, 160});
     engine::Ref<GameObject> thanksRef(&thanks);
-    TextButton(world, thanks, "CloseBtn", {0, -120}, {260, 80}, "好的", 32).onClick.AddListener([thanksRef] {
-        if (thanksRef) thanksRef->SetActive(false);
-    });
+    TextButton(world, thanks, "CloseBtn", {0, -120}, {260, 80}, Says("Campaign_Ok"), 32)
+        .onClick.AddListener([thanksRef] {
+            if (thanksRef) thanksRef->SetActive(false);
+        });
     thanks.SetActive(false);
     reward.thankWindow = &thanks;
 }
