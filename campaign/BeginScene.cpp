@@ -89,7 +89,7 @@ const data::List<data::LevelInfo>* ColourLevels(const std::string& color) {
 }
 
 GameObject& LockCover(World& world, GameObject& parent, Vec2 size, const Caption& text, int fontSize, float textY = 0) {
-    engine::UIImage& cover = Image(world, parent, "Mask", {0, 0}, size, {0.03f, 0.03f, 0.05f, 0.95f}, "", true);
+    engine::UIImage& cover = Image(world, parent, "Mask", {0, 0}, size, {0.03f, 0.03f, 0.05f, 1}, "", true);
     // A button of its own that does nothing: the press stops here.
     auto& swallow = cover.gameObject().AddComponent<engine::Button>();
     swallow.highlightedColor = swallow.pressedColor = Color::White();
