@@ -12,6 +12,7 @@
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
+#include "presentation/AudioManager.h"
 #include "roster/towers/PortalTower.h"
 #include "tests/campaign/CampaignFixture.h"
 
@@ -190,11 +191,15 @@ TEST_F(SceneFlowTest, DescribingATroopShowsItsTypesAndEachOpenSkillPlayedByTheTr
 TEST_F(SceneFlowTest, AStoryLossGoesBackToTheMenuAWinToTheRewardWithBothUnlocksSaved) {
     OpenGame();
     Level("002000006").ifUnlocked = true;
+    const auto music = [] { return presentation::AudioManager::instance->curBGM; };
+    EXPECT_EQ(music(), "Audio/beginBGM.wav");
     EnterLevel("002000006");
     Pick("001000001");
     ToBattle();
+    EXPECT_EQ(music(), "Audio/battleBGM.wav");
     EndBattle(false);
     EXPECT_EQ(world->activeScene(), "H-BeginScence");
+    EXPECT_EQ(music(), "Audio/beginBGM.wav");
     EXPECT_TRUE(run().playerTroops.empty());
     EXPECT_EQ(run().curLevelID, "");
 
@@ -203,6 +208,7 @@ TEST_F(SceneFlowTest, AStoryLossGoesBackToTheMenuAWinToTheRewardWithBothUnlocksS
     ToBattle();
     EndBattle(true);
     ASSERT_EQ(world->activeScene(), "H-RewardScence");
+    EXPECT_EQ(music(), "Audio/rewardBGM.wav");
     player->Step();
     // The first blue level and the first blue troop, in memory and in the saved files.
     EXPECT_TRUE(Level("002001001").ifUnlocked);
