@@ -19,6 +19,7 @@
 #include "data/Identifiers.h"
 #include "data/LoadStaticData.h"
 #include "effects/GroundEffectManager.h"
+#include "effects/RogueEffectManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -325,6 +326,7 @@ BattleSceneParts BuildBattleScene(World& world) {
     // The tower options and the ground effects take part in every battle.
     AddTowerOptionsToBattle();
     effects::AddGroundEffectsToBattle();
+    effects::InstallRogueEffects();
     BattleSceneParts parts;
 
     GameObject& cameraObject = world.CreateObject("Main Camera");
@@ -366,9 +368,11 @@ BattleSceneParts BuildBattleScene(World& world) {
     parts.managers = &managers;
     for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
 
+    // The helpers window copies the run's helper counts before the battle's set-up
+    // announces BattleStart (perks change those counts then).
+    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     auto& manager = managers.AddComponent<BattleManager>();
     auto& generator = managers.AddComponent<EnemyGenerateManager>();
-    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     manager.playerTroops = &playerTroops;
     manager.enemyTroops = &enemyTroops;
     manager.playerTower = &playerTower;

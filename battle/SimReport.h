@@ -1,7 +1,9 @@
 #pragma once
 // What one headless battle reports, and the command line of lanebattle-sim.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace battle {
@@ -22,6 +24,8 @@ struct BattleOutcome {
     uint64_t frames = 0;              // frames played (1/60 s of real time each)
     uint64_t unitFrames = 0;          // units alive summed over the frames: / frames is the mean crowd
     std::vector<TroopDamage> troops;  // in the order the troops first dealt or took damage
+    // For each owned perk, how many times it acted; "perks" in the JSON line when any is owned.
+    std::vector<std::pair<std::string, int>> perks;
 };
 
 // One line of plain text:
@@ -45,6 +49,14 @@ struct SimOptions {
     std::string dataDir;
     std::string saveDir;
     bool campaign = false;  // the whole story campaign through the real scenes instead of one level
+    // The run state before the battle: owned perks, hired helpers "ID:COUNT", credit,
+    // the tower's hit points (a run level carries them over). Checked against the
+    // registry when it is loaded.
+    std::vector<std::string> perks;
+    std::vector<std::string> helpers;
+    std::optional<float> credit;
+    std::optional<float> towerHp;
+    bool perkReport = false;  // the balance table of every perk instead of single battles
     bool help = false;
 };
 

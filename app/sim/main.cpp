@@ -13,6 +13,7 @@
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
 #include "data/Log.h"
+#include "effects/PerkSim.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Memory.h"
@@ -56,6 +57,9 @@ int Run(const battle::SimOptions& options) {
     data::SetLogSink([](const std::string&) {});
     if (options.campaign) return campaign::RunCampaignSim(options);
     battle::EnsureRegistryLoaded();
+    effects::CheckPerkOptions(options);
+    if (options.perkReport) return effects::RunPerkReport(options);
+    const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
     int peakUnits = 0;
@@ -68,6 +72,7 @@ int Run(const battle::SimOptions& options) {
         setup.timeLimit = options.timeLimit;
         setup.sceneCost = options.sceneCost;
         if (options.passive) setup.bot = battle::BotStyle::Passive;
+        if (runState) effects::AddPerksToSetup(options, options.perks, setup);
         if (options.trace > 0) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };
