@@ -13,6 +13,7 @@
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
+#include "cards/CardBattleBot.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
 #include "engine/core/Error.h"
@@ -59,6 +60,7 @@ int Run(const battle::SimOptions& options) {
     data::SetLogSink([](const std::string&) {});
     if (options.campaign) return campaign::RunCampaignSim(options);
     battle::EnsureRegistryLoaded();
+    if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
     const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
