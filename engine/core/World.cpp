@@ -11,6 +11,7 @@
 #include "engine/core/Error.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -406,10 +407,11 @@ using Json = nlohmann::ordered_json;
 Json ParseTemplate(const std::string& file, const std::string& path) {
     auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
+    CheckJsonDepth(*text, file);
     Json parsed;
     try {
         parsed = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number out of range (1e400)
         throw EngineError(file + ": malformed template: " + e.what());
     }
     if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
