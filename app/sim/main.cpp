@@ -11,6 +11,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
+#include "data/GameData.h"
 #include "data/Log.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
@@ -53,7 +54,12 @@ int Run(const battle::SimOptions& options) {
     }
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
+    // These battles never loaded the saved run, so they leave it as it is.
+    data::GameData::savesRun = false;
     battle::EnsureRegistryLoaded();
+    // A save moved aside or a value put back to its default: said once, as the game does.
+    for (const std::string& problem : data::GameData::saveProblems)
+        std::fprintf(stderr, "lanebattle-sim: %s\n", problem.c_str());
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
     int peakUnits = 0;
