@@ -232,12 +232,13 @@ private:
         if (matched == object.size()) return;
         // Some keys are not fields of this record.
         Json extras = Json::object();
-        for (const auto& [key, value] : object) {
+        for (const auto& entry : object) {
+            const std::string& key = entry.first;  // a name, not a binding: lambdas of every compiler may use it
             bool known = false;
             T::Fields(record, [&](const char* name, auto&) { known = known || key == name; });
             if (known) continue;
             if (mode_ == ReadMode::Shipped) FailAt(key.c_str(), "unknown key");
-            extras[key] = value;
+            extras[key] = entry.second;
         }
         if constexpr (HasExtraKeys<T>) record.extraKeys.keys = std::make_shared<const Json>(std::move(extras));
     }

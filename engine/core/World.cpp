@@ -440,9 +440,12 @@ struct World::Template {
     };
     std::map<const Json*, Entry> entries;
 
-    static std::shared_ptr<Template> Load(const std::string& path) {
+    static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>>& Cache() {
         static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
-        auto& loaded = cache[path];
+        return cache;
+    }
+    static std::shared_ptr<Template> Load(const std::string& path) {
+        auto& loaded = Cache()[path];
         const std::string& dataRoot = Files::DataRoot();
         for (const auto& t : loaded)
             if (t->dataRoot == dataRoot) return t;
@@ -464,6 +467,8 @@ struct World::Template {
         return it->second;
     }
 };
+
+void World::ForgetTemplates() { Template::Cache().clear(); }
 
 // Error messages name the file and the key path ("root.children[0].components[1].type");
 // the paths are spelled out only when something is wrong.
