@@ -30,6 +30,21 @@ void PlayerCoinWindow::GetRich() {
     data::GameData::SavePlayerInfos(data::GameData::playerInfo);
 }
 
+namespace {
+
+// The statistics know a unit by the first nine letters of its root's name; for the
+// towers ("PlayerPortalTower", "EnemyPortalTower") that is no troop identifier, so
+// their rows take the icon of the tower's own record.
+std::string RowIcon(const std::string& id) {
+    std::string troop = id;
+    if (id == std::string("PlayerPortalTower").substr(0, 9)) troop = "001000100";
+    if (id == std::string("EnemyPortalTower").substr(0, 9)) troop = "001100000";
+    const auto* record = data::GameData::troopIDToInfo.find(troop);
+    return record && *record ? (*record)->iconPath : "";
+}
+
+}  // namespace
+
 void BattleEndWindow::UpdataDataScroll() {
     BattleManager* battle = CurrentBattle();
     if (!battle) return;
@@ -39,8 +54,7 @@ void BattleEndWindow::UpdataDataScroll() {
     int rows = 0;
     for (const auto& [id, dealt] : battle->troopDealDamageDic) {
         engine::GameObject& row = world().Instantiate(TroopDamageWindow, content.get());
-        const auto* record = data::GameData::troopIDToInfo.find(id);
-        const std::string icon = record && *record ? (*record)->iconPath : "";
+        const std::string icon = RowIcon(id);
         const float* hurt = battle->troopGetHurtDic.find(id);
         if (auto* window = row.GetComponent<battle::TroopDamageWindow>())
             window->SetWindowData(icon, maxDealt, dealt, maxHurt, hurt ? *hurt : 0.0f);

@@ -19,6 +19,7 @@
 #include "data/Identifiers.h"
 #include "data/LoadStaticData.h"
 #include "effects/GroundEffectManager.h"
+#include "effects/RogueEffectManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -194,11 +195,12 @@ RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroo
         frame.color = {0.15f, 0.17f, 0.24f, 0.95f};
         frame.raycastTarget = true;
         auto& icon = slot.AddComponent<BattleTroopIcon>();
-        icon.troopImg = &Image(world, slot, "TroopImg", {0, 8}, {112, 112}, Color::White());
-        icon.readyText = &Text(world, slot, "ReadyText", {0, -50}, "", 22, Color::White(), {140, 30});
-        icon.cost = &Text(world, slot, "Cost", {-16, 56}, "", 18, kGold, {100, 24}, engine::TextAlign::Left);
+        // Three rows that never overlap: cost and count on top, the picture, the state below.
+        icon.troopImg = &Image(world, slot, "TroopImg", {0, -1}, {84, 84}, Color::White());
+        icon.readyText = &Text(world, slot, "ReadyText", {0, -56}, "", 20, Color::White(), {136, 24});
+        icon.cost = &Text(world, slot, "Cost", {-18, 55}, "", 18, kGold, {96, 24}, engine::TextAlign::Left);
         icon.curCount =
-            &Text(world, slot, "CurCount", {48, 56}, "", 20, Color::White(), {40, 24}, engine::TextAlign::Right);
+            &Text(world, slot, "CurCount", {46, 55}, "", 18, Color::White(), {40, 24}, engine::TextAlign::Right);
         icon.PlayerReadyTroops = &readyTroops;
         icon.PlayerTroops = &playerTroops;
         icon.AvailableRect = bar.availableRect;
@@ -324,6 +326,7 @@ BattleSceneParts BuildBattleScene(World& world) {
     // The tower options and the ground effects take part in every battle.
     AddTowerOptionsToBattle();
     effects::AddGroundEffectsToBattle();
+    effects::InstallRogueEffects();
     BattleSceneParts parts;
 
     GameObject& cameraObject = world.CreateObject("Main Camera");
@@ -365,9 +368,11 @@ BattleSceneParts BuildBattleScene(World& world) {
     parts.managers = &managers;
     for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
 
+    // The helpers window copies the run's helper counts before the battle's set-up
+    // announces BattleStart (perks change those counts then).
+    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     auto& manager = managers.AddComponent<BattleManager>();
     auto& generator = managers.AddComponent<EnemyGenerateManager>();
-    auto& helpers = managers.AddComponent<HelperTroopWindow>();
     manager.playerTroops = &playerTroops;
     manager.enemyTroops = &enemyTroops;
     manager.playerTower = &playerTower;

@@ -165,6 +165,7 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = setup.sceneCost;
+    if (setup.prepare) setup.prepare(world);
     std::vector<BattleTroopIcon*> icons;
     if (manager->BattlePlayerTroopWindow)
         for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
@@ -209,6 +210,7 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
         if (icon) out.unitsDeployed += icon->deployedCount();
     out.costSpent = manager->usedCost;
     Collect(*manager, out);
+    if (setup.collect) setup.collect(world, out);
     return out;
 }
 

@@ -42,6 +42,10 @@ struct HeadlessSetup {
     // Every this many game seconds a line on the battle's state goes to trace (0: none).
     double traceEvery = 0;
     std::function<void(const std::string&)> trace;
+    // Doors for the folders above: `prepare` sets the run state after the scene is
+    // built and before its first frame; `collect` adds to the report at the end.
+    std::function<void(engine::World&)> prepare;
+    std::function<void(engine::World&, BattleOutcome&)> collect;
 };
 
 // One line on the state of the battle: time, cost, both towers, every unit on the

@@ -51,7 +51,7 @@ std::vector<std::string> SplitIds(const std::string& option, const std::string& 
     for (;;) {
         const size_t comma = text.find(',', start);
         std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (id.empty()) throw std::invalid_argument(option + ": '" + text + "' has an empty troop identifier");
+        if (id.empty()) throw std::invalid_argument(option + ": '" + text + "' has an empty identifier");
         ids.push_back(std::move(id));
         if (comma == std::string::npos) return ids;
         start = comma + 1;
@@ -79,6 +79,10 @@ std::string FormatOutcomeJson(const BattleOutcome& o) {
     j["peak"] = o.peakUnits;
     auto& troops = j["troops"] = nlohmann::ordered_json::array();
     for (const TroopDamage& t : o.troops) troops.push_back({{"id", t.id}, {"dealt", t.dealt}, {"taken", t.taken}});
+    if (!o.perks.empty()) {
+        auto& perks = j["perks"] = nlohmann::ordered_json::object();
+        for (const auto& [id, acted] : o.perks) perks[id] = acted;
+    }
     return j.dump();
 }
 
@@ -101,6 +105,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
         }
         if (arg == "--stats") {
             o.stats = true;
+            continue;
+        }
+        if (arg == "--perk-report") {
+            o.perkReport = true;
             continue;
         }
         auto value = [&]() -> std::string {
@@ -133,6 +141,14 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
             o.saveDir = value();
+        } else if (arg == "--perks") {
+            o.perks = SplitIds(arg, value());
+        } else if (arg == "--helpers") {
+            o.helpers = SplitIds(arg, value());
+        } else if (arg == "--credit") {
+            o.credit = Bounded<float>(arg, value(), 0, kMaxRunNumber);
+        } else if (arg == "--tower-hp") {
+            o.towerHp = Bounded<float>(arg, value(), 0, kMaxRunNumber, false);
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
@@ -159,6 +175,11 @@ const char* SimUsage() {
            "                      seconds, times faster than real time, most units alive, peak memory\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
+           "  --perks ID,...      perks owned in the battle (JSON: \"perks\", times each acted)\n"
+           "  --helpers ID:N,...  hired helpers, one slot per troop kind (at most 5)\n"
+           "  --credit C          the run's credit before the battle\n"
+           "  --tower-hp H        the player's tower's hit points (run levels carry them over)\n"
+           "  --perk-report       for each of the 66 perks, --runs battles with and without it: a table\n"
            "Each run prints one line: seed, result (win, loss, timeout), game seconds, units deployed,\n"
            "cost spent, the most units alive at once, then damage dealt and taken per troop.\n"
            "A trace line lists every unit on the lane by side as ID@x:hp:state (* before the ID: left\n"

@@ -1,7 +1,9 @@
 #pragma once
 // What one headless battle reports, and the command line of lanebattle-sim.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace battle {
@@ -22,6 +24,8 @@ struct BattleOutcome {
     uint64_t frames = 0;              // frames played (1/60 s of real time each)
     uint64_t unitFrames = 0;          // units alive summed over the frames: / frames is the mean crowd
     std::vector<TroopDamage> troops;  // in the order the troops first dealt or took damage
+    // For each owned perk, how many times it acted; "perks" in the JSON line when any is owned.
+    std::vector<std::pair<std::string, int>> perks;
 };
 
 // One line of plain text:
@@ -44,6 +48,14 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
+    // The run state before the battle: owned perks, hired helpers "ID:COUNT", credit,
+    // the tower's hit points (a run level carries them over). Checked against the
+    // registry when it is loaded.
+    std::vector<std::string> perks;
+    std::vector<std::string> helpers;
+    std::optional<float> credit;
+    std::optional<float> towerHp;
+    bool perkReport = false;  // the balance table of every perk instead of single battles
     bool help = false;
 };
 
@@ -51,6 +63,8 @@ struct SimOptions {
 // far beyond what any perk gives.
 inline constexpr double kMaxSimSeconds = 86400;
 inline constexpr float kMaxSceneCost = 100000;
+// The most --credit and --tower-hp take.
+inline constexpr float kMaxRunNumber = 10000000;
 
 // Throws std::invalid_argument naming the option and the value at fault; numbers must be
 // finite and in their range.

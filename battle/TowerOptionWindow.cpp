@@ -174,14 +174,16 @@ void TowerOptionWindow::TowerSacrifice() {
     world().time().timeScale = 0.2f;
 }
 
-void TowerOptionWindow::CallBoss(const std::string& templatePath) {
+void TowerOptionWindow::CallBoss(const std::string& templatePath) { CallInPlayerBoss(world(), templatePath); }
+
+units::CharacterStateManager* CallInPlayerBoss(engine::World& world, const std::string& templatePath) {
     BattleManager* bm = BattleManager::instance.get();
-    if (!bm || !bm->playerTroops) return;
-    engine::GameObject& root = world().Instantiate(templatePath, bm->playerTroops.get());
+    if (!bm || !bm->playerTroops) return nullptr;
+    engine::GameObject& root = world.Instantiate(templatePath, bm->playerTroops.get());
     root.transform().SetLocalPosition({-640, -125});
     auto* am = root.GetComponent<units::AttributeManager>();
     auto* boss = root.childCount() > 0 ? root.GetChild(0)->GetComponent<units::CharacterStateManager>() : nullptr;
-    if (!am || !boss) return;
+    if (!am || !boss) return nullptr;
     // The boss fights with its troop record's numbers and every unlocked skill of its
     // type, as a player's unit that is listed, counted and announced.
     const std::string id = root.name.substr(0, 9);
@@ -192,6 +194,7 @@ void TowerOptionWindow::CallBoss(const std::string& templatePath) {
     am->flag = "";
     roster::JoinLivingList(*boss, "");
     boss->IntoBattle(*boss);
+    return boss;
 }
 
 void TowerOptionWindow::GenrateStormTeam() {

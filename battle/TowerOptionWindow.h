@@ -17,6 +17,10 @@ class Button;
 class UIText;
 }  // namespace engine
 
+namespace units {
+class CharacterStateManager;
+}
+
 namespace battle {
 
 class TowerOptionWindow : public engine::Component {
@@ -76,5 +80,10 @@ private:
 // Adds the tower options, with their buttons beside the player's tower, to every
 // battle scene built from now on.
 void AddTowerOptionsToBattle();
+
+// A boss of the player's side from its template, at (-640, -125) under the player's
+// units: its troop record's numbers and unlocked skills, listed, counted and
+// announced. Returns its body (null without a battle or a unit in the template).
+units::CharacterStateManager* CallInPlayerBoss(engine::World& world, const std::string& templatePath);
 
 }  // namespace battle

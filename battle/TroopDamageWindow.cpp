@@ -24,7 +24,11 @@ engine::Ref<T> PartAt(engine::GameObject& row, const std::string& path, const ch
 void TroopDamageWindow::SetWindowData(const std::string& newTroopIcon, float maxDamageNum, float newDealDamageNum,
                                       float maxHurtNum, float newGetHurtNum) {
     ResolveParts();  // a row may be filled under a hidden window, before it has woken
-    if (troopIcon) troopIcon->image = newTroopIcon;
+    if (troopIcon) {
+        // Without a picture the icon would be a plain white square: leave the place empty.
+        troopIcon->image = newTroopIcon;
+        troopIcon->gameObject().SetActive(!newTroopIcon.empty());
+    }
     if (dealDamageSlider) {
         dealDamageSlider->maxValue = maxDamageNum;
         dealDamageSlider->value = newDealDamageNum;

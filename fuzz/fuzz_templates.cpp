@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
 #include "fuzz/FuzzSupport.h"
+#include "presentation/PresentationComponents.h"
 #include "roster/RosterComponents.h"
 
 namespace {
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
     battle::RegisterBattleComponents();
     roster::RegisterRosterComponents();
+    presentation::RegisterPresentationComponents();
     // A data root of our own beside the shipped content: the template under test is
     // "Prefab/Fuzz", everything else is what the game ships.
     root = fuzz::ScratchFolder("templates");

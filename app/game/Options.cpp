@@ -61,7 +61,13 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.battle = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
-        else
+        else if (arg == "--window")
+            o.window = value();
+        else if (arg == "--language") {
+            o.language = value();
+            if (o.language != "zh" && o.language != "en")
+                throw std::invalid_argument("--language: '" + o.language + "' is neither zh nor en");
+        } else
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
@@ -79,6 +85,8 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
+           "  --window TEMPLATE   open a window template over the first scene (Prefab/UI/SettingWindow)\n"
+           "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

@@ -16,6 +16,8 @@ struct GameOptions {
     std::string font;              // --font FILE
     std::string battle;            // --battle LEVELID: start straight in that level
     std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
+    std::string language;             // --language zh|en: at start
+    std::string window;               // --window TEMPLATE: opened over the first scene, to look at it
     bool help = false;
 };
 

@@ -2,19 +2,36 @@
 
 #include "battle/BattleScene.h"
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
+#include "engine/ui/Widgets.h"
+#include "presentation/AudioManager.h"
+#include "presentation/GuideManager.h"
+#include "presentation/PresentationComponents.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
+    presentation::RegisterPresentationComponents();
+    presentation::InstallBattleGuide();
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
-    if (options.battle.empty())
+    if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
+    auto& music = presentation::AudioManager::Ensure(world);
+    if (options.battle.empty()) {
         world.LoadSceneNow("H-BeginScence");
-    else
+    } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
+        music.PlayBGM("battleBGM");
+    }
+    if (!options.window.empty()) {
+        // On a canvas of its own above the scene, for templates made to sit in a scene's canvas.
+        engine::GameObject& canvas = world.CreateObject("WindowCanvas");
+        canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
+        world.Instantiate(options.window, &canvas);
+    }
 }
 
 }  // namespace lanebattle

@@ -13,6 +13,7 @@
 #include "battle/SimReport.h"
 #include "data/GameData.h"
 #include "data/Log.h"
+#include "effects/PerkSim.h"
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
 #include "engine/services/Memory.h"
@@ -60,6 +61,9 @@ int Run(const battle::SimOptions& options) {
     // A save moved aside or a value put back to its default: said once, as the game does.
     for (const std::string& problem : data::GameData::saveProblems)
         std::fprintf(stderr, "lanebattle-sim: %s\n", problem.c_str());
+    effects::CheckPerkOptions(options);
+    if (options.perkReport) return effects::RunPerkReport(options);
+    const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
     int peakUnits = 0;
@@ -72,6 +76,7 @@ int Run(const battle::SimOptions& options) {
         setup.timeLimit = options.timeLimit;
         setup.sceneCost = options.sceneCost;
         if (options.passive) setup.bot = battle::BotStyle::Passive;
+        if (runState) effects::AddPerksToSetup(options, options.perks, setup);
         if (options.trace > 0) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };

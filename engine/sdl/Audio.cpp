@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -62,15 +65,48 @@ private:
     std::set<std::string> complained_;
 };
 
+// While it lives, what the sound libraries below SDL write to the terminal goes
+// nowhere: on a machine without sound ALSA prints a dozen lines of its own, and our
+// one line says it all.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ < 0 || null < 0 || ::dup2(null, STDERR_FILENO) < 0) Restore();
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+};
+
 }  // namespace
 
 AudioDevice::AudioDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "lanebattle: no sound (%s); the music stays silent\n", SDL_GetError());
+    bool subsystem = false, device = false;
+    {
+        const QuietStderr quiet;
+        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        device = subsystem && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+    }
+    if (!subsystem) {
+        std::fprintf(stderr, "lanebattle: no sound (%s); the game runs silent\n", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        std::fprintf(stderr, "lanebattle: no sound device (%s); the music stays silent\n", Mix_GetError());
+    if (!device) {
+        std::fprintf(stderr, "lanebattle: no sound device (%s); the game runs silent\n", Mix_GetError());
         QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

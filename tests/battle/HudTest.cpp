@@ -87,7 +87,9 @@ TEST(ResultRow, TemplateFillsBarsAndShortestNumbers) {
     EXPECT_EQ(window->dealDamageNum->text, "120");
     EXPECT_FLOAT_EQ(window->getHurtSlider->maxValue, 80.5f);
     EXPECT_EQ(window->getHurtNum->text, "0");
+    EXPECT_TRUE(window->troopIcon->gameObject().activeSelf());
     window->SetWindowData("", 300, 12.25f, 80.5f, 80.5f);
+    EXPECT_FALSE(window->troopIcon->gameObject().activeSelf()) << "no picture: no blank square";
     EXPECT_EQ(window->dealDamageNum->text, "12.25");
     EXPECT_EQ(window->getHurtNum->text, "80.5");
 }
@@ -110,7 +112,7 @@ TEST_F(BattleTest, ResultRowsListDamageDealersScaledToTheBest) {
     Start("002000001", {"001000001"});
     manager->troopDealDamageDic.Add("001000001", 120);
     manager->troopDealDamageDic.Add("001000003", 300);
-    manager->troopDealDamageDic.Add("PlayerPor", 80);  // the tower's strikes: a row without icon
+    manager->troopDealDamageDic.Add("PlayerPor", 80);  // the tower's strikes: the tower record's icon
     manager->troopGetHurtDic.Add("001000003", 45);
     manager->troopGetHurtDic.Add("001000001", 90);
     manager->troopGetHurtDic.Add("001000005", 500);  // took damage, dealt none: no row
@@ -130,7 +132,8 @@ TEST_F(BattleTest, ResultRowsListDamageDealersScaledToTheBest) {
     EXPECT_FLOAT_EQ(row(0)->dealDamageSlider->maxValue, 300);
     EXPECT_FLOAT_EQ(row(0)->getHurtSlider->maxValue, 500);
     EXPECT_EQ(row(0)->getHurtNum->text, "90");
-    EXPECT_EQ(row(2)->troopIcon->image, "");
+    EXPECT_EQ(row(2)->troopIcon->image, (*data::GameData::troopIDToInfo.find("001000100"))->iconPath);
+    EXPECT_TRUE(row(2)->troopIcon->gameObject().activeSelf());
     EXPECT_EQ(row(2)->getHurtNum->text, "0");
     EXPECT_EQ(window.contentSize, (engine::Vec2{700, 400}));
 }

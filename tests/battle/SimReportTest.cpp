@@ -101,6 +101,8 @@ TEST(SimReport, BadCommandLinesNameTheOptionAndValue) {
         {{"--level", "002000001", "--roster", "001000001", "--trace", "1e300"}, "--trace: '1e300'"},
         {{"--level", "002000001", "--roster", "001000001", "--difficulty", "nan"}, "'nan'"},
         {{"--level", "002000001", "--roster", "001000001", "--runs", "99999999999"}, "--runs"},
+        {{"--level", "002000001", "--roster", "001000001", "--credit", "inf"}, "--credit: 'inf' must be from 0"},
+        {{"--level", "002000001", "--roster", "001000001", "--tower-hp", "1e30"}, "and at most 10000000"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.args);

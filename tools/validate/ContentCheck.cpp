@@ -20,6 +20,10 @@
 #include "engine/services/Files.h"
 #include "engine/services/JsonDepth.h"
 #include "engine/services/Localization.h"
+#include "presentation/GameTips.h"
+#include "presentation/GuideManager.h"
+#include "presentation/PresentationComponents.h"
+#include "presentation/SettingWindow.h"
 #include "roster/RosterComponents.h"
 
 namespace validate {
@@ -322,6 +326,9 @@ const SceneTemplate kSceneTemplates[] = {
     {"Prefab/Effect/IntoBattleFX", "the roster bar (a troop entering the lane)"},
     {"Prefab/UI/EnhanceMark", "the roster bar (a strengthened troop)"},
     {battle::BattleEndWindow::kRowTemplate, "the result windows (one row per troop)"},
+    {presentation::SettingWindow::kTemplate, "the settings menu"},
+    {presentation::GuideManager::kTemplate, "the battle guide"},
+    {presentation::GameTips::kTemplate, "the loading screen (its tips)"},
 };
 
 std::string TemplatePath(const std::string& troopId) { return "Prefab/Character/Troop/" + troopId + "/" + troopId; }
@@ -901,6 +908,7 @@ private:
     void CheckSceneTemplates() {
         battle::RegisterBattleComponents();
         roster::RegisterRosterComponents();
+        presentation::RegisterPresentationComponents();
         const std::string savedRoot = engine::Files::DataRoot();
         engine::Files::SetDataRoot(root_);
         for (const SceneTemplate& t : kSceneTemplates) {
