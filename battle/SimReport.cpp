@@ -107,6 +107,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.stats = true;
             continue;
         }
+        if (arg == "--cards") {
+            o.cards = true;
+            continue;
+        }
         if (arg == "--perk-report") {
             o.perkReport = true;
             continue;
@@ -133,6 +137,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             if (o.runs < 1) throw std::invalid_argument(arg + ": '" + text + "' must be at least 1");
         } else if (arg == "--time-limit") {
             o.timeLimit = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
+            o.timeLimitGiven = true;
         } else if (arg == "--scene-cost") {
             o.sceneCost = Bounded<float>(arg, value(), 0, kMaxSceneCost);
         } else if (arg == "--trace") {
@@ -153,7 +158,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help) return o;
+    if (o.help || o.cards) return o;
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -163,6 +168,8 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
+           "       lanebattle-sim --cards [--level LEVELID] [--seed N] [--runs K] [--json] [--time-limit S]\n"
+           "  --cards             a card battle played by a bot; prints what was drawn, played and discarded\n"
            "  --difficulty D      2, 2.5 or 3 (default 2)\n"
            "  --seed N            seed of the first run (default 1); run k uses N + k\n"
            "  --runs K            number of battles (default 1)\n"

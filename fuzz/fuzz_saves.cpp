@@ -10,6 +10,7 @@
 #include "engine/services/Files.h"
 #include "fuzz/FuzzSupport.h"
 #include "run/PlayerData.h"
+#include "run/SavedRun.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data::GameData::saveProblems.clear();
     try {
         run::PlayerData::instance->ResumePlayerData();
-        data::GameData::SaveResumeData();
+        run::SaveResumeData();
         data::GameData::CompareLocalData();
     } catch (const engine::EngineError& e) {
         // A save that cannot be written is an error the caller shows; anything read is not.

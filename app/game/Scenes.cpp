@@ -1,26 +1,30 @@
 #include "app/game/Scenes.h"
 
+#include "app/assembly/Assembly.h"
 #include "battle/BattleScene.h"
+#include "cards/CardBattleScene.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "presentation/AudioManager.h"
-#include "presentation/GuideManager.h"
-#include "presentation/PresentationComponents.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
+    AssembleGameWindow();
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
-    presentation::RegisterPresentationComponents();
-    presentation::InstallBattleGuide();
+    cards::RegisterCardBattleScene(world);
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
     if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
-    if (options.battle.empty()) {
+    if (options.scene == cards::kCardBattleScene) {
+        cards::StartCardBattleDirect(world);
+    } else if (!options.scene.empty()) {
+        world.LoadSceneNow(options.scene);
+    } else if (options.battle.empty()) {
         world.LoadSceneNow("H-BeginScence");
     } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);

@@ -9,8 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
+#include "cards/CardBattleBot.h"
 #include "data/GameData.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
@@ -40,6 +42,7 @@ private:
 };
 
 int Run(const battle::SimOptions& options) {
+    lanebattle::AssembleGame();
     if (!options.dataDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.dataDir, ec))
@@ -61,6 +64,7 @@ int Run(const battle::SimOptions& options) {
     // A save moved aside or a value put back to its default: said once, as the game does.
     for (const std::string& problem : data::GameData::saveProblems)
         std::fprintf(stderr, "lanebattle-sim: %s\n", problem.c_str());
+    if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
     const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;

@@ -17,6 +17,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
 #include "run/PlayerData.h"
+#include "run/SavedRun.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
         LoadStaticData::RunStartupSequence();
         world.CreateObject("PlayerData").AddComponent<run::PlayerData>();
         world.Step();
-        GameData::SaveResumeData();  // every saved file exists: each save below replaces one
+        run::SaveResumeData();  // every saved file exists: each save below replaces one
     }
     void TearDown() override { engine::Files::SetWriteFault({}); }
 
@@ -87,7 +88,7 @@ TEST_F(CrashSafeSaves, AFailureAtAnyStepLeavesTheOldOrTheNewWholeFile) {
         {"ResumePlayerData.json",
          [this](int k) {
              run().credit = static_cast<float>(10 * k);
-             GameData::SaveResumeData();
+             run::SaveResumeData();
          }},
         {"LevelJson/levels.json",
          [](int k) {
@@ -155,7 +156,7 @@ TEST_F(CrashSafeSaves, AProcessKilledInTheMiddleOfSavesLosesAtMostTheSaveInFligh
                 GameData::playerInfo->PlayerMoney = i;
                 GameData::SavePlayerInfos(GameData::playerInfo);
                 run().credit = static_cast<float>(i);
-                GameData::SaveResumeData();
+                run::SaveResumeData();
                 if (::write(told[1], &i, sizeof i) != sizeof i) break;
             }
             ::_exit(0);
@@ -181,7 +182,7 @@ TEST_F(CrashSafeSaves, AProcessKilledInTheMiddleOfSavesLosesAtMostTheSaveInFligh
         EXPECT_TRUE(GameData::saveProblems.empty()) << GameData::saveProblems.front();
         EXPECT_EQ(GameData::playerInfo->PlayerMoney, money);
         EXPECT_FLOAT_EQ(GameData::resumePlayerData->credit, credit);
-        GameData::SaveResumeData();  // the parent's run state again, for the next round
+        run::SaveResumeData();  // the parent's run state again, for the next round
     }
 }
 
