@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Error.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Files.h"
 #include "engine/ui/UISystem.h"
 
@@ -38,6 +39,7 @@ World::World(uint64_t seed) : random_(seed) {
     animation_ = std::make_unique<AnimationSystem>(*this);
     tweens_ = std::make_unique<TweenSystem>(*this);
     ui_ = std::make_unique<UISystem>(*this);
+    render_ = std::make_unique<RenderSystem>(*this);
 }
 
 World::~World() {
@@ -45,6 +47,7 @@ World::~World() {
     for (auto& root : roots_) Destroy(*root);
     FlushDestroyed();
     routines_.clear();
+    render_.reset();
     ui_.reset();
     tweens_.reset();
     animation_.reset();
