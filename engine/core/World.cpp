@@ -153,6 +153,7 @@ GameObject* World::FindObject(const std::string& name) const {
 
 void World::StartRoutine(Component& owner, Routine routine) {
     if (!owner.gameObject().activeInHierarchy()) return;  // as on an inactive object: never runs
+    owner.ranRoutines_ = true;
     routines_.push_back({Ref<Component>(&owner), std::move(routine), time_.frameCount, false});
     // Begin and Tick resume through a copy of the handle, so the vector may grow
     // while the body runs; the index stays valid because nothing is erased meanwhile.
