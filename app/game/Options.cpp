@@ -61,6 +61,12 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.battle = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
+        else if (arg == "--scene")
+            o.scene = value();
+        else if (arg == "--author")
+            o.author = true;
+        else if (arg == "--cards")
+            o.scene = "H-CardBattleScence";
         else if (arg == "--window")
             o.window = value();
         else if (arg == "--language") {
@@ -87,6 +93,8 @@ const char* Usage() {
            "  --roster ID,ID      troop types to bring into that battle\n"
            "  --window TEMPLATE   open a window template over the first scene (Prefab/UI/SettingWindow)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
+           "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
+           "  --scene NAME        start in that scene (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

@@ -2,6 +2,7 @@
 
 #include "app/assembly/Assembly.h"
 #include "battle/BattleScene.h"
+#include "cards/CardBattleScene.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
@@ -13,12 +14,17 @@ void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     AssembleGameWindow();
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
+    cards::RegisterCardBattleScene(world);
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
     if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
-    if (options.battle.empty()) {
+    if (options.scene == cards::kCardBattleScene) {
+        cards::StartCardBattleDirect(world);
+    } else if (!options.scene.empty()) {
+        world.LoadSceneNow(options.scene);
+    } else if (options.battle.empty()) {
         world.LoadSceneNow("H-BeginScence");
     } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);

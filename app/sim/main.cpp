@@ -12,6 +12,7 @@
 #include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
+#include "cards/CardBattleBot.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
 #include "engine/core/Error.h"
@@ -57,6 +58,7 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     battle::EnsureRegistryLoaded();
+    if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
     const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
