@@ -88,6 +88,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.stats = true;
             continue;
         }
+        if (arg == "--campaign") {
+            o.campaign = true;
+            continue;
+        }
         if (arg == "--cards") {
             o.cards = true;
             continue;
@@ -133,6 +137,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
             o.saveDir = value();
+        } else if (arg == "--record") {
+            o.record = value();
+        } else if (arg == "--replay") {
+            o.replay = value();
         } else if (arg == "--perks") {
             o.perks = SplitIds(arg, value());
         } else if (arg == "--helpers") {
@@ -149,7 +157,14 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help || o.cards) return o;
+    if (o.help || o.campaign || o.cards) return o;
+    if (!o.replay.empty()) {
+        if (haveLevel || !o.roster.empty() || !o.record.empty())
+            throw std::invalid_argument(
+                "--replay: the replay holds the level and roster; leave out --level, --roster and --record");
+        return o;
+    }
+    if (!o.record.empty() && o.runs != 1) throw std::invalid_argument("--record: one battle only (leave out --runs)");
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -159,6 +174,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
+           "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S] [--level L]\n"
+           "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
+           "                      levels retried; one line per level and a closing line (with --level:\n"
+           "                      from that story level on, as if the ones before it were won)\n"
            "       lanebattle-sim --cards [--level LEVELID] [--seed N] [--runs K] [--json] [--time-limit S]\n"
            "  --cards             a card battle played by a bot; prints what was drawn, played and discarded\n"
            "  --difficulty D      2, 2.5 or 3 (default 2)\n"
@@ -173,6 +192,9 @@ const char* SimUsage() {
            "                      seconds, times faster than real time, most units alive, peak memory\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
+           "  --record FILE       write the battle's replay to FILE (one battle)\n"
+           "  --replay FILE       play a replay recorded here or in the window (no --level, --roster)\n"
+           "                      and print its line; exit 1 when it differs from the recorded one\n"
            "  --perks ID,...      perks owned in the battle (JSON: \"perks\", times each acted)\n"
            "  --helpers ID:N,...  hired helpers, one slot per troop kind (at most 5)\n"
            "  --credit C          the run's credit before the battle\n"
