@@ -1,9 +1,9 @@
-// Drawing a crowded battle frame: the late blue run level owning every perk (as in
-// LateRunAllPerks), played by the bot until 40 or more units are on the lane, with the
-// whole battle HUD up. Then, on that frozen frame:
-//   CrowdedFrame/build   BuildDrawList alone (world renderers and every canvas)
-//   CrowdedFrame/render  the offscreen software renderer drawing that list at 1920x1080
-//   CrowdedFrame/whole   both, the whole picture of one frame
+// Drawing a crowded battle frame with every perk (CampaignBench draws a story battle): the late blue run level owning
+// every perk (as in LateRunAllPerks), played by the bot until 40 or more units are on the lane, with the whole battle
+// HUD up. Then, on that frozen frame:
+//   CrowdedPerkFrame/build   BuildDrawList alone (world renderers and every canvas)
+//   CrowdedPerkFrame/render  the offscreen software renderer drawing that list at 1920x1080
+//   CrowdedPerkFrame/whole   both, the whole picture of one frame
 // Counters: "units" on the lane, "commands" in the list.
 #include <benchmark/benchmark.h>
 
@@ -127,8 +127,8 @@ void CrowdedFrameWhole(benchmark::State& state) {
     Count(state, list);
 }
 
-BENCHMARK(CrowdedFrameBuild)->Name("CrowdedFrame/build")->Unit(benchmark::kMicrosecond);
-BENCHMARK(CrowdedFrameRender)->Name("CrowdedFrame/render")->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdedFrameWhole)->Name("CrowdedFrame/whole")->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedFrameBuild)->Name("CrowdedPerkFrame/build")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrowdedFrameRender)->Name("CrowdedPerkFrame/render")->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedFrameWhole)->Name("CrowdedPerkFrame/whole")->Unit(benchmark::kMillisecond);
 
 }  // namespace
