@@ -249,8 +249,8 @@ void GameData::SaveSkillInfos(const std::string& troopID) {
 }
 
 void GameData::CompareLocalData() {
-    // 1. The profile: what the player earned and chose. The boss guide flags and the
-    //    language keep the shipped values.
+    // 1. The profile: what the player earned and chose, the language among it (it would
+    //    otherwise be lost at every start). The boss guide flags keep the shipped values.
     if (auto saved = ReadSaved<PlayerInfos>("PlayerInfo.json")) {
         for (const std::string& fix : FixSavedProfile(*saved->playerInfo, SavedPath("PlayerInfo.json"))) Report(fix);
         const PlayerInfo& from = *saved->playerInfo;
@@ -264,6 +264,7 @@ void GameData::CompareLocalData() {
         to.IfGreenStartEffectUnlocked = from.IfGreenStartEffectUnlocked;
         to.IfPurpleStartEffectUnlocked = from.IfPurpleStartEffectUnlocked;
         to.PlayerMoney = from.PlayerMoney;
+        to.LocalLanguage = from.LocalLanguage;
         KeepExtraKeys(to, from);
     }
     // 2. Story levels, each by its identifier (by position when it has none): unlocked

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/Localization.h"
 
 namespace data {
 
@@ -72,6 +73,8 @@ void LoadStaticData::Awake() {
     instance = this;
     world().DontDestroyOnLoad(gameObject());
     RunStartupSequence();
+    // The application starts in the language the player chose last time.
+    if (GameData::playerInfo) engine::Localization::Shared().SelectLanguage(GameData::playerInfo->LocalLanguage);
 }
 
 void LoadStaticData::CompareDataBtn() { GameData::CompareLocalData(); }

@@ -43,6 +43,8 @@ std::vector<std::string> FixSavedProfile(PlayerInfo& saved, const std::string& f
     fix.Check("playerInfo.GameDifficuty", saved.GameDifficuty, d == 2.0f || d == 2.5f || d == 3.0f, "2, 2.5 or 3",
               defaults.GameDifficuty);
     fix.Check("playerInfo.PlayerMoney", saved.PlayerMoney, saved.PlayerMoney >= 0, "0 or more", defaults.PlayerMoney);
+    fix.Check("playerInfo.LocalLanguage", saved.LocalLanguage, saved.LocalLanguage == 0 || saved.LocalLanguage == 1,
+              "0 or 1", defaults.LocalLanguage);
     return fix.Take();
 }
 

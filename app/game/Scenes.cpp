@@ -23,7 +23,6 @@ void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
     battle::BattleSpeed::SetChosen(options.speed);
-    if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
     if (options.scene == cards::kCardBattleScene) {
         cards::StartCardBattleDirect(world);
@@ -38,6 +37,8 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
             battle::BattleManager::instance->cost = static_cast<float>(options.cost);
         music.PlayBGM("battleBGM");
     }
+    // After the first scene, whose start-up selects the language the player saved.
+    if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     if (!options.openWindow.empty()) {
         // On a canvas of its own above the scene, for templates made to sit in a scene's canvas.
         engine::GameObject& canvas = world.CreateObject("WindowCanvas");

@@ -203,8 +203,8 @@ TEST_F(SavesTest, TheSavedProfileMergesAllButLanguageAndBossGuides) {
     EXPECT_TRUE(r.IfPurpleStartEffectUnlocked);
     EXPECT_FALSE(r.IfGreenStartEffectUnlocked);
     EXPECT_EQ(r.PlayerMoney, 480);
-    EXPECT_EQ(r.LocalLanguage, 0);
-    EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->LocalLanguage, 0);
+    EXPECT_EQ(r.LocalLanguage, 1) << "the language chosen in the settings survives the start";
+    EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->LocalLanguage, 1);
     EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->PlayerMoney, 480);
 }
 
@@ -261,6 +261,7 @@ TEST_F(SavesTest, SavedValuesOutOfRangeFallBackToTheDefaultOnce) {
     const Case cases[] = {
         {"PlayerInfo.json", R"({"playerInfo":{"GameDifficuty":7,"PlayerMoney":777}})", "playerInfo.GameDifficuty: 7"},
         {"PlayerInfo.json", R"({"playerInfo":{"GameDifficuty":2.5,"PlayerMoney":-40}})", "playerInfo.PlayerMoney: -40"},
+        {"PlayerInfo.json", R"({"playerInfo":{"GameDifficuty":2.5,"LocalLanguage":9}})", "playerInfo.LocalLanguage: 9"},
         {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"gameLevel":40}})",
          "resumePlayerData.gameLevel: 40"},
         {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"playerTowerHp":-5}})",
@@ -285,7 +286,7 @@ TEST_F(SavesTest, SavedValuesOutOfRangeFallBackToTheDefaultOnce) {
     EXPECT_EQ(GameData::playerInfo->GameDifficuty, 2.0f);
     EXPECT_EQ(GameData::playerInfo->PlayerMoney, 777);
     EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->GameDifficuty, 2.0f);
-    testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"), cases[2].text);
+    testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"), cases[3].text);
     LoadStaticData::RunStartupSequence();
     EXPECT_EQ(GameData::resumePlayerData->gameLevel, 1);
     EXPECT_TRUE(GameData::resumePlayerData->ifHaveResumeData);

@@ -98,6 +98,21 @@ TEST_F(SettingWindowTest, EnglishIsSavedEveryTextRedrawsAtOnceAndTheTipOneSecond
     EXPECT_EQ(TextOf(window.gameObject(), "Panel/Title"), "设置");
 }
 
+// The language chosen is the one the next start of the application comes up in.
+TEST_F(SettingWindowTest, EnglishChosenIsTheLanguageOfTheNextStart) {
+    Press(FaceOf(Open().setEnglishLanguageBtn));
+    world.reset();
+    presentationtest::FreshServices();
+    ASSERT_EQ(engine::Localization::Shared().selectedIndex(), 0);
+
+    world = std::make_unique<engine::World>(8);  // the next start: its first scene's loader
+    world->CreateObject("LoadStaticData").AddComponent<data::LoadStaticData>();
+    EXPECT_EQ(data::GameData::playerInfo->LocalLanguage, 1);
+    EXPECT_EQ(engine::Localization::Shared().selectedIndex(), 1);
+    EXPECT_EQ(SavedProfile()["LocalLanguage"].get<int>(), 1) << "the start-up write-back keeps it";
+    data::LoadStaticData::instance = {};
+}
+
 TEST_F(SettingWindowTest, TheMenusChangeToSCTurnsAStartedPanelBackToChinese) {
     SettingWindow& window = Open();
     Press(FaceOf(window.setEnglishLanguageBtn));
