@@ -133,6 +133,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
             o.saveDir = value();
+        } else if (arg == "--record") {
+            o.record = value();
+        } else if (arg == "--replay") {
+            o.replay = value();
         } else if (arg == "--perks") {
             o.perks = SplitIds(arg, value());
         } else if (arg == "--helpers") {
@@ -150,6 +154,13 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
         }
     }
     if (o.help || o.cards) return o;
+    if (!o.replay.empty()) {
+        if (haveLevel || !o.roster.empty() || !o.record.empty())
+            throw std::invalid_argument(
+                "--replay: the replay holds the level and roster; leave out --level, --roster and --record");
+        return o;
+    }
+    if (!o.record.empty() && o.runs != 1) throw std::invalid_argument("--record: one battle only (leave out --runs)");
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -173,6 +184,9 @@ const char* SimUsage() {
            "                      seconds, times faster than real time, most units alive, peak memory\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
+           "  --record FILE       write the battle's replay to FILE (one battle)\n"
+           "  --replay FILE       play a replay recorded here or in the window (no --level, --roster)\n"
+           "                      and print its line; exit 1 when it differs from the recorded one\n"
            "  --perks ID,...      perks owned in the battle (JSON: \"perks\", times each acted)\n"
            "  --helpers ID:N,...  hired helpers, one slot per troop kind (at most 5)\n"
            "  --credit C          the run's credit before the battle\n"

@@ -48,6 +48,8 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
+    std::string record;           // --record FILE: the battle's replay is written there
+    std::string replay;           // --replay FILE: plays that replay instead of a bot battle
     bool cards = false;           // a card battle instead (--level then picks the enemy line)
     bool timeLimitGiven = false;  // --time-limit was on the command line
     // The run state before the battle: owned perks, hired helpers "ID:COUNT", credit,

@@ -122,7 +122,7 @@ file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 if(bench_sources)
   add_executable(lanebattle-bench ${bench_sources})
   target_include_directories(lanebattle-bench PRIVATE ${BOX2D_INCLUDE_DIR})
-  target_link_libraries(lanebattle-bench PRIVATE lb_assembly ${BOX2D_LIBRARY} benchmark::benchmark)
+  target_link_libraries(lanebattle-bench PRIVATE lb_assembly lb_engine_sdl ${BOX2D_LIBRARY} benchmark::benchmark)
 endif()
 
 # Tests: one executable per test folder, mirroring the source folders; each links only

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages, once. Safe to run again.
+# Further package names on the command line are installed too (scripts/window-test.sh).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-wqy-microhei fontconfig librsvg2-bin libimgui-dev
   clang-format python3
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

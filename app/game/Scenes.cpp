@@ -1,7 +1,10 @@
 #include "app/game/Scenes.h"
 
 #include "app/assembly/Assembly.h"
+#include "app/game/ErrorScreen.h"
+#include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSpeed.h"
 #include "cards/CardBattleScene.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
@@ -15,9 +18,11 @@ void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     RegisterBeginScene(world);
     battle::RegisterBattleScene(world);
     cards::RegisterCardBattleScene(world);
+    RegisterErrorScreen(world);
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
+    battle::BattleSpeed::SetChosen(options.speed);
     if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
     if (options.scene == cards::kCardBattleScene) {
@@ -28,13 +33,16 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
         world.LoadSceneNow("H-BeginScence");
     } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
+        // Before the battle's first frame, as the simulator gives a late run's cost.
+        if (options.cost > 0 && battle::BattleManager::instance)
+            battle::BattleManager::instance->cost = static_cast<float>(options.cost);
         music.PlayBGM("battleBGM");
     }
-    if (!options.window.empty()) {
+    if (!options.openWindow.empty()) {
         // On a canvas of its own above the scene, for templates made to sit in a scene's canvas.
         engine::GameObject& canvas = world.CreateObject("WindowCanvas");
         canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
-        world.Instantiate(options.window, &canvas);
+        world.Instantiate(options.openWindow, &canvas);
     }
 }
 

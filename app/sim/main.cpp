@@ -11,6 +11,7 @@
 
 #include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
+#include "battle/Replay.h"
 #include "battle/SimReport.h"
 #include "cards/CardBattleBot.h"
 #include "data/Log.h"
@@ -40,6 +41,22 @@ private:
     std::filesystem::path path_;
 };
 
+// Plays a replay and prints its line; a line other than the recorded one is a fault.
+int PlayReplay(const battle::SimOptions& options) {
+    const battle::Replay replay = battle::LoadReplay(options.replay);
+    lanebattle::AssembleGameWindow();  // a battle recorded in the window may have had its guide
+    const battle::BattleOutcome outcome = battle::RunReplay(replay);
+    const std::string line = battle::FormatOutcomeLine(outcome);
+    std::printf("%s\n", options.json ? battle::FormatOutcomeJson(outcome).c_str() : line.c_str());
+    if (!replay.outcome.empty() && line != replay.outcome) {
+        std::fprintf(stderr,
+                     "lanebattle-sim: replay %s played differently from its recording:\n  recorded %s\n  replayed %s\n",
+                     options.replay.c_str(), replay.outcome.c_str(), line.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Run(const battle::SimOptions& options) {
     lanebattle::AssembleGame();
     if (!options.dataDir.empty()) {
@@ -61,6 +78,7 @@ int Run(const battle::SimOptions& options) {
     if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
+    if (!options.replay.empty()) return PlayReplay(options);
     const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
@@ -79,7 +97,10 @@ int Run(const battle::SimOptions& options) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };
         }
+        battle::Replay recorded;
+        if (!options.record.empty()) setup.record = &recorded;
         const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
+        if (!options.record.empty()) battle::SaveReplay(recorded, options.record);
         playedSeconds += static_cast<double>(outcome.frames) / 60.0;  // real time: 60 frames a second
         peakUnits = std::max(peakUnits, outcome.peakUnits);
         const std::string line = options.json ? battle::FormatOutcomeJson(outcome) : battle::FormatOutcomeLine(outcome);

@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <typeindex>
 #include <unordered_set>
@@ -50,6 +53,16 @@ World::~World() {
     animation_.reset();
     physics_.reset();
     gCurrent = nullptr;
+}
+
+int StepDrawnFrame(World& world, const std::function<bool()>& more, const std::function<void()>& beforeStep) {
+    int steps = 0;
+    while (steps < std::max(1, world.stepsPerDraw) && (!more || more())) {
+        if (beforeStep) beforeStep();
+        world.Step();
+        ++steps;
+    }
+    return steps;
 }
 
 World& World::Current() {
@@ -173,6 +186,7 @@ void World::RunRoutines() {
             running = routines_[i].routine.Tick(time_.deltaTime, time_.unscaledDeltaTime);
         } catch (...) {
             routines_[i].stopped = true;
+            if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");
             throw;
         }
         if (!running) routines_[i].stopped = true;
@@ -213,7 +227,12 @@ void World::RunStarts() {
         }
         c->started_ = true;
         const size_t wokenBefore = woken_.size();
-        c->Start();
+        try {
+            c->Start();
+        } catch (...) {
+            NoteFault(*c, "Start");
+            throw;
+        }
         // What this Start switched on further down the list is tried in this pass; all of
         // it stays woken for the next pass too, for what the list has passed already.
         for (size_t k = wokenBefore; k < woken_.size(); ++k) {
@@ -231,7 +250,12 @@ void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) (c->*hook)();
+        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) try {
+                (c->*hook)();
+            } catch (...) {
+                NoteFault(*c, late ? "LateUpdate" : "Update");
+                throw;
+            }
         idle = idle || (c && !(c->*has));
     }
     if (!idle) return;
@@ -247,12 +271,31 @@ void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component
     updaters.Renumber(0);  // (seldom: once for each type learnt)
 }
 
+namespace {
+// "battle::BattleManager" rather than the compiler's mangled name.
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
+                                                      std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(c).name());
+}
+}  // namespace
+
+void World::NoteFault(const Component& c, const char* hook) {
+    if (!faultPlace_.empty()) return;  // the innermost is noted first; outer hooks only pass it on
+    std::string path;
+    for (const GameObject* g = &c.gameObject(); g; g = g->parent()) path = g->name + (path.empty() ? "" : "/" + path);
+    faultPlace_ = "scene \"" + activeScene_ + "\", object \"" + path + "\", " + TypeName(c) + "." + hook;
+}
+
 void World::Step() {
+    if (!faultPlace_.empty()) faultPlace_.clear();
     time_.unscaledDeltaTime = Time::kFrame;
     time_.deltaTime = Time::kFrame * time_.timeScale;
     ++time_.frameCount;
 
     ui_->RoutePointer();
+    ui_->RouteKeys();
     physics_->Step(time_.deltaTime);
     RunStarts();
     RunUpdates(updaters_, &Component::updates_, &Component::Update, false);

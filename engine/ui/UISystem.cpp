@@ -50,7 +50,12 @@ void Send(const Ref<GameObject>& target, Call call) {
     if (!target) return;
     for (const Ref<Component>& ref : HandlersOn<I>(*target)) {
         Component* c = ref.get();
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+        if (c && c->isActiveAndEnabled()) try {
+                call(*dynamic_cast<I*>(c));
+            } catch (...) {
+                c->world().NoteFault(*c, "a pointer handler");
+                throw;
+            }
     }
 }
 
@@ -235,7 +240,17 @@ PointerEventData UISystem::EventData() const {
     return e;
 }
 
+void UISystem::SetPointerState(const PointerState& state) {
+    known_ = state.known;
+    down_ = state.down;
+    dragging_ = state.dragging;
+    position_ = state.position;
+    pressPosition_ = state.pressPosition;
+    delta_ = {};
+}
+
 void UISystem::RoutePointer() {
+    if (observer_) observer_(queue_.events);
     // Headless runs without a pointer, and a lifted touch, cost nothing.
     if (queue_.events.empty() && !known_) return;
     std::vector<PointerEvent> events;
@@ -247,6 +262,42 @@ void UISystem::RoutePointer() {
         Widget* hit = WidgetAt(position_);
         hovered_ = hit;
         Hover(hit ? &hit->gameObject() : nullptr);
+    }
+}
+
+void UISystem::RouteKeys() {
+    if (keys_.events.empty()) return;
+    std::vector<KeyEvent> events;
+    events.swap(keys_.events);
+    // The listeners in front-to-back order: the outermost canvas's sorting order (objects
+    // under none rank below every canvas), then the place in the hierarchy, latest first.
+    struct Listener {
+        Ref<Component> component;
+        bool onCanvas = false;
+        int order = 0;
+        std::vector<int> path;
+    };
+    for (const KeyEvent& e : events) {
+        std::vector<Listener> listeners;
+        world_.ForEachActive<Component>([&](Component& c) {
+            if (!dynamic_cast<IKeyDownHandler*>(&c)) return;
+            Listener l{&c, false, 0, HierarchyPath(c.gameObject())};
+            for (const GameObject* g = &c.gameObject(); g; g = g->parent())
+                if (const Canvas* canvas = g->GetComponent<Canvas>()) {
+                    l.onCanvas = true;
+                    l.order = canvas->sortingOrder;
+                }
+            listeners.push_back(std::move(l));
+        });
+        std::stable_sort(listeners.begin(), listeners.end(), [](const Listener& a, const Listener& b) {
+            if (a.onCanvas != b.onCanvas) return a.onCanvas;
+            if (a.order != b.order) return a.order > b.order;
+            return a.path > b.path;
+        });
+        for (const Listener& l : listeners) {
+            Component* c = l.component.get();
+            if (c && c->isActiveAndEnabled() && dynamic_cast<IKeyDownHandler*>(c)->OnKeyDown(e)) break;
+        }
     }
 }
 
