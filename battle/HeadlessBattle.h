@@ -74,6 +74,9 @@ public:
     // Pushes this frame's pointer events (delivered at the start of the next step).
     void Plan(engine::World& world, const std::vector<BattleTroopIcon*>& icons);
 
+    // A drag is under way (the pointer is held): Plan must go on to finish it.
+    bool dragging() const { return step_ >= 0; }
+
     // The next drop point, in lane pixels: somewhere in the back half of the
     // deployment area, inside its borders.
     engine::Vec2 NextDropPoint();

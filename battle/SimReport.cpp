@@ -88,6 +88,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.stats = true;
             continue;
         }
+        if (arg == "--campaign") {
+            o.campaign = true;
+            continue;
+        }
         if (arg == "--cards") {
             o.cards = true;
             continue;
@@ -153,7 +157,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help || o.cards) return o;
+    if (o.help || o.campaign || o.cards) return o;
     if (!o.replay.empty()) {
         if (haveLevel || !o.roster.empty() || !o.record.empty())
             throw std::invalid_argument(
@@ -170,6 +174,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
+           "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S] [--level L]\n"
+           "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
+           "                      levels retried; one line per level and a closing line (with --level:\n"
+           "                      from that story level on, as if the ones before it were won)\n"
            "       lanebattle-sim --cards [--level LEVELID] [--seed N] [--runs K] [--json] [--time-limit S]\n"
            "  --cards             a card battle played by a bot; prints what was drawn, played and discarded\n"
            "  --difficulty D      2, 2.5 or 3 (default 2)\n"

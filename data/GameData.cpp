@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "data/DataError.h"
 #include "data/Identifiers.h"
@@ -24,6 +25,25 @@ void MoveAside(const std::string& path, const std::string& problem) {
                                              : "; moved aside to " + aside + ", going on without it");
     GameData::saveProblems.push_back(report);
     Log(report);
+}
+
+// The registry record a saved entry at position i speaks for: the one with the entry's
+// identifier (by position when the entry has none). An identifier the game does not
+// know is reported once, naming the file, and the entry is left out: the write-back
+// then drops it and keeps everything else.
+template <class T>
+T* SavedTarget(const List<T>& registry, size_t i, const T& saved, const Ptr<T>* known, const std::string& file,
+               const char* what) {
+    if (IsEmptyID(saved.ID)) return i < registry.size() ? registry[i].get() : nullptr;
+    if (i < registry.size() && registry[i]->ID == saved.ID) return registry[i].get();
+    if (known) return known->get();
+    static std::set<std::string> reported;
+    const std::string report = GameData::SavedPath(file) + ": unknown " + what + " '" + saved.ID + "' ignored";
+    if (reported.insert(report).second) {
+        GameData::saveProblems.push_back(report);
+        Log(report);
+    }
+    return nullptr;
 }
 
 template <class T>
@@ -192,22 +212,27 @@ void GameData::CompareLocalData() {
         to.PlayerMoney = from.PlayerMoney;
         KeepExtraKeys(to, from);
     }
-    // 2. Story levels by position: unlocked in either is unlocked.
+    // 2. Story levels, each by its identifier (by position when it has none): unlocked
+    //    in either is unlocked.
     if (auto saved = ReadSaved<AllLevelInfos>("LevelJson/levels.json")) {
-        const size_t n = std::min(saved->allLevelInfos.size(), AllLevelInfoList.size());
-        for (size_t i = 0; i < n; ++i) {
-            LevelInfo& level = *AllLevelInfoList[i];
-            if (!level.ifUnlocked) level.ifUnlocked = saved->allLevelInfos[i]->ifUnlocked;
-            KeepExtraKeys(level, *saved->allLevelInfos[i]);
+        for (size_t i = 0; i < saved->allLevelInfos.size(); ++i) {
+            const LevelInfo& from = *saved->allLevelInfos[i];
+            const auto* known = IsStoryLevelID(from.ID) ? LevelIdToInfo.find(from.ID) : nullptr;
+            LevelInfo* level = SavedTarget(AllLevelInfoList, i, from, known, "LevelJson/levels.json", "story level");
+            if (!level) continue;
+            if (!level->ifUnlocked) level->ifUnlocked = from.ifUnlocked;
+            KeepExtraKeys(*level, from);
         }
     }
-    // 3. Troops by position: a troop locked in the shipped data takes the saved lock.
+    // 3. Troops the same way: a troop locked in the shipped data takes the saved lock.
     if (auto saved = ReadSaved<TroopInfoList>("TroopJson/troopJson.json")) {
-        const size_t n = std::min(saved->troopInfos.size(), troopInfoList.size());
-        for (size_t i = 0; i < n; ++i) {
-            TroopInfo& troop = *troopInfoList[i];
-            if (troop.locked == 1) troop.locked = saved->troopInfos[i]->locked;
-            KeepExtraKeys(troop, *saved->troopInfos[i]);
+        for (size_t i = 0; i < saved->troopInfos.size(); ++i) {
+            const TroopInfo& from = *saved->troopInfos[i];
+            TroopInfo* troop =
+                SavedTarget(troopInfoList, i, from, troopIDToInfo.find(from.ID), "TroopJson/troopJson.json", "troop");
+            if (!troop) continue;
+            if (troop->locked == 1) troop->locked = from.locked;
+            KeepExtraKeys(*troop, from);
         }
     }
     // 4. Skills: the first three skills of each type take the saved lock, whatever the

@@ -107,6 +107,7 @@ GameOptions ParseOptions(int argc, char** argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+    if (!o.scene.empty() && !o.battle.empty()) throw std::invalid_argument("--scene: not together with --battle");
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
     if (o.cost > 0 && o.battle.empty()) throw std::invalid_argument("--cost: only with --battle LEVELID");
     if (!o.replay.empty() && !o.battle.empty())
@@ -135,7 +136,8 @@ const char* Usage() {
            "                      and the battle's counts (for scripts driving the window)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
-           "  --scene NAME        start in that scene (--cards: the card battle \"H-CardBattleScence\")\n"
+           "  --scene NAME        start in that scene (\"H-RewardScence\"...) on a prepared profile, to look at it\n"
+           "                      (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

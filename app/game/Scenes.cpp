@@ -5,6 +5,7 @@
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSpeed.h"
+#include "campaign/CampaignScenes.h"
 #include "cards/CardBattleScene.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
@@ -15,9 +16,8 @@ namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     AssembleGameWindow();
-    RegisterBeginScene(world);
-    battle::RegisterBattleScene(world);
-    cards::RegisterCardBattleScene(world);
+    campaign::RegisterCampaignScenes(world);
+    cards::RegisterCardBattleScene(world);  // the card battle itself takes the name over
     RegisterErrorScreen(world);
 }
 
@@ -28,7 +28,7 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
     if (options.scene == cards::kCardBattleScene) {
         cards::StartCardBattleDirect(world);
     } else if (!options.scene.empty()) {
-        world.LoadSceneNow(options.scene);
+        campaign::OpenSceneForLook(world, options.scene);
     } else if (options.battle.empty()) {
         world.LoadSceneNow("H-BeginScence");
     } else {

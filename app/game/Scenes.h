@@ -15,8 +15,4 @@ void RegisterScenes(engine::World& world, const GameOptions& options);
 // --battle LEVELID --roster ID,... Errors name the level or troop.
 void EnterFirstScene(engine::World& world, const GameOptions& options);
 
-// The opening scene until the real main menu exists: a title and a button to try the
-// window, the font and the pointer with.
-void RegisterBeginScene(engine::World& world);
-
 }  // namespace lanebattle

@@ -13,6 +13,7 @@
 #include "battle/HeadlessBattle.h"
 #include "battle/Replay.h"
 #include "battle/SimReport.h"
+#include "campaign/CampaignSim.h"
 #include "cards/CardBattleBot.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
@@ -74,6 +75,7 @@ int Run(const battle::SimOptions& options) {
     }
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
+    if (options.campaign) return campaign::RunCampaignSim(options);
     battle::EnsureRegistryLoaded();
     if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);

@@ -44,8 +44,10 @@ TEST_F(BattleTest, SetUpGivesDifficultyCostFullStoryTowerAndLevelTower) {
     EXPECT_FLOAT_EQ(manager->costBar->costSlider->maxValue, 90);
     EXPECT_EQ(run().gameLevel, 6);
     EXPECT_FLOAT_EQ(manager->playerTower->curHp, 750);
-    EXPECT_FLOAT_EQ(manager->enemyTower->maxHp, 1200);
-    EXPECT_FLOAT_EQ(manager->enemyTower->curHp, 1200);
+    // The level's own tower, whatever the content gives it.
+    const float towerHp = (*data::GameData::LevelIdToInfo.find("002001006"))->EnemyTowerHp;
+    EXPECT_FLOAT_EQ(manager->enemyTower->maxHp, towerHp);
+    EXPECT_FLOAT_EQ(manager->enemyTower->curHp, towerHp);
     EXPECT_EQ(manager->curLevelInfo->ID, "002001006");
     EXPECT_FLOAT_EQ(world->time().timeScale, manager->gameRate);
     EXPECT_EQ(heard.battleStart, 1);

@@ -96,6 +96,52 @@ TEST_F(SavesTest, ALevelOrTroopUnlockedInEitherIsUnlocked) {
     EXPECT_EQ(ReadSaved<data::TroopInfoList>("TroopJson/troopJson.json").troopInfos[2]->locked, 0);
 }
 
+TEST_F(SavesTest, ASavedLevelOrTroopTheGameDoesNotKnowIsReportedOnceAndLeftOut) {
+    data::AllLevelInfos levels;
+    for (const auto& [id, unlocked] :
+         std::vector<std::pair<std::string, bool>>{
+             {"002000002", true},   // another level's entry at the first place: it speaks for its own level
+             {"002999009", true},   // no such level
+             {"002000003", true}})  // in its place
+    {
+        auto level = std::make_shared<data::LevelInfo>();
+        level->ID = id;
+        level->ifUnlocked = unlocked;
+        levels.allLevelInfos.push_back(level);
+    }
+    Save("LevelJson/levels.json", levels);
+    data::TroopInfoList troops;
+    for (const auto& [id, locked] : std::vector<std::pair<std::string, int>>{{"001999999", 0}, {"001000004", 0}}) {
+        auto troop = std::make_shared<data::TroopInfo>();
+        troop->ID = id;
+        troop->locked = locked;
+        troops.troopInfos.push_back(troop);
+    }
+    Save("TroopJson/troopJson.json", troops);
+
+    LoadStaticData::RunStartupSequence();
+    LoadStaticData::RunStartupSequence();  // a second start-up in the same process says nothing more
+    const auto unknown = [&](const std::string& id) {
+        return std::count_if(folders.log.begin(), folders.log.end(), [&](const std::string& line) {
+            return line.find("'" + id + "' ignored") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(unknown("002999009"), 1);
+    EXPECT_EQ(unknown("001999999"), 1);
+    const auto& l = GameData::AllLevelInfoList;
+    EXPECT_TRUE(l[0]->ifUnlocked);  // as shipped
+    EXPECT_TRUE(l[1]->ifUnlocked);  // 002000002, from the first entry
+    EXPECT_TRUE(l[2]->ifUnlocked);  // 002000003
+    EXPECT_FALSE(l[3]->ifUnlocked);
+    EXPECT_EQ((*GameData::troopIDToInfo.find("001000004"))->locked, 0);  // found by its identifier
+    EXPECT_EQ(GameData::troopInfoList[0]->locked, 0);
+    EXPECT_EQ(GameData::troopInfoList[2]->locked, 1);
+    // The write-back keeps every known entry and leaves the unknown ones out.
+    const auto written = ReadSaved<data::AllLevelInfos>("LevelJson/levels.json").allLevelInfos;
+    EXPECT_EQ(written.size(), GameData::AllLevelInfoList.size());
+    EXPECT_TRUE(std::none_of(written.begin(), written.end(), [](const auto& w) { return w->ID == "002999009"; }));
+}
+
 TEST_F(SavesTest, SavedSkillLocksOverwriteTheShippedOnes) {
     data::SkillInfoList db = shipped.skills[0].second;  // shipped locks 0, 1, 1
     db.skillInfos = {std::make_shared<data::SkillInfo>(*db.skillInfos[0]),
