@@ -584,6 +584,13 @@ void StartBattleDirect(World& world, const std::string& levelId, const std::vect
     if (roster.size() > static_cast<size_t>(kRosterSlots))
         throw data::DataError("--roster: at most " + std::to_string(kRosterSlots) + " troops, got " +
                               std::to_string(roster.size()));
+    for (const std::string& id : roster) {
+        if (data::IsTowerID(id))
+            throw data::DataError("--roster: \"" + id + "\" is a tower, not a troop that can be deployed");
+        if (data::IsSummonID(id))
+            throw data::DataError("--roster: \"" + id +
+                                  "\" is summoned by a skill or a ground effect, not a troop that can be deployed");
+    }
     const data::LevelInfo& level = LevelRecord(levelId);
     run::PlayerData& run = *run::PlayerData::instance;
     run.playerTroops.clear();

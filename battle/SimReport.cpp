@@ -1,6 +1,7 @@
 #include "battle/SimReport.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -23,6 +24,24 @@ T Number(const std::string& option, const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument(option + ": '" + text + "' is not a number");
+    return value;
+}
+
+// 100000, not 1e+05.
+std::string Plain(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    return buffer;
+}
+
+// A finite number in [low, high]: "inf", "nan" and "1e30" are refused, not carried into
+// the battle's arithmetic.
+template <class T>
+T Bounded(const std::string& option, const std::string& text, T low, T high, bool lowIncluded = true) {
+    const T value = Number<T>(option, text);
+    if (!std::isfinite(value) || value > high || value < low || (!lowIncluded && value == low))
+        throw std::invalid_argument(option + ": '" + text + "' must be " + (lowIncluded ? "from " : "above ") +
+                                    Plain(low) + (lowIncluded ? " to " : " and at most ") + Plain(high));
     return value;
 }
 
@@ -121,18 +140,12 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.runs = Number<int>(arg, text);
             if (o.runs < 1) throw std::invalid_argument(arg + ": '" + text + "' must be at least 1");
         } else if (arg == "--time-limit") {
-            const std::string text = value();
-            o.timeLimit = Number<double>(arg, text);
+            o.timeLimit = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
             o.timeLimitGiven = true;
-            if (!(o.timeLimit > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
         } else if (arg == "--scene-cost") {
-            const std::string text = value();
-            o.sceneCost = Number<float>(arg, text);
-            if (!(o.sceneCost >= 0)) throw std::invalid_argument(arg + ": '" + text + "' must be 0 or more");
+            o.sceneCost = Bounded<float>(arg, value(), 0, kMaxSceneCost);
         } else if (arg == "--trace") {
-            const std::string text = value();
-            o.trace = Number<double>(arg, text);
-            if (!(o.trace > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+            o.trace = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
         } else if (arg == "--data") {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
@@ -146,13 +159,9 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
         } else if (arg == "--helpers") {
             o.helpers = SplitIds(arg, value());
         } else if (arg == "--credit") {
-            const std::string text = value();
-            o.credit = Number<float>(arg, text);
-            if (!(*o.credit >= 0)) throw std::invalid_argument(arg + ": '" + text + "' must be 0 or more");
+            o.credit = Bounded<float>(arg, value(), 0, kMaxRunNumber);
         } else if (arg == "--tower-hp") {
-            const std::string text = value();
-            o.towerHp = Number<float>(arg, text);
-            if (!(*o.towerHp > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+            o.towerHp = Bounded<float>(arg, value(), 0, kMaxRunNumber, false);
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }

@@ -64,7 +64,15 @@ struct SimOptions {
     bool help = false;
 };
 
-// Throws std::invalid_argument naming the option and the value at fault.
+// The largest values the command line takes: a day of game time, and a starting cost
+// far beyond what any perk gives.
+inline constexpr double kMaxSimSeconds = 86400;
+inline constexpr float kMaxSceneCost = 100000;
+// The most --credit and --tower-hp take.
+inline constexpr float kMaxRunNumber = 10000000;
+
+// Throws std::invalid_argument naming the option and the value at fault; numbers must be
+// finite and in their range.
 SimOptions ParseSimOptions(int argc, const char* const* argv);
 const char* SimUsage();
 

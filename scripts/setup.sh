@@ -11,6 +11,12 @@ packages=(
   fonts-wqy-microhei fontconfig librsvg2-bin libimgui-dev
   clang-format python3
 )
+# `make fuzz` alone needs clang and its libFuzzer; other arguments are more packages
+# (the window test's).
+if [ "${1:-}" = "fuzz" ]; then
+  shift
+  packages+=(clang libclang-rt-dev)
+fi
 packages+=("$@")
 
 missing=()

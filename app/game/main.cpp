@@ -9,6 +9,7 @@
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
 #include "app/game/WindowSession.h"
+#include "data/GameData.h"
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
 #include "engine/sdl/Audio.h"
@@ -115,6 +116,8 @@ int Run(const GameOptions& options) {
         engine::Files::SetDataRoot(options.dataDir);
     }
     if (!options.saveDir.empty()) engine::Files::SetWritableFolder(options.saveDir);
+    // A battle started from the command line never loaded the saved run: it leaves it as it is.
+    if (!options.battle.empty() || !options.replay.empty()) data::GameData::savesRun = false;
     engine::sdl::FontChoice font;
     try {
         font = engine::sdl::FindFont(options.font);

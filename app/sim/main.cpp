@@ -15,6 +15,7 @@
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
 #include "cards/CardBattleBot.h"
+#include "data/GameData.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
 #include "engine/core/Error.h"
@@ -76,7 +77,12 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     if (options.campaign) return campaign::RunCampaignSim(options);
+    // These battles never loaded the saved run, so they leave it as it is.
+    data::GameData::savesRun = false;
     battle::EnsureRegistryLoaded();
+    // A save moved aside or a value put back to its default: said once, as the game does.
+    for (const std::string& problem : data::GameData::saveProblems)
+        std::fprintf(stderr, "lanebattle-sim: %s\n", problem.c_str());
     if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);

@@ -14,6 +14,7 @@
 #include "engine/core/Error.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -449,10 +450,11 @@ using Json = nlohmann::ordered_json;
 Json ParseTemplate(const std::string& file, const std::string& path) {
     auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
+    CheckJsonDepth(*text, file);
     Json parsed;
     try {
         parsed = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number out of range (1e400)
         throw EngineError(file + ": malformed template: " + e.what());
     }
     if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
@@ -481,9 +483,12 @@ struct World::Template {
     };
     std::map<const Json*, Entry> entries;
 
-    static std::shared_ptr<Template> Load(const std::string& path) {
+    static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>>& Cache() {
         static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
-        auto& loaded = cache[path];
+        return cache;
+    }
+    static std::shared_ptr<Template> Load(const std::string& path) {
+        auto& loaded = Cache()[path];
         const std::string& dataRoot = Files::DataRoot();
         for (const auto& t : loaded)
             if (t->dataRoot == dataRoot) return t;
@@ -505,6 +510,8 @@ struct World::Template {
         return it->second;
     }
 };
+
+void World::ForgetTemplates() { Template::Cache().clear(); }
 
 // Error messages name the file and the key path ("root.children[0].components[1].type");
 // the paths are spelled out only when something is wrong.

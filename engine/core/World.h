@@ -61,6 +61,10 @@ public:
     // Templates under the asset root, by resource path without ".json"
     // ("Prefab/Character/Troop/001000001/001000001"). The copy's name gets "(Clone)".
     GameObject& Instantiate(const std::string& path, GameObject* parent = nullptr);
+    // Each template file is read once per process and kept; this forgets them all, so the
+    // next Instantiate reads the file again (for a file that changes under the same path:
+    // the template fuzzer). Objects already built are not affected.
+    static void ForgetTemplates();
 
     // Scenes by name. LoadScene takes effect at the end of the frame; an unknown
     // name is an error at once.
