@@ -19,9 +19,10 @@ out=${OUT:-$build/window-test}
 game=$build/lanebattle
 sim=$build/lanebattle-sim
 # The menu's steps until the battle scene shows, by object path: PATH clicks that button,
-# drag:PATH:DX:DY drags from its centre by DX, DY reference pixels. The placeholder menu
-# has one button, which leads nowhere yet, and shows where the pointer is.
-MENU_STEPS=${MENU_STEPS:-Canvas/StartButton drag:Canvas/StartButton:420:-160}
+# drag:PATH:DX:DY drags from its centre by DX, DY reference pixels. From a fresh profile:
+# the story levels, the black colour (its cover fades), its first level, its one open troop
+# into the roster, to battle.
+MENU_STEPS=${MENU_STEPS:-Canvas/Buttons/LevelBtn Canvas/SelectLevelWindow/LevelOption_black/Layer1 Canvas/SelectLevelWindow/LevelOption_black/Levels/002000001 Canvas/LevelPrepareWindow/SelectableIconContent/001000001 Canvas/LevelPrepareWindow/BattleBtn}
 level=${LEVEL:-002000001}  # the first story level: its guide pauses the battle until read
 roster=${ROSTER:-001000001,001000002,001000003}
 
@@ -130,8 +131,9 @@ quiet_about_sound() {
 
 # ---- 1. the main menu ----
 
-start menu
+start menu --seed 5 --record "$work/window.replay.json"
 wait_for "^button " "the menu's buttons"
+sleep 4.5  # the first start's splash fades out over 4 s, taking the presses meanwhile
 shot menu
 reached=no
 for step in $MENU_STEPS; do
@@ -145,28 +147,24 @@ for step in $MENU_STEPS; do
   else
     click "$cx" "$cy"
   fi
-  sleep 0.5
+  sleep 1  # covers and windows fade in or out
   if grep -q '^scene H-BattleScence' "$state"; then
     reached=yes
     break
   fi
   shot menu
-  # The screen answered: the placeholder counts the clicks under its button and shows
-  # where the pointer went in its top left corner.
-  if [[ $step == drag:* ]]; then
-    [ "$(differs menu-before menu 20 15 480 50)" -gt 0 ] || fail "the menu did not follow the drag from $path"
-    say "menu: dragged from $path by $dx, $dy"
-  else
-    [ "$(differs menu-before menu 160 715 1600 70)" -gt 0 ] || fail "the menu did not answer the click on $path"
-    say "menu: clicked $path"
-  fi
+  # The screen answered the step.
+  [ "$(differs menu-before menu 0 0 1920 1080)" -gt 0 ] || fail "the menu did not answer the step $step"
+  if [[ $step == drag:* ]]; then say "menu: dragged from $path by $dx, $dy"; else say "menu: clicked $path"; fi
 done
 
 # ---- 2. a battle, a troop dragged onto the lane with the mouse ----
 
+fought=menu  # the run of the game that fights the battle
 if [ $reached = yes ]; then
   say "menu: the clicks led into the battle"
 else
+  fought=battle
   say "menu: no battle behind its buttons yet; into the battle through --battle $level"
   stop || true
   quiet_about_sound menu
@@ -210,7 +208,7 @@ click "$rx" "$ry"
 sleep 1
 grep -q "^button Canvas/PausePanel/ResumeButton " "$state" && fail "the pause panel stayed after 继续"
 stop || fail "the game did not end cleanly when its window was closed"
-quiet_about_sound battle
+quiet_about_sound "$fought"
 
 # The battle as the window recorded it, played headless: the same line.
 [ -s "$work/window.replay.json" ] || fail "no replay was written"

@@ -13,6 +13,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Error.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Files.h"
 #include "engine/services/JsonDepth.h"
 #include "engine/ui/UISystem.h"
@@ -42,6 +43,7 @@ World::World(uint64_t seed) : random_(seed) {
     animation_ = std::make_unique<AnimationSystem>(*this);
     tweens_ = std::make_unique<TweenSystem>(*this);
     ui_ = std::make_unique<UISystem>(*this);
+    render_ = std::make_unique<RenderSystem>(*this);
 }
 
 World::~World() {
@@ -49,6 +51,7 @@ World::~World() {
     for (auto& root : roots_) Destroy(*root);
     FlushDestroyed();
     routines_.clear();
+    render_.reset();
     ui_.reset();
     tweens_.reset();
     animation_.reset();
@@ -164,6 +167,7 @@ GameObject* World::FindObject(const std::string& name) const {
 
 void World::StartRoutine(Component& owner, Routine routine) {
     if (!owner.gameObject().activeInHierarchy()) return;  // as on an inactive object: never runs
+    owner.ranRoutines_ = true;
     routines_.push_back({Ref<Component>(&owner), std::move(routine), time_.frameCount, false});
     // Begin and Tick resume through a copy of the handle, so the vector may grow
     // while the body runs; the index stays valid because nothing is erased meanwhile.

@@ -14,6 +14,7 @@
 namespace engine {
 
 class PhysicsSystem;
+class RenderSystem;
 class AnimationSystem;
 class TweenSystem;
 class UISystem;
@@ -91,6 +92,7 @@ public:
     AnimationSystem& animation() { return *animation_; }
     TweenSystem& tweens() { return *tweens_; }
     UISystem& ui() { return *ui_; }
+    RenderSystem& render() { return *render_; }
 
     // Visits every component of type T whose object is active and which is enabled,
     // in creation order.
@@ -153,6 +155,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<RenderSystem> render_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Components in creation order, each knowing its place (slot), so that one leaves in
