@@ -6,7 +6,7 @@
 #include "engine/render/Renderers.h"
 #include "roster/towers/PortalTower.h"
 #include "run/PlayerData.h"
-#include "tests/battle/Lane.h"
+#include "tests/roster/Lane.h"
 #include "units/UnitEvents.h"
 
 using lanetest::Lane;
@@ -72,7 +72,7 @@ TEST(Tower, AShotAddsFivePerBlackPlayerUnitButTheStatisticCountsOnlyTheTowersAtt
         [&](CharacterStateManager* t) { rogueShots += t == &target; });
     lane.Api().PTBaseAtk(tower);
     EXPECT_FLOAT_EQ(target.curHp, target.maxHp - 2 * (20 + 15));
-    EXPECT_FLOAT_EQ(lane.battle->PlayerTowerHurtCount, 2 * 20);
+    EXPECT_FLOAT_EQ(lane.registry->PlayerTowerHurtCount, 2 * 20);
     EXPECT_EQ(tower.atkMode, 1);
     EXPECT_EQ(rogueShots, 1);
 }
@@ -114,11 +114,11 @@ TEST(Tower, ShieldFirstWithShieldToCostConversion) {
         tower.attributeManager->skillBits[2] = c.skill2 ? 1 : 0;
         tower.curDef = c.def;
         tower.curHp = c.hp;
-        lane.battle->cost = c.cost;
+        lane.registry->cost = c.cost;
         lane.Api().PTBaseGetHurt(tower, c.hit, "x");
         EXPECT_FLOAT_EQ(tower.curDef, c.wantDef);
         EXPECT_FLOAT_EQ(tower.curHp, c.wantHp);
-        EXPECT_FLOAT_EQ(lane.battle->cost, c.wantCost);
+        EXPECT_FLOAT_EQ(lane.registry->cost, c.wantCost);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(Tower, ClearingChargesByDifficulty) {
         EXPECT_FALSE(tower.bullet75->activeSelf());
         lane.Seconds(0.75f);  // 0.7 s later each strike takes the enemy's full hp
         EXPECT_LE(enemy.curHp, -enemy.maxHp * (c.strikes - 1));
-        EXPECT_FLOAT_EQ(lane.battle->troopDealDamageDic.at("PlayerPor"), enemy.maxHp * c.strikes);
+        EXPECT_FLOAT_EQ(lane.registry->troopDealDamageDic.at("PlayerPor"), enemy.maxHp * c.strikes);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(Tower, SkillsComeFromTheRostersColoursOnLevelsThatGiveThem) {
             troop->color = colour;
             lane.run->playerTroops.push_back(troop);
         }
-        lane.battle->cost = 0;
+        lane.registry->cost = 0;
         auto& tower = lane.Tower(c.enemy);
         lane.world.StepFrames(2);
         const auto& bits = tower.attributeManager->skillBits;
@@ -219,7 +219,7 @@ TEST(Tower, SkillsComeFromTheRostersColoursOnLevelsThatGiveThem) {
         EXPECT_EQ(bits[3], c.want3);
         EXPECT_FALSE(tower.BloodRing->activeSelf());
         // The blue skill: +20 cost and a shield effect over the tower.
-        EXPECT_FLOAT_EQ(lane.battle->cost, c.want2 ? 20 : 0);
+        EXPECT_FLOAT_EQ(lane.registry->cost, c.want2 ? 20 : 0);
         EXPECT_EQ(tower.body().GetComponentInChildren<roster::BlueShieldFX>() != nullptr, c.want2 == 1);
     }
 }

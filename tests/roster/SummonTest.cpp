@@ -5,7 +5,7 @@
 #include "roster/summons/Blasts.h"
 #include "roster/summons/CrazyBeliever.h"
 #include "roster/summons/Spike.h"
-#include "tests/battle/FactionLane.h"
+#include "tests/roster/FactionLane.h"
 #include "units/AttributeManager.h"
 
 using factiontest::Duel;
@@ -93,7 +93,7 @@ TEST(CrazyBeliever, HealsToItsMaximumAtMost) {
 TEST(CrazyBeliever, ItsDeathLeavesTheListAndRaisesCBDead) {
     FactionLane lane;
     int heard = 0;
-    events::EventCenter::AddListener<CharacterStateManager*>(events::EventType::CBDead, lane.battle, "cbDead",
+    events::EventCenter::AddListener<CharacterStateManager*>(events::EventType::CBDead, lane.registry, "cbDead",
                                                              [&heard](CharacterStateManager*) { ++heard; });
     auto& cb = lane.Spawn("001002010", -200, false);
     lane.world.Step();
@@ -101,7 +101,7 @@ TEST(CrazyBeliever, ItsDeathLeavesTheListAndRaisesCBDead) {
     lane.world.Step();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(lane.deaths.size(), 1u);
-    EXPECT_TRUE(lane.battle->curPlayerCSM.empty());
+    EXPECT_TRUE(lane.registry->curPlayerCSM.empty());
 }
 
 // ---- Spike ----
@@ -170,7 +170,7 @@ TEST(BBFallFX, IgnoresPlayerUnitsAndStrikesEnemiesOnce) {
     EXPECT_FLOAT_EQ(Lost(enemy), 200);
     EXPECT_FLOAT_EQ(Lost(friendUnit), 0);
     EXPECT_EQ(blast.damageList.size(), 1u);
-    EXPECT_EQ(lane.battle->troopDealDamageDic.size(), 0u) << "no player tower: nobody to credit";
+    EXPECT_EQ(lane.registry->troopDealDamageDic.size(), 0u) << "no player tower: nobody to credit";
 }
 
 TEST(BlastFX, UnitsThatArriveAfterTheExplosionAreListedButNeverHit) {
@@ -193,7 +193,7 @@ TEST(Spike, ItsDeathIsAnnouncedOnceOnItsSide) {
         FactionLane lane;
         UnitRef spike(&lane.Isolated("001002011", 0, enemy));
         lane.world.Step();
-        ASSERT_TRUE(units::Contains(enemy ? lane.battle->curEnemyCSM : lane.battle->curPlayerCSM, spike.get()));
+        ASSERT_TRUE(units::Contains(enemy ? lane.registry->curEnemyCSM : lane.registry->curPlayerCSM, spike.get()));
         lane.events.clear();
         const CharacterStateManager* body = spike.get();
         spike->curHp = 0;
@@ -201,7 +201,7 @@ TEST(Spike, ItsDeathIsAnnouncedOnceOnItsSide) {
         EXPECT_EQ(lane.DeathsOf(spike.get()), 1) << (enemy ? "enemy" : "player");
         ASSERT_EQ(lane.events.size(), 1u) << (enemy ? "enemy" : "player");
         EXPECT_EQ(lane.events[0], enemy ? events::EventType::EnemyTroopDead : events::EventType::PlayerTroopDead);
-        EXPECT_FALSE(units::Contains(enemy ? lane.battle->curEnemyCSM : lane.battle->curPlayerCSM, spike.get()));
+        EXPECT_FALSE(units::Contains(enemy ? lane.registry->curEnemyCSM : lane.registry->curPlayerCSM, spike.get()));
         lane.Seconds(3);
         EXPECT_EQ(lane.DeathsOf(body), 1) << "announced once";
     }

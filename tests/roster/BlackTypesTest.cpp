@@ -10,7 +10,7 @@
 #include "roster/black/SteamMaster.h"
 #include "roster/black/StormTeam.h"
 #include "roster/black/TaurenShooer.h"
-#include "tests/battle/Lane.h"
+#include "tests/roster/Lane.h"
 #include "units/UnitEvents.h"
 
 using lanetest::Lane;
@@ -36,7 +36,7 @@ struct HandLane : Lane {
     std::vector<std::pair<CharacterStateManager*, CharacterStateManager*>> atks;
     void RecordAtks() {
         events::EventCenter::AddListener<CharacterStateManager*, CharacterStateManager*>(
-            events::EventType::TroopAtk, battle, "record",
+            events::EventType::TroopAtk, registry, "record",
             [this](CharacterStateManager* a, CharacterStateManager* v) { atks.emplace_back(a, v); });
     }
 };

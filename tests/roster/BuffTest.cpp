@@ -11,7 +11,7 @@
 #include "roster/black/FlashShooter.h"
 #include "roster/black/StormTeam.h"
 #include "roster/red/DarkImmortal.h"
-#include "tests/battle/Lane.h"
+#include "tests/roster/Lane.h"
 #include "units/Buffs.h"
 
 using lanetest::Lane;

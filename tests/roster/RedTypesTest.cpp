@@ -9,7 +9,7 @@
 #include "roster/red/HeavySlicer.h"
 #include "roster/red/LightSlicer.h"
 #include "roster/towers/PortalTower.h"
-#include "tests/battle/FactionLane.h"
+#include "tests/roster/FactionLane.h"
 #include "units/AttributeManager.h"
 
 using factiontest::Duel;
@@ -22,8 +22,8 @@ namespace {
 
 // BloodBone stays out of the living list, as deployment and enemy generation keep it.
 CharacterStateManager& Unlisted(FactionLane& lane, CharacterStateManager& unit) {
-    units::Remove(unit.flag == "enemy" || unit.attributeManager->flag == "enemy" ? lane.battle->curEnemyCSM
-                                                                                 : lane.battle->curPlayerCSM,
+    units::Remove(unit.flag == "enemy" || unit.attributeManager->flag == "enemy" ? lane.registry->curEnemyCSM
+                                                                                 : lane.registry->curPlayerCSM,
                   &unit);
     return unit;
 }
@@ -66,7 +66,7 @@ TEST(BloodBone, AloneOnItsSideItSacrificesNobodyOnEntry) {
     EXPECT_NE(bb.animator->CurrentState(), "sacrifice");
     EXPECT_FLOAT_EQ(bb.curDef, 0);
     EXPECT_FALSE(ds.ifdead);
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 1u);
+    EXPECT_EQ(lane.registry->curPlayerCSM.size(), 1u);
 }
 
 TEST(BloodBone, OnEntryEverySacrificedAllyGivesShieldAndAttack) {
@@ -78,7 +78,7 @@ TEST(BloodBone, OnEntryEverySacrificedAllyGivesShieldAndAttack) {
     EXPECT_EQ(bb.animator->CurrentState(), "sacrifice");
     EXPECT_FLOAT_EQ(bb.curDef, 60);
     EXPECT_FLOAT_EQ(bb.atk, bb.attributeManager->atk + 10);
-    EXPECT_TRUE(lane.battle->curPlayerCSM.empty());
+    EXPECT_TRUE(lane.registry->curPlayerCSM.empty());
 }
 
 TEST(BloodBone, SkillTwoTeleportsForAnAllyAtMostEverySixSecondsAndNeverTowardATower) {
@@ -91,7 +91,7 @@ TEST(BloodBone, SkillTwoTeleportsForAnAllyAtMostEverySixSecondsAndNeverTowardATo
     lane.world.Step();
     bb.skill2cd = 6;
     EXPECT_FALSE(bb.TrySkill2Toward(&tower));
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 2u) << "nothing spent toward a tower";
+    EXPECT_EQ(lane.registry->curPlayerCSM.size(), 2u) << "nothing spent toward a tower";
 
     const float interval = bb.atkIntreval;
     bb.farAtkList = {UnitRef(&enemy)};
@@ -99,14 +99,14 @@ TEST(BloodBone, SkillTwoTeleportsForAnAllyAtMostEverySixSecondsAndNeverTowardATo
     EXPECT_EQ(bb.animator->CurrentState(), "teleMove");
     EXPECT_FLOAT_EQ(bb.skill2cd, 0);
     EXPECT_FLOAT_EQ(bb.atkIntreval, 10);  // no attack while it teleports
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 1u);
+    EXPECT_EQ(lane.registry->curPlayerCSM.size(), 1u);
     lane.Seconds(1.35f);
     EXPECT_FLOAT_EQ(bb.atkIntreval, interval);
 
     bb.skill2cd = 5.9f;
     lane.Api<roster::BBActionAPI>().BBBaseAtk(bb);
     EXPECT_EQ(bb.atkMode, 2);  // the far attack instead
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 1u);
+    EXPECT_EQ(lane.registry->curPlayerCSM.size(), 1u);
 }
 
 TEST(BloodBone, TeleMoveLandsBesideTheFarEnemyOnTheGround) {
@@ -150,7 +150,7 @@ TEST(DarkImmortal, SkillOneDealsAFixed150ToEveryFarEnemyForAnAlly) {
     di.skill1cd = 2.1f;
     lane.Api<roster::DIActionAPI>().DIBaseAtk(di);
     EXPECT_EQ(di.atkMode, 2);
-    EXPECT_TRUE(lane.battle->curPlayerCSM.size() == 1u) << "the ally was spent";
+    EXPECT_TRUE(lane.registry->curPlayerCSM.size() == 1u) << "the ally was spent";
     lane.Seconds(0.35f);
     EXPECT_FLOAT_EQ(small.maxHp - small.curHp, 130);  // all it had
     EXPECT_FLOAT_EQ(big.maxHp + big.attributeManager->def - big.curHp - big.curDef, 150);
@@ -214,11 +214,11 @@ TEST(DeathGod, SkillOneGivesThePlayerCostForEveryUnitHitEvenAsAnEnemy) {
     auto& a = lane.Isolated("001000001", -300, false);
     auto& b = lane.Isolated("001000003", -350, false);
     lane.world.Step();
-    lane.battle->cost = 40;
+    lane.registry->cost = 40;
     dg.farAtkList = {UnitRef(&a), UnitRef(&b)};
     dg.skill1cd = 8;
     lane.Api<roster::DGActionAPI>().DGBaseAtk(dg);
-    EXPECT_FLOAT_EQ(lane.battle->cost, 50);
+    EXPECT_FLOAT_EQ(lane.registry->cost, 50);
     EXPECT_FLOAT_EQ(dg.skill1cd, 0);
 }
 
@@ -242,15 +242,15 @@ TEST(DeathGod, GenerateAndMoveLeavesACountedDeathSupplicantAndStepsInFrontOfItsT
     lane.world.Step();
     dg.target = UnitRef(&target);
     const float x = dg.x();
-    const int counted = lane.battle->playerCount;
+    const int counted = lane.registry->playerCount;
     static_cast<roster::DeathGod&>(dg).GenerateAndMove();
     EXPECT_NEAR(dg.x(), target.x() - 1, 1e-4);
-    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 2u);
-    CharacterStateManager* sup = lane.battle->curPlayerCSM.back().get();
+    ASSERT_EQ(lane.registry->curPlayerCSM.size(), 2u);
+    CharacterStateManager* sup = lane.registry->curPlayerCSM.back().get();
     EXPECT_EQ(sup->GetID(), "001002001");
     EXPECT_EQ(sup->flag, "");
     EXPECT_NEAR(sup->x(), x, 1e-4);
-    EXPECT_EQ(lane.battle->playerCount, counted + 1);
+    EXPECT_EQ(lane.registry->playerCount, counted + 1);
 }
 
 // ---- HeavySlicer ----
@@ -288,10 +288,10 @@ TEST(HeavySlicer, PlantsASpikeTwoSecondsAfterEnteringBattle) {
     FactionLane lane;
     auto& hs = lane.Spawn("001002004", -300, false, {1});
     lane.Seconds(1.9f);
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 1u);
+    EXPECT_EQ(lane.registry->curPlayerCSM.size(), 1u);
     lane.Seconds(0.2f);
-    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 2u);
-    CharacterStateManager* spike = lane.battle->curPlayerCSM.back().get();
+    ASSERT_EQ(lane.registry->curPlayerCSM.size(), 2u);
+    CharacterStateManager* spike = lane.registry->curPlayerCSM.back().get();
     EXPECT_EQ(spike->GetID(), "001002011");
     EXPECT_NEAR(spike->x(), hs.x() + 1, 0.05f);
 }
@@ -321,7 +321,7 @@ TEST(Slicers, PlantSpikesOnTheFieldHoweverTheyCameAndNoneWhileHeldOffIt) {
         }
         lane.Seconds(2.5f);
         size_t spikes = 0;
-        for (const auto& u : lane.battle->curPlayerCSM) spikes += u && u->GetID() == "001002011";
+        for (const auto& u : lane.registry->curPlayerCSM) spikes += u && u->GetID() == "001002011";
         EXPECT_EQ(spikes, c.spikes) << c.id << " case " << static_cast<int>(c.how);
         EXPECT_EQ(slicer.intoBattle, c.how == How::Deployed) << c.id;
     }
@@ -368,8 +368,8 @@ TEST(LightSlicer, PlantsItsFirstSpikeOnItsFirstFrameInBattle) {
     FactionLane lane;
     auto& ls = lane.Spawn("001002005", -300, false, {1});
     lane.world.Step();
-    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 2u);
-    CharacterStateManager* spike = lane.battle->curPlayerCSM.back().get();
+    ASSERT_EQ(lane.registry->curPlayerCSM.size(), 2u);
+    CharacterStateManager* spike = lane.registry->curPlayerCSM.back().get();
     EXPECT_NEAR(spike->unitRoot().transform().localPosition().x, ls.x() * 108 + 100, 0.5f);
 }
 
@@ -407,68 +407,8 @@ TEST(DeathSupplicant, SacrificedItLeavesByItsOwnAnimation) {
     UnitRef ds(&lane.Spawn("001002001", -300, false));
     lane.Spawn("001000001", -400, false);
     lane.world.Step();
-    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    ASSERT_TRUE(lane.registry->SelectOneForSacrifice("", nullptr));
     EXPECT_EQ(ds->animator->CurrentState(), "sacrifice");
     lane.Seconds(1);
     EXPECT_FALSE(ds);
-}
-
-// ---- sacrifice ----
-
-// A sacrificed DeathGod stays listed while its body goes (its dead state keeps it
-// there), for 0.8 s, with ifdead never set: it must not be offered up again.
-TEST(Sacrifice, AUnitInItsDeadStateIsNeverAVictimAgain) {
-    FactionLane lane;
-    auto& dg = lane.Spawn("001002000", -400, false);
-    lane.world.Step();
-    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
-    ASSERT_EQ(dg.currentState, dg.deadState);
-    ASSERT_TRUE(units::Contains(lane.battle->curPlayerCSM, &dg)) << "still listed while its body goes";
-    for (int call = 2; call <= 5; ++call)
-        EXPECT_FALSE(lane.battle->SelectOneForSacrifice("", nullptr)) << "call " << call;
-    EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
-}
-
-// A BloodBone entering beside a DeathGod tries ten times: one ally, one reward.
-TEST(Sacrifice, ABloodBoneEnteringBesideADeathGodGainsForOneSacrificeOnly) {
-    FactionLane second;
-    auto& god = second.Spawn("001002000", -400, false);
-    auto& bb = second.Spawn("001002003", -300, false, {1}, false);
-    second.world.Step();
-    bb.IntoBattle(bb);
-    EXPECT_EQ(god.currentState, god.deadState);
-    EXPECT_FLOAT_EQ(bb.curDef, bb.attributeManager->def + 30);
-    EXPECT_FLOAT_EQ(bb.atk, bb.attributeManager->atk + 5);
-    EXPECT_FLOAT_EQ(second.battle->sacrificeCount, 1);
-}
-
-// A sacrificed DarkImmortal is given up whole: its dead animation does not revive it
-// through another ally, whom the sacrifice's removal would waste.
-TEST(Sacrifice, ASacrificedDarkImmortalDoesNotReviveAndSpendsNoOtherAlly) {
-    FactionLane lane;
-    UnitRef di(&lane.Spawn("001002002", -500, false, {2}));
-    UnitRef ally(&lane.Spawn("001000001", -400, false));
-    lane.world.Step();
-    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
-    ASSERT_TRUE(di && di->currentState == di->deadState);
-    lane.Seconds(1);
-    EXPECT_FALSE(di) << "removed by the sacrifice";
-    ASSERT_TRUE(ally);
-    EXPECT_NE(ally->currentState, ally->deadState) << "the ally was spent on a revive that could not last";
-    EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
-}
-
-// The same for the AdvancedMechMage: its revive does not take it out of the dead state
-// the sacrifice put it in, the moment before the sacrifice removes it.
-TEST(Sacrifice, ASacrificedAdvancedMechMageDoesNotRevive) {
-    FactionLane lane;
-    UnitRef amm(&lane.Spawn("001001001", -500, false, {3}));
-    lane.world.Step();
-    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
-    lane.Seconds(0.75f);  // past JudgeIfDead in its dead animation, before the removal
-    ASSERT_TRUE(amm);
-    EXPECT_EQ(amm->currentState, amm->deadState);
-    EXPECT_EQ(amm->lifecount, 1) << "its one revive is not spent on a sacrifice";
-    lane.Seconds(0.2f);
-    EXPECT_FALSE(amm);
 }

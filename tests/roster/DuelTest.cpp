@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tests/battle/Lane.h"
+#include "tests/roster/Lane.h"
 
 using lanetest::Lane;
 using units::CharacterStateManager;
@@ -42,12 +42,12 @@ TEST_P(BlackDuel, SkilledUnitBeatsItsPlainMirrorAndTheLoserIsRemoved) {
     ASSERT_TRUE(plain && plain->ifdead) << d.name << ": the plain unit should lose";
     EXPECT_FALSE(skilled->ifdead);
     std::printf("%s: %.1f s, winner hp %.0f of %.0f\n", d.name, t, skilled->curHp, skilled->maxHp);
-    EXPECT_EQ(lane.battle->curEnemyCSM.empty(), !d.listedUntilDestroyed);
-    EXPECT_EQ(lane.battle->enemyCount, 1);  // counted in; the manager's death listener is not in this lane
-    lane.Seconds(2);                        // the dead animation ends with DestoryCharacterBody
+    EXPECT_EQ(lane.registry->curEnemyCSM.empty(), !d.listedUntilDestroyed);
+    EXPECT_EQ(lane.registry->enemyCount, 1);  // counted in; nothing in this lane counts a death out
+    lane.Seconds(2);                          // the dead animation ends with DestoryCharacterBody
     EXPECT_FALSE(plain) << d.name << ": the loser's body should be destroyed";
     EXPECT_TRUE(skilled);
-    EXPECT_TRUE(lane.battle->curEnemyCSM.empty());
+    EXPECT_TRUE(lane.registry->curEnemyCSM.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

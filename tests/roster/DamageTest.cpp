@@ -6,7 +6,7 @@
 #include "data/GameData.h"
 #include "engine/render/Renderers.h"
 #include "roster/black/DoubleBlade.h"
-#include "tests/battle/Lane.h"
+#include "tests/roster/Lane.h"
 #include "units/Feedback.h"
 #include "units/TroopPattern.h"
 
@@ -138,8 +138,8 @@ TEST(Damage, StatisticsCountOnlyThePlayersSideUnderTheTroopID) {
     lane.enemy.GetHurt(5, second.GetID(), second.atkType, &second);
     // An enemy attacker: the player's victim records what it took, the enemy deals nothing.
     lane.player.GetHurt(4, lane.enemy.GetID(), AtkAndDefType::heavy, &lane.enemy);
-    auto& dealt = lane.battle->troopDealDamageDic;
-    auto& taken = lane.battle->troopGetHurtDic;
+    auto& dealt = lane.registry->troopDealDamageDic;
+    auto& taken = lane.registry->troopGetHurtDic;
     ASSERT_EQ(dealt.size(), 1u);
     EXPECT_FLOAT_EQ(dealt.at("001000001"), 15);
     ASSERT_EQ(taken.size(), 1u);
@@ -170,7 +170,7 @@ TEST(Damage, ADeadUnitStillTakesShowsAndRecordsButDiesOnce) {
     lane.player.GetHurt(5, lane.enemy.GetID(), AtkAndDefType::heavy, &lane.enemy);
     lane.world.Step();
     EXPECT_FLOAT_EQ(lane.player.curHp, 0);
-    EXPECT_FLOAT_EQ(lane.battle->troopGetHurtDic.at("001000001"), 10);
+    EXPECT_FLOAT_EQ(lane.registry->troopGetHurtDic.at("001000001"), 10);
     EXPECT_EQ(deaths, 1);
 }
 

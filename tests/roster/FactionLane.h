@@ -1,5 +1,5 @@
 #pragma once
-// The unit lane of tests/battle/Lane.h with what the blue, red and summon tests add:
+// The unit lane of tests/roster/Lane.h with what the blue, red and summon tests add:
 // units kept out of all perception (a test fills their lists itself), the type's
 // action handler, the deaths and attacks heard on the bus, and the text of the last
 // damage number over a unit.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/Renderers.h"
-#include "tests/battle/Lane.h"
+#include "tests/roster/Lane.h"
 #include "units/UnitEvents.h"
 
 namespace factiontest {
@@ -24,18 +24,18 @@ struct FactionLane : lanetest::Lane {
     FactionLane() {
         using events::EventCenter;
         using events::EventType;
-        EventCenter::AddListener<CharacterStateManager*>(EventType::PlayerTroopDead, battle, "heardPlayerDeath",
+        EventCenter::AddListener<CharacterStateManager*>(EventType::PlayerTroopDead, registry, "heardPlayerDeath",
                                                          [this](CharacterStateManager* u) {
                                                              deaths.push_back(u);
                                                              events.push_back(EventType::PlayerTroopDead);
                                                          });
-        EventCenter::AddListener<CharacterStateManager*>(EventType::EnemyTroopDead, battle, "heardEnemyDeath",
+        EventCenter::AddListener<CharacterStateManager*>(EventType::EnemyTroopDead, registry, "heardEnemyDeath",
                                                          [this](CharacterStateManager* u) {
                                                              deaths.push_back(u);
                                                              events.push_back(EventType::EnemyTroopDead);
                                                          });
         EventCenter::AddListener<CharacterStateManager*, CharacterStateManager*>(
-            EventType::TroopAtk, battle, "heardAtk",
+            EventType::TroopAtk, registry, "heardAtk",
             [this](CharacterStateManager* a, CharacterStateManager* v) { atks.emplace_back(a, v); });
     }
 
@@ -104,7 +104,7 @@ inline void CheckDuel(const Duel& d) {
     lane.Seconds(2.5f);  // the dead animation ends with DestoryCharacterBody
     EXPECT_FALSE(loser) << d.name << ": the loser's body should be destroyed";
     EXPECT_TRUE(winner) << d.name;
-    const auto& losersList = d.winnerIsType ? lane.battle->curEnemyCSM : lane.battle->curPlayerCSM;
+    const auto& losersList = d.winnerIsType ? lane.registry->curEnemyCSM : lane.registry->curPlayerCSM;
     EXPECT_TRUE(std::none_of(losersList.begin(), losersList.end(), [](const UnitRef& u) { return bool(u); })) << d.name;
 }
 

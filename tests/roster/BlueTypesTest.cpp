@@ -9,7 +9,7 @@
 #include "roster/blue/ChargeTower.h"
 #include "roster/blue/MechImmortal.h"
 #include "roster/blue/UAV.h"
-#include "tests/battle/FactionLane.h"
+#include "tests/roster/FactionLane.h"
 #include "units/AttributeManager.h"
 
 using factiontest::Duel;
@@ -172,7 +172,7 @@ TEST(ChargeTower, StandsStillUncountedAndGainsNoEnergyOverTime) {
     FactionLane lane;
     auto& ct = lane.Spawn("001001003", -200, false);
     lane.world.Step();
-    EXPECT_EQ(lane.battle->playerCount, 0);
+    EXPECT_EQ(lane.registry->playerCount, 0);
     EXPECT_FALSE(ct.intoBattle);
     ASSERT_NE(ct.rigidbody(), nullptr);
     EXPECT_FALSE(ct.rigidbody()->isDynamic());
