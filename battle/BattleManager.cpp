@@ -16,13 +16,22 @@
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
 #include "run/PlayerData.h"
+#include "run/SavedRun.h"
 #include "units/CharacterStateManager.h"
 #include "units/EffectPlayers.h"
 
 namespace battle {
 
 void BattleManager::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    units::OpenBattleRegistry(*this);
+}
+
+BattleManager::~BattleManager() { units::CloseBattleRegistry(*this); }
+
+units::CharacterStateManager* BattleManager::TowerOf(bool enemy) const {
+    return enemy ? enemyTower.get() : playerTower.get();
 }
 
 void BattleManager::CountIntoBattle(units::CharacterStateManager& unit, const std::string& flag) {
@@ -257,7 +266,7 @@ engine::Routine BattleManager::DelayShowWindow() {
     if (winWindow && winWindow->gainCreditText)
         winWindow->gainCreditText->text = "本关获得信用点： " + ShortestDecimal(gainCredit);
     run.ifInShopScence = true;
-    data::GameData::SaveResumeData();
+    run::SaveResumeData();
     ShowResult(run.gameLevel != 9 ? BattleWinWindow : GameWinWindow);
     if (run.gameLevel < 9) SetLevelID();
 }
@@ -271,7 +280,7 @@ void BattleManager::SetLevelID() {
                               std::to_string(run.gameLevel + 1) + ".json)");
     const auto& pool = stages[run.gameLevel];
     run.curLevelID = pool[static_cast<size_t>(world().random().Range(0, static_cast<int>(pool.size())))]->ID;
-    data::GameData::SaveResumeData();
+    run::SaveResumeData();
 }
 
 void BattleManager::PauseGame() { world().time().timeScale = 0; }

@@ -1,5 +1,6 @@
 #pragma once
-// The battle controller of the battle scene, reached through BattleManager::instance.
+// The battle controller of the battle scene, reached through BattleManager::instance;
+// the units see it through the battle registry door (units/BattleRegistry.h) it fills in.
 // Its fields, with their values at construction, and the counting rules by which
 // units, towers and spawners keep its lists, counters and statistics. Nothing of it
 // survives the scene: run-wide values live in the run state (PlayerData).
@@ -10,6 +11,7 @@
 #include "data/Records.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "units/BattleRegistry.h"
 
 namespace engine {
 class Transform;
@@ -28,7 +30,7 @@ class EnemyGenerateManager;
 class HBattlePlayerTroopWindow;
 class HelperTroopWindow;
 
-class BattleManager : public engine::Component {
+class BattleManager : public engine::Component, public units::BattleRegistry {
 public:
     // The battle manager of the current battle scene; false outside battle scenes.
     static inline engine::Ref<BattleManager> instance;
@@ -73,24 +75,26 @@ public:
     data::Dictionary<std::string, float> troopGetHurtDic;
     float gainCredit = 0;  // credit earned in this battle
 
-    // Creation: the first battle manager of a scene becomes instance.
+    // Creation: the first battle manager of a scene becomes instance and fills in the
+    // battle registry door; its destruction clears the door.
     void Awake() override;
+    ~BattleManager() override;
 
     // A unit entering battle: playerCount for flag "", enemyCount for "enemy". A unit
     // is counted once, and not at all once it is dead (an enemy sacrificed before it
     // stepped onto the field); its first announced death takes it off again.
-    void CountIntoBattle(units::CharacterStateManager& unit, const std::string& flag);
+    void CountIntoBattle(units::CharacterStateManager& unit, const std::string& flag) override;
     // Running totals per troop identifier (the first nine characters of the unit's root
     // object name); an entry starts at 0 the first time an identifier is recorded.
-    void RecordDealDamage(const std::string& troopID, float amount);
-    void RecordGetHurt(const std::string& troopID, float amount);
+    void RecordDealDamage(const std::string& troopID, float amount) override;
+    void RecordGetHurt(const std::string& troopID, float amount) override;
 
     // ---- the battle itself ----
 
     // Sacrifices one living unit of the side named by flag ("enemy": the enemy side,
     // anything else: the player's) on behalf of whoTrySacrifice. False when the side
     // has no living unit, or only the asker, or the asker is last and the candidate.
-    bool SelectOneForSacrifice(const std::string& flag, units::CharacterStateManager* whoTrySacrifice);
+    bool SelectOneForSacrifice(const std::string& flag, units::CharacterStateManager* whoTrySacrifice) override;
     void ShowSacrificeFX(engine::Transform& at);
     // The tower-death handlers. A battle is decided once: whichever tower falls first.
     void ShowWinWindow();
@@ -115,6 +119,13 @@ public:
     void Update() override;
 
 private:
+    // The rest of the battle registry door.
+    units::UnitList& LivingUnits(bool enemy) override { return enemy ? curEnemyCSM : curPlayerCSM; }
+    units::CharacterStateManager* TowerOf(bool enemy) const override;
+    engine::GameObject* PlayerTroopsContainer() const override { return playerTroops.get(); }
+    float& Cost() override { return cost; }
+    void AddPlayerTowerHurtCount(float amount) override { PlayerTowerHurtCount += amount; }
+
     engine::Routine DelayShowWindow();
     engine::Routine DestroyAfter(engine::Ref<units::CharacterStateManager> unit, float seconds);
     void OnPlayerTroopDead(units::CharacterStateManager* unit);

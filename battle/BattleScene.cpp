@@ -13,13 +13,10 @@
 #include "battle/CostBar.h"
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HelperTroopWindow.h"
-#include "battle/TowerOptionWindow.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
 #include "data/LoadStaticData.h"
-#include "effects/GroundEffectManager.h"
-#include "effects/RogueEffectManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
@@ -323,10 +320,6 @@ void RegisterBattleScene(World& world) {
 BattleSceneParts BuildBattleScene(World& world) {
     RegisterBattleComponents();
     roster::RegisterRosterComponents();
-    // The tower options and the ground effects take part in every battle.
-    AddTowerOptionsToBattle();
-    effects::AddGroundEffectsToBattle();
-    effects::InstallRogueEffects();
     BattleSceneParts parts;
 
     GameObject& cameraObject = world.CreateObject("Main Camera");

@@ -36,9 +36,11 @@ struct BattleSceneParts {
 };
 
 // A piece of the battle another folder adds (the perk engine, the ground effects, the
-// tower options). Hooks run in the order they were added, after the towers and the
-// roster bar are built and before the battle manager is created, so their components
-// start before the battle's set-up and hear BattleStart.
+// tower options): the battle scene's door for the folders above it. Whoever assembles the
+// game installs the hooks (lanebattle::AssembleGame, app/assembly/); the scene never
+// calls into those folders itself. Hooks run in the order they were added, after the
+// towers and the roster bar are built and before the battle manager is created, so their
+// components start before the battle's set-up and hear BattleStart.
 using BattleSceneHook = std::function<void(engine::World&, BattleSceneParts&)>;
 void AddBattleSceneHook(BattleSceneHook hook);
 

@@ -16,6 +16,7 @@
 #include "run/PlayerData.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
+#include "units/UnitWorld.h"
 
 namespace battle {
 
@@ -192,7 +193,7 @@ units::CharacterStateManager* CallInPlayerBoss(engine::World& world, const std::
         BattleTroopIcon::SetAttributeData(*am, *am->thisTroopInfo);
     }
     am->flag = "";
-    roster::JoinLivingList(*boss, "");
+    units::JoinLivingList(*boss, "");
     boss->IntoBattle(*boss);
     return boss;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "run/PlayerData.h"
+#include "run/SavedRun.h"
 
 namespace campaign {
 
@@ -64,7 +65,7 @@ void BuildShopScene(World& world) {
             if (pools.empty() || pools.front().empty()) throw data::DataError("run hub: no first-stage run levels");
             const auto& pool = pools.front();
             run.curLevelID = pool[static_cast<size_t>(world.random().Range(0, static_cast<int>(pool.size())))]->ID;
-            data::GameData::SaveResumeData();
+            run::SaveResumeData();
             if (prepareRef) prepareRef->Open(RunLevel(run.curLevelID));
         });
     // The saved run, when there is one.
@@ -75,7 +76,7 @@ void BuildShopScene(World& world) {
         run::PlayerData& run = battle::RunState();
         run.ResetPlayerData();
         run.ResumePlayerData();
-        data::GameData::SaveResumeData();
+        run::SaveResumeData();
         if (prepareRef) prepareRef->Open(RunLevel(run.curLevelID));
     });
     TextButton(world, *f.canvas, "CardBattleBtn", {0, -120}, {420, 96},

@@ -10,6 +10,7 @@
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
 #include "run/PlayerData.h"
+#include "run/SavedRun.h"
 
 namespace campaign {
 
@@ -66,7 +67,7 @@ void ScenceLoadManager::LoadBattleSecnce() {
     PlaySceneMusic("battleBGM");
     world().LoadScene("H-BattleScence");
     run.ifInShopScence = false;
-    if (!story) data::GameData::SaveResumeData();
+    if (!story) run::SaveResumeData();
     run.gameLevel += 1;  // after the save: the saved stage is the one about to be played
 }
 
@@ -101,7 +102,7 @@ void ScenceLoadManager::BackToMenuInBattleScence() {
     run::PlayerData& run = Run();
     if (!data::IsStoryLevelID(run.curLevelID)) {
         data::GameData::SavePlayerInfos(data::GameData::playerInfo);
-        data::GameData::SaveResumeData();
+        run::SaveResumeData();
     }
     run.ResetPlayerData();
     PlaySceneMusic("beginBGM");

@@ -28,58 +28,104 @@ endif()
 add_library(lb_engine_sdl STATIC ${sdl_sources})
 target_link_libraries(lb_engine_sdl PUBLIC lb_engine PkgConfig::SDL2 PkgConfig::FONTCONFIG)
 
-# Game folders, in dependency order. Game code sees engine types only.
-set(LB_GAME_FOLDERS events data run units roster battle effects campaign cards presentation)
-set(LB_GAME_LIBS)
-foreach(folder ${LB_GAME_FOLDERS})
-  lb_folder_library(lb_${folder} ${folder})
-  target_link_libraries(lb_${folder} PUBLIC lb_engine)
-  list(APPEND LB_GAME_LIBS lb_${folder})
+# Game folders, one library each, in the layers of cmake/Layers.txt: every library links
+# PUBLIC the libraries of the nearest lower layer that has any, so a folder sees the folders
+# below it and nothing above. (scripts/check-layers.sh holds the includes to the same order.)
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt layer_lines REGEX "^[a-z]")
+set(LB_GAME_FOLDERS)
+set(below lb_engine)
+foreach(line ${layer_lines})
+  string(REPLACE " " ";" layer_folders "${line}")
+  set(this_layer)
+  foreach(folder ${layer_folders})
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
+      lb_folder_library(lb_${folder} ${folder})
+      target_link_libraries(lb_${folder} PUBLIC ${below})
+      list(APPEND this_layer lb_${folder})
+      list(APPEND LB_GAME_FOLDERS ${folder})
+    endif()
+  endforeach()
+  if(this_layer)
+    set(below ${this_layer})
+  endif()
 endforeach()
 
-# The game folders call each other both ways (units and the battle registry,
-# for one), so executables link them as one group.
-add_library(lb_game INTERFACE)
-target_link_libraries(lb_game INTERFACE "$<LINK_GROUP:RESCAN,${LB_GAME_LIBS}>" lb_engine)
+# app/assembly puts the game together (component factories, the battle scene's hooks)
+# for every executable and the tests of whole games: it stands on the top game layer.
+lb_folder_library(lb_assembly app/assembly)
+target_link_libraries(lb_assembly PUBLIC ${below})
+
+# The layers are part of the build: an include that runs upward fails it, naming the
+# file, the line and the include (scripts/check-layers.sh; also a test and a CI step).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB_RECURSE lb_checked_sources CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
+  ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/app/*.cpp
+  ${PROJECT_SOURCE_DIR}/tools/*.h ${PROJECT_SOURCE_DIR}/tools/*.cpp
+  ${PROJECT_SOURCE_DIR}/bench/*.h ${PROJECT_SOURCE_DIR}/bench/*.cpp
+  ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+foreach(folder ${LB_GAME_FOLDERS})
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND lb_checked_sources ${folder_sources})
+endforeach()
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layers.checked
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layers.py
+  COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layers.checked
+  DEPENDS ${lb_checked_sources} ${PROJECT_SOURCE_DIR}/cmake/Layers.txt ${PROJECT_SOURCE_DIR}/scripts/check-layers.py
+  COMMENT "Checking the includes against cmake/Layers.txt" VERBATIM)
+add_custom_target(lb_layers ALL DEPENDS ${PROJECT_BINARY_DIR}/layers.checked)
 
 # Executables.
 file(GLOB game_main CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/game/*.cpp)
 if(game_main)
   add_executable(lanebattle ${game_main})
-  target_link_libraries(lanebattle PRIVATE lb_game lb_engine_sdl)
+  target_link_libraries(lanebattle PRIVATE lb_assembly lb_engine_sdl)
 endif()
 file(GLOB sim_main CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/sim/*.cpp)
 if(sim_main)
   add_executable(lanebattle-sim ${sim_main})
-  target_link_libraries(lanebattle-sim PRIVATE lb_game)
+  target_link_libraries(lanebattle-sim PRIVATE lb_assembly)
 endif()
 file(GLOB validate_main CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/validate/*.cpp)
 if(validate_main)
   add_executable(lanebattle-validate ${validate_main})
-  target_link_libraries(lanebattle-validate PRIVATE lb_game)
+  target_link_libraries(lanebattle-validate PRIVATE ${below})
 endif()
 file(GLOB bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 if(bench_sources)
   add_executable(lanebattle-bench ${bench_sources})
   target_include_directories(lanebattle-bench PRIVATE ${BOX2D_INCLUDE_DIR})
-  target_link_libraries(lanebattle-bench PRIVATE lb_game lb_engine_sdl ${BOX2D_LIBRARY} benchmark::benchmark)
+  target_link_libraries(lanebattle-bench PRIVATE lb_assembly lb_engine_sdl ${BOX2D_LIBRARY} benchmark::benchmark)
 endif()
 
-# Tests: one executable per test folder, mirroring the source folders.
+# Tests: one executable per test folder, mirroring the source folders; each links only
+# its folder's library (and so the folders below it). tests/app plays whole games.
 enable_testing()
 include(GoogleTest)
-foreach(folder engine ${LB_GAME_FOLDERS} tools)
+set(lb_test_engine lb_engine)
+set(lb_test_app lb_assembly)
+set(lb_test_tools ${below})
+foreach(folder ${LB_GAME_FOLDERS})
+  set(lb_test_${folder} lb_${folder})
+endforeach()
+foreach(folder engine ${LB_GAME_FOLDERS} app tools)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(test_sources)
     add_executable(test_${folder} ${test_sources})
     target_include_directories(test_${folder} PRIVATE ${BOX2D_INCLUDE_DIR})
-    target_link_libraries(test_${folder} PRIVATE lb_game ${BOX2D_LIBRARY} GTest::gtest GTest::gtest_main)
+    target_link_libraries(test_${folder} PRIVATE ${lb_test_${folder}} ${BOX2D_LIBRARY} GTest::gtest GTest::gtest_main)
     target_compile_definitions(test_${folder} PRIVATE
       LANEBATTLE_BUILD_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST
+    # Test names come from the name generators of the cases (Suite.Test/CaseName), the
+    # same in every build: no printed parameter bytes.
+    gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR} PROPERTIES TIMEOUT 300)
   endif()
 endforeach()
+
+add_test(NAME Layers.IncludesRunOnlyDownward
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layers.py)
 
 # The engine's tests also check the SDL backend, offscreen (no display needed).
 if(TARGET test_engine)

@@ -10,7 +10,6 @@
 #include "data/Json.h"
 #include "data/Log.h"
 #include "engine/services/Files.h"
-#include "run/PlayerData.h"
 
 namespace data {
 
@@ -154,34 +153,12 @@ std::string GameData::SavedPath(const std::string& relative) {
     return engine::Files::WritableFolder() + "/GameData/" + relative;
 }
 
-void GameData::SaveResumeData() {
-    const run::PlayerData* run = run::PlayerData::instance.get();
-    if (!run) throw DataError("SaveResumeData: there is no run state to save");
-    ResumePlayerData& saved = *resumePlayerData;
-    saved.ifHaveResumeData = true;
-    saved.playerTowerHp = run->playerTowerHp;
-    saved.curLevelID = run->curLevelID;
-    saved.gameLevel = run->gameLevel;
-    saved.effectIDs = std::make_shared<Strings>(*run->effectIDs);
-    saved.effectInfos = std::make_shared<List<RogueEffectInfo>>(*run->effectInfos);
-    // Exactly three pools, whatever the record held before.
-    saved.allEffectInfos.allEffectInfos.clear();
-    for (size_t rare = 0; rare < 3; ++rare) {
-        const bool present = rare < run->allEffectInfos.size() && run->allEffectInfos[rare];
-        saved.allEffectInfos.allEffectInfos.push_back(
-            std::make_shared<RogueEffectInfos>(present ? *run->allEffectInfos[rare] : List<RogueEffectInfo>{}));
-    }
-    saved.credit = run->credit;
-    saved.helperTroopIDArray = run->helperTroopInfoArray;
-    saved.ifInShopScence = run->ifInShopScence;
-    saved.playerCardInfos = run->playerCardInfos;
-    ResumePlayerDatas wrapper;
-    wrapper.resumePlayerData = resumePlayerData;
-    WriteSaved("ResumePlayerData.json", wrapper);
-}
-
 void GameData::ClearResumeData() {
     resumePlayerData = std::make_shared<ResumePlayerData>();
+    WriteResumeData();
+}
+
+void GameData::WriteResumeData() {
     ResumePlayerDatas wrapper;
     wrapper.resumePlayerData = resumePlayerData;
     WriteSaved("ResumePlayerData.json", wrapper);

@@ -96,8 +96,9 @@ public:
 
     // ---- Saved progress, under Files::WritableFolder() + "/GameData/" ----
 
-    // The saved run from the run state (PlayerData::instance), written to "ResumePlayerData.json".
-    static void SaveResumeData();
+    // Writes resumePlayerData to "ResumePlayerData.json" (the run state fills it in first:
+    // run::SaveResumeData).
+    static void WriteResumeData();
     // A new saved run record that offers nothing to resume, written at once.
     static void ClearResumeData();
     // Reads "ResumePlayerData.json" if it exists; otherwise resumePlayerData stays as it is.

@@ -31,7 +31,7 @@ int BlackPlayerUnits() {
 
 engine::GameObject* PlayerTroops(const GroundEffectAssets& assets) {
     if (assets.playerTroops) return assets.playerTroops.get();
-    return roster::PlayerTroopsContainer();
+    return units::PlayerTroopsContainer();
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ engine::Routine GenerateCrazyBeliever(GroundEffectAssets assets, engine::Vec2 po
     if (!believer) co_return;
     believer->transform().SetPosition(pos);
     // A living player unit like any other: the next sacrifice prefers it.
-    roster::JoinLivingList(*believer, "");
+    units::JoinLivingList(*believer, "");
     believer->IntoBattle(*believer);
 }
 

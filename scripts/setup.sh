@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libbox2d-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fontconfig librsvg2-bin
+  clang-format python3
 )
 
 missing=()

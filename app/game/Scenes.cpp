@@ -1,20 +1,18 @@
 #include "app/game/Scenes.h"
 
+#include "app/assembly/Assembly.h"
 #include "battle/BattleScene.h"
 #include "campaign/CampaignScenes.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "presentation/AudioManager.h"
-#include "presentation/GuideManager.h"
-#include "presentation/PresentationComponents.h"
 
 namespace lanebattle {
 
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
+    AssembleGameWindow();
     campaign::RegisterCampaignScenes(world);
-    presentation::RegisterPresentationComponents();
-    presentation::InstallBattleGuide();
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
@@ -40,6 +41,7 @@ private:
 };
 
 int Run(const battle::SimOptions& options) {
+    lanebattle::AssembleGame();
     if (!options.dataDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.dataDir, ec))

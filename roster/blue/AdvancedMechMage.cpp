@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battle/BattleManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "roster/towers/PortalTower.h"
 #include "units/AttributeManager.h"
 #include "units/EffectPlayers.h"
+#include "units/UnitWorld.h"
 
 namespace roster {
 
@@ -137,10 +137,8 @@ float AMMActionAPI::KeepInFrontOfTheTowers(float x) {
     // A unit pushed behind a tower would stand there for good: its front check would
     // hold its own tower. The wave stops the push in front of each tower.
     constexpr float kMargin = 1.2f;  // tower half width + unit half width + front check, world units
-    const battle::BattleManager* bm = battle::BattleManager::instance.get();
-    if (!bm) return x;
-    if (bm->playerTower) x = std::max(x, bm->playerTower->x() + kMargin);
-    if (bm->enemyTower) x = std::min(x, bm->enemyTower->x() - kMargin);
+    if (const CharacterStateManager* tower = units::PlayerTower()) x = std::max(x, tower->x() + kMargin);
+    if (const CharacterStateManager* tower = units::EnemyTower()) x = std::min(x, tower->x() - kMargin);
     return x;
 }
 

@@ -5,6 +5,7 @@
 #include "roster/summons/FactionPieces.h"
 #include "units/AttributeManager.h"
 #include "units/UnitEvents.h"
+#include "units/UnitWorld.h"
 
 namespace roster {
 
@@ -42,7 +43,7 @@ void BloodBone::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDefTy
 void BloodBone::IntoBattle(CharacterStateManager& /*CSM*/) {
     BaseIntoBattle();
     // Skill 1: up to ten allies given for +30 shield and +5 attack each.
-    if (attributeManager->skillBits[1] > 0 && skill1cd >= 1 && LivingCount(attributeManager->flag) >= 2) {
+    if (attributeManager->skillBits[1] > 0 && skill1cd >= 1 && units::LivingCount(attributeManager->flag) >= 2) {
         PlayAnimation("sacrifice");
         for (int attempt = 0; attempt < 10; ++attempt) {
             if (!SacrificeAlly(*this)) continue;

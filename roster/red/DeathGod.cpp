@@ -43,14 +43,14 @@ void DeathGod::AfterTimers() {
 
 void DeathGod::GenerateAndMove() {
     if (currentState != mttState) return;
-    engine::GameObject* container = PlayerTroopsContainer();
+    engine::GameObject* container = units::PlayerTroopsContainer();
     if (!container) container = unitRoot().parent();
     if (CharacterStateManager* sup = RaiseUnit(world(), deathSup, container, flag)) {
         sup->unitRoot().transform().SetPosition(transform().position());
         auto* am = sup->unitRoot().GetComponent<units::AttributeManager>();
         // Each further skill with a fresh draw: skill i is learned while i < a draw from 0 to 3.
         for (int i = 0; am && i < 10 && i < engine::Rand().Range(0, 4); ++i) am->skillBits[static_cast<size_t>(i)] = 1;
-        JoinLivingList(*sup, flag);
+        units::JoinLivingList(*sup, flag);
         // A full unit of its side: counted like every unit that enters battle, so that
         // its death is not taken off the count of another.
         sup->IntoBattle(*sup);

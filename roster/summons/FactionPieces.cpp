@@ -1,13 +1,11 @@
 #include "roster/summons/FactionPieces.h"
 
-#include <algorithm>
-
-#include "battle/BattleManager.h"
 #include "data/GameData.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderers.h"
 #include "units/AttributeManager.h"
 #include "units/UnitEvents.h"
+#include "units/UnitWorld.h"
 
 namespace roster {
 
@@ -27,8 +25,7 @@ bool IsTower(const CharacterStateManager* unit) {
 }
 
 bool SacrificeAlly(CharacterStateManager& unit) {
-    battle::BattleManager* bm = battle::BattleManager::instance.get();
-    return bm && bm->SelectOneForSacrifice(unit.attributeManager->flag, &unit);
+    return units::SelectOneForSacrifice(unit.attributeManager->flag, &unit);
 }
 
 CharacterStateManager* RaiseUnit(engine::World& world, const std::string& templatePath, engine::GameObject* parent,
@@ -47,26 +44,6 @@ CharacterStateManager* RaiseUnit(engine::World& world, const std::string& templa
     auto* unit = body ? body->GetComponent<CharacterStateManager>() : nullptr;
     if (unit && flag == "enemy" && unit->hpBar) unit->hpBar->fillColor = engine::Color::Red();
     return unit;
-}
-
-size_t LivingCount(const std::string& flag) {
-    battle::BattleManager* bm = battle::BattleManager::instance.get();
-    if (!bm) return 0;
-    const auto& list = flag == "enemy" ? bm->curEnemyCSM : bm->curPlayerCSM;
-    return static_cast<size_t>(
-        std::count_if(list.begin(), list.end(), [](const units::UnitRef& u) { return bool(u); }));
-}
-
-engine::GameObject* PlayerTroopsContainer() {
-    battle::BattleManager* bm = battle::BattleManager::instance.get();
-    return bm ? bm->playerTroops.get() : nullptr;
-}
-
-void JoinLivingList(CharacterStateManager& unit, const std::string& flag) {
-    battle::BattleManager* bm = battle::BattleManager::instance.get();
-    if (!bm) return;
-    auto& list = flag == "enemy" ? bm->curEnemyCSM : bm->curPlayerCSM;
-    if (!units::Contains(list, &unit)) list.emplace_back(&unit);
 }
 
 void OnceDeadState::EnterState(CharacterStateManager& CSM) {

@@ -2,7 +2,8 @@
 // Pieces the blue, red and summoned troop types share beyond the unit framework:
 // naming the towers by their troop identifiers, sacrificing an ally, raising a unit
 // from a template in the middle of a battle, and a dead state that announces a death
-// only once however often a revived unit dies.
+// only once however often a revived unit dies. The battle itself they reach, like every
+// unit, through units/UnitWorld.h.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -24,7 +25,7 @@ std::string TroopIdOf(const units::CharacterStateManager& unit);
 bool IsTower(const units::CharacterStateManager* unit);
 
 // Sacrifices one ally of the unit's side (its attribute flag) on its behalf through
-// the battle manager; false when nobody could be sacrificed or there is no battle.
+// the battle registry; false when nobody could be sacrificed or there is no battle.
 bool SacrificeAlly(units::CharacterStateManager& unit);
 
 // Raises a unit from its template in the middle of a battle, under `parent`: its
@@ -34,16 +35,6 @@ bool SacrificeAlly(units::CharacterStateManager& unit);
 // carries no unit).
 units::CharacterStateManager* RaiseUnit(engine::World& world, const std::string& templatePath,
                                         engine::GameObject* parent, const std::string& flag);
-
-// How many units the battle manager lists as living on the side `flag` (0 without a battle).
-size_t LivingCount(const std::string& flag);
-
-// The battle manager's container of the player's units, null without a battle.
-engine::GameObject* PlayerTroopsContainer();
-
-// Appends a unit to the battle manager's list of living units of the side `flag`
-// ("enemy" or the player's), unless it is there already.
-void JoinLivingList(units::CharacterStateManager& unit, const std::string& flag);
 
 // The standard troop dead state, except that a unit which comes back to life and
 // dies again does not announce its death a second time (its side's counter and the

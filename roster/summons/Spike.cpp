@@ -95,10 +95,10 @@ void SPActionAPI::SPBaseGetHurt(CharacterStateManager& SP, float hurtCount, cons
 // ---- planting ----
 
 CharacterStateManager* PlantSpike(CharacterStateManager& planter, const std::string& spikeTemplate) {
-    engine::GameObject* container = PlayerTroopsContainer();
+    engine::GameObject* container = units::PlayerTroopsContainer();
     if (!container) container = planter.unitRoot().parent();
     CharacterStateManager* spike = RaiseUnit(planter.world(), spikeTemplate, container, planter.flag);
-    if (spike) JoinLivingList(*spike, planter.flag);
+    if (spike) units::JoinLivingList(*spike, planter.flag);
     return spike;
 }
 

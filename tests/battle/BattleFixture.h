@@ -1,7 +1,8 @@
 #pragma once
 // A real battle for tests: the shipped registry (loaded afresh for every test, so a
 // test may change records), a temporary writable folder for the saves, and the
-// battle scene built the way the game builds it.
+// battle scene built the way the game builds it, with the battle's own hook (the tower
+// options). The tests of whole games (tests/app) assemble the whole game.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "battle/BattleTroopIcon.h"
 #include "battle/EnemyGenerateManager.h"
 #include "battle/HeadlessBattle.h"
+#include "battle/TowerOptionWindow.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "data/Log.h"
@@ -42,6 +44,8 @@ protected:
         data::SetLogSink([](const std::string&) {});
         data::LoadStaticData::RunStartupSequence();
         events::EventCenter::ClearEventTable();
+        // The battle's own hook; the folders above add theirs in their tests.
+        battle::AddTowerOptionsToBattle();
     }
     void TearDown() override {
         world.reset();

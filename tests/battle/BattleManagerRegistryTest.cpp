@@ -2,6 +2,8 @@
 
 #include "battle/BattleManager.h"
 #include "engine/core/World.h"
+#include "units/BattleRegistry.h"
+#include "units/UnitWorld.h"
 
 namespace {
 
@@ -33,6 +35,35 @@ TEST(BattleManagerRegistry, TheFirstManagerOfAScenIsTheInstanceUntilItIsGone) {
     EXPECT_FALSE(BattleManager::instance);
     auto& next = world.CreateObject("NextBattle").AddComponent<BattleManager>();
     EXPECT_EQ(BattleManager::instance.get(), &next);
+}
+
+// The units see the battle only through the door the instance fills in: what they record
+// reaches the instance and no other manager, nothing once it is gone, and a world torn
+// down leaves no manager behind the door.
+TEST(BattleManagerRegistry, TheUnitsReachTheInstanceThroughTheDoorAndNothingOnceItIsGone) {
+    {
+        engine::World world;
+        auto& first = world.CreateObject("BattleManager").AddComponent<BattleManager>();
+        auto& other = world.CreateObject("Another").AddComponent<BattleManager>();
+        EXPECT_EQ(units::OpenedBattleRegistry(), static_cast<units::BattleRegistry*>(&first));
+        units::RecordDamageDealt("001000001", 5);
+        units::AddBattleCost(3);
+        EXPECT_EQ(first.troopDealDamageDic.at("001000001"), 5.f);
+        EXPECT_EQ(first.cost, 3.f);
+        EXPECT_TRUE(other.troopDealDamageDic.empty());
+        EXPECT_EQ(other.cost, 0.f);
+
+        world.Destroy(first.gameObject());
+        world.Step();
+        EXPECT_FALSE(units::InBattle());
+        units::RecordDamageDealt("001000001", 5);  // nobody to record it: no crash
+        EXPECT_EQ(units::BattleCost(), 0.f);
+        EXPECT_TRUE(other.troopDealDamageDic.empty());
+
+        auto& next = world.CreateObject("NextBattle").AddComponent<BattleManager>();
+        EXPECT_EQ(units::OpenedBattleRegistry(), static_cast<units::BattleRegistry*>(&next));
+    }
+    EXPECT_EQ(units::OpenedBattleRegistry(), nullptr);
 }
 
 TEST(BattleManagerRegistry, DamageAddsUpPerTroopTypeInFirstRecordedOrder) {

@@ -7,6 +7,7 @@ namespace campaigntest {
 
 TEST_F(CampaignTest, EveryStoryLevelIsClearedThroughTheScreensAndTheProfileKeepsIt) {
     engine::World w(1);
+    AssembleBattleHooks();
     campaign::RegisterCampaignScenes(w);
     campaign::CampaignSetup setup;
     setup.difficulty = 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/GroundEffectManager.h"
+#include "effects/RogueEffectManager.h"
 #include "roster/towers/PortalTower.h"
 #include "tests/battle/BattleFixture.h"
 #include "units/Buffs.h"
@@ -15,6 +16,11 @@ namespace {
 // A battle of a story level, with its ground effect, no enemy waves, and the lanes empty.
 class GroundEffects : public battletest::BattleTest {
 protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        effects::AddGroundEffectsToBattle();
+        effects::InstallRogueEffects();
+    }
     void Begin(const std::string& level, const std::vector<std::string>& roster) {
         Start(level, roster);
         generator->StopForBattleEnd();

@@ -8,6 +8,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/HelperTroopWindow.h"
+#include "effects/GroundEffectManager.h"
 #include "effects/RogueEffectManager.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -23,8 +24,18 @@ inline const char* kLateLevel = "003002009";
 inline const std::vector<std::string> kMixed = {"001000001", "001000003", "001000005", "001001001",
                                                 "001001003", "001001004", "001002001", "001002004"};
 
+// The effects' hooks in every battle, after the battle's own, as the game installs them.
+inline void InstallEffectsHooks() {
+    effects::AddGroundEffectsToBattle();
+    effects::InstallRogueEffects();
+}
+
 class PerkBattle : public battletest::BattleTest {
 protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        InstallEffectsHooks();
+    }
     struct Run {
         Run(std::vector<std::string> p = {}, std::vector<Hire> h = {}, float c = 0, float hp = 750, float cost = 0)
             : perks(std::move(p)), helpers(std::move(h)), credit(c), towerHp(hp), sceneCost(cost) {}

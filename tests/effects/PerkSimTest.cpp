@@ -6,7 +6,7 @@
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
 #include "effects/PerkSim.h"
-#include "tests/battle/BattleFixture.h"
+#include "tests/effects/PerkFixture.h"
 
 namespace {
 
@@ -24,7 +24,13 @@ std::string CheckError(std::vector<const char*> args) {
     return "";
 }
 
-class PerkSim : public battletest::BattleTest {};
+class PerkSim : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        perktest::InstallEffectsHooks();
+    }
+};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "data/LoadStaticData.h"
 #include "engine/core/World.h"
 #include "run/PlayerData.h"
+#include "run/SavedRun.h"
 #include "tests/data/DataFixture.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(PlayerDataTest, ResumeTakesTheSavedRunsOwnLists) {
     run->TryRemoveEffect(1, "005101003");
     run->ifInShopScence = true;
     (*run->helperTroopInfoArray)[4] = GameData::troopIDToInfo.at("001000002");
-    data::GameData::SaveResumeData();
+    run::SaveResumeData();
 
     run->ResetPlayerData();
     run->ResumePlayerData();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 
 using lanetest::Lane;
 using units::CharacterStateManager;

@@ -10,7 +10,7 @@
 #include "roster/black/SteamMaster.h"
 #include "roster/black/StormTeam.h"
 #include "roster/black/TaurenShooer.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/UnitEvents.h"
 
 using lanetest::Lane;

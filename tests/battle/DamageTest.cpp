@@ -6,7 +6,7 @@
 #include "data/GameData.h"
 #include "engine/render/Renderers.h"
 #include "roster/black/DoubleBlade.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/Feedback.h"
 #include "units/TroopPattern.h"
 

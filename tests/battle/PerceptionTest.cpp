@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/TriggerArea.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/BaseColider.h"
 #include "units/BaseState.h"
 #include "units/UnitEvents.h"

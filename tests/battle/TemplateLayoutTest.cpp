@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/TriggerArea.h"
 #include "engine/render/Renderers.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/BaseColider.h"
 #include "units/EffectPlayers.h"
 

@@ -9,7 +9,7 @@
 #include "roster/blue/ChargeTower.h"
 #include "roster/blue/MechImmortal.h"
 #include "roster/blue/UAV.h"
-#include "tests/roster/FactionLane.h"
+#include "tests/battle/FactionLane.h"
 #include "units/AttributeManager.h"
 
 using factiontest::Duel;

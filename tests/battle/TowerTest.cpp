@@ -6,7 +6,7 @@
 #include "engine/render/Renderers.h"
 #include "roster/towers/PortalTower.h"
 #include "run/PlayerData.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/UnitEvents.h"
 
 using lanetest::Lane;

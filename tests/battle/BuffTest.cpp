@@ -10,7 +10,7 @@
 #include "roster/black/DoubleBlade.h"
 #include "roster/black/FlashShooter.h"
 #include "roster/black/StormTeam.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/Buffs.h"
 
 using lanetest::Lane;

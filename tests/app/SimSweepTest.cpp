@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "battle/HeadlessBattle.h"
-#include "tests/battle/SweepFixture.h"
+#include "tests/app/SweepFixture.h"
 
 namespace {
 
 // Whole battles as lanebattle-sim plays them: the bot deploys every troop as soon as
 // it can. Every battle must be decided, by either tower, well within the limit: a
 // timeout is a lane where troops stand still for good.
-using SimSweep = battletest::SweepTest;
+using SimSweep = gametest::SweepTest;
 
 // One roster per colour, and two mixed ones with the three boss troops.
 const std::vector<std::vector<std::string>> kRosters = {

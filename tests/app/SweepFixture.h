@@ -1,17 +1,19 @@
 #pragma once
-// Whole headless battles as lanebattle-sim plays them, in a test: the registry loaded
-// once for the process, and a temporary writable folder for the saved runs.
+// Whole headless battles as lanebattle-sim plays them, in a test: the game assembled as
+// the simulator assembles it, the registry loaded once for the process, and a temporary
+// writable folder for the saved runs.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <filesystem>
 #include <string>
 
+#include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
 #include "data/Log.h"
 #include "engine/services/Files.h"
 
-namespace battletest {
+namespace gametest {
 
 class SweepTest : public ::testing::Test {
 protected:
@@ -23,6 +25,7 @@ protected:
         old_ = engine::Files::WritableFolder();
         engine::Files::SetWritableFolder(folder_.string());
         data::SetLogSink([](const std::string&) {});
+        lanebattle::AssembleGame();
         battle::EnsureRegistryLoaded();
     }
     void TearDown() override {
@@ -35,4 +38,4 @@ private:
     std::string old_;
 };
 
-}  // namespace battletest
+}  // namespace gametest

@@ -5,7 +5,7 @@
 #include "roster/summons/Blasts.h"
 #include "roster/summons/CrazyBeliever.h"
 #include "roster/summons/Spike.h"
-#include "tests/roster/FactionLane.h"
+#include "tests/battle/FactionLane.h"
 #include "units/AttributeManager.h"
 
 using factiontest::Duel;

@@ -8,7 +8,7 @@
 #include "roster/red/HeavySlicer.h"
 #include "roster/red/LightSlicer.h"
 #include "roster/towers/PortalTower.h"
-#include "tests/roster/FactionLane.h"
+#include "tests/battle/FactionLane.h"
 #include "units/AttributeManager.h"
 
 using factiontest::Duel;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "battle/HeadlessBattle.h"
-#include "tests/battle/SweepFixture.h"
+#include "tests/app/SweepFixture.h"
 
 namespace {
 
 // Whole headless battles played by the simulator's bot, with rosters that between
 // them hold every troop type, on story and run levels of the three colours. Every
 // battle must be decided: a timeout means units standing still for good.
-using RosterSweep = battletest::SweepTest;
+using RosterSweep = gametest::SweepTest;
 
 const std::vector<std::vector<std::string>> kRosters = {
     {"001001001", "001001002", "001001003", "001001004", "001001005", "001001000", "001000001", "001000002"},

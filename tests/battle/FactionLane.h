@@ -1,5 +1,5 @@
 #pragma once
-// The unit lane of tests/units/Lane.h with what the blue, red and summon tests add:
+// The unit lane of tests/battle/Lane.h with what the blue, red and summon tests add:
 // units kept out of all perception (a test fills their lists itself), the type's
 // action handler, the deaths and attacks heard on the bus, and the text of the last
 // damage number over a unit.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/Renderers.h"
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/UnitEvents.h"
 
 namespace factiontest {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/units/Lane.h"
+#include "tests/battle/Lane.h"
 #include "units/BaseState.h"
 
 using lanetest::Lane;
