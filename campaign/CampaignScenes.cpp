@@ -6,6 +6,8 @@
 #include "campaign/CampaignUi.h"
 #include "campaign/OtherScenes.h"
 #include "campaign/RewardScene.h"
+#include "campaign/RogueShop.h"
+#include "campaign/RunHub.h"
 #include "campaign/ScenceLoadManager.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
