@@ -92,6 +92,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.campaign = true;
             continue;
         }
+        if (arg == "--run") {
+            o.run = true;
+            continue;
+        }
         if (arg == "--perk-report") {
             o.perkReport = true;
             continue;
@@ -148,7 +152,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help || o.campaign) return o;
+    if (o.help || o.campaign || o.run) return o;
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -159,6 +163,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
            "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S] [--level L]\n"
+           "       lanebattle-sim --run [--difficulty D] [--seed N] [--runs K] [--json]\n"
            "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
            "                      levels retried; one line per level and a closing line (with --level:\n"
            "                      from that story level on, as if the ones before it were won)\n"

@@ -49,6 +49,7 @@ struct SimOptions {
     std::string dataDir;
     std::string saveDir;
     bool campaign = false;  // the whole story campaign through the real scenes instead of one level
+    bool run = false;       // whole roguelike runs (--runs of them) through the real scenes
     // The run state before the battle: owned perks, hired helpers "ID:COUNT", credit,
     // the tower's hit points (a run level carries them over). Checked against the
     // registry when it is loaded.

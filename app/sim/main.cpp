@@ -13,6 +13,7 @@
 #include "battle/HeadlessBattle.h"
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
+#include "campaign/RunSim.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
 #include "engine/core/Error.h"
@@ -58,6 +59,7 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     if (options.campaign) return campaign::RunCampaignSim(options);
+    if (options.run) return campaign::RunRunSim(options);
     battle::EnsureRegistryLoaded();
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
