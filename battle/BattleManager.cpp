@@ -157,10 +157,11 @@ bool BattleManager::SelectOneForSacrifice(const std::string& flag, CharacterStat
     auto& units = playerSide ? curPlayerCSM : curEnemyCSM;
     units::DropDestroyed(units);
     // Only the living can be sacrificed: a boss whose body is still dying stays listed,
-    // and offering it again and again would pay its price many times over.
+    // and offering it again and again would pay its price many times over. A unit in
+    // its dead state is dying too, though a sacrifice puts it there without ifdead.
     std::vector<CharacterStateManager*> list;
     for (const auto& ref : units)
-        if (!ref->ifdead) list.push_back(ref.get());
+        if (!ref->ifdead && !(ref->currentState && ref->currentState == ref->deadState)) list.push_back(ref.get());
     if (list.empty()) return false;
 
     size_t candidate = 0;

@@ -96,6 +96,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.run = true;
             continue;
         }
+        if (arg == "--cards") {
+            o.cards = true;
+            continue;
+        }
         if (arg == "--perk-report") {
             o.perkReport = true;
             continue;
@@ -123,6 +127,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
         } else if (arg == "--time-limit") {
             const std::string text = value();
             o.timeLimit = Number<double>(arg, text);
+            o.timeLimitGiven = true;
             if (!(o.timeLimit > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
         } else if (arg == "--scene-cost") {
             const std::string text = value();
@@ -152,7 +157,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help || o.campaign || o.run) return o;
+    if (o.help || o.campaign || o.run || o.cards) return o;
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -167,6 +172,8 @@ const char* SimUsage() {
            "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
            "                      levels retried; one line per level and a closing line (with --level:\n"
            "                      from that story level on, as if the ones before it were won)\n"
+           "       lanebattle-sim --cards [--level LEVELID] [--seed N] [--runs K] [--json] [--time-limit S]\n"
+           "  --cards             a card battle played by a bot; prints what was drawn, played and discarded\n"
            "  --difficulty D      2, 2.5 or 3 (default 2)\n"
            "  --seed N            seed of the first run (default 1); run k uses N + k\n"
            "  --runs K            number of battles (default 1)\n"

@@ -48,8 +48,10 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
-    bool campaign = false;  // the whole story campaign through the real scenes instead of one level
-    bool run = false;       // whole roguelike runs (--runs of them) through the real scenes
+    bool campaign = false;        // the whole story campaign through the real scenes instead of one level
+    bool run = false;             // whole roguelike runs (--runs of them) through the real scenes
+    bool cards = false;           // a card battle instead (--level then picks the enemy line)
+    bool timeLimitGiven = false;  // --time-limit was on the command line
     // The run state before the battle: owned perks, hired helpers "ID:COUNT", credit,
     // the tower's hit points (a run level carries them over). Checked against the
     // registry when it is loaded.

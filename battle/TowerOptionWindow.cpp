@@ -142,6 +142,12 @@ void TowerOptionWindow::Update() {
             Show(sacrificeMask, false);
             if (sacrificeShown_.Changed(kReadyShown)) SetText(sacrificeCdText, "准备就绪", kReadyGreen);
         }
+    } else if (bm->ifSacrificing) {
+        // A sacrifice waits for the player's pick: covered, showing the cooldown that
+        // runs once the troop is picked. A second press would spend another unit.
+        Show(sacrificeMask, true);
+        if (const int left = RoundHalfEven(sacrificeCd); sacrificeShown_.Changed(left))
+            SetText(sacrificeCdText, "CD: " + std::to_string(left), Color::White());
     }
     // 2. The reminder goes after 15 steps of 5 per second (3 s of game time at 0.2).
     if (engine::UIText* reminder = bm->SacrificeReminder.get();
@@ -164,7 +170,8 @@ void TowerOptionWindow::Update() {
 
 void TowerOptionWindow::TowerSacrifice() {
     BattleManager* bm = BattleManager::instance.get();
-    if (!bm || !bm->SelectOneForSacrifice("", bm->playerTower.get())) return;
+    if (!bm || bm->ifSacrificing) return;  // one pick at a time
+    if (!bm->SelectOneForSacrifice("", bm->playerTower.get())) return;
     if (engine::UIText* reminder = bm->SacrificeReminder.get()) {
         reminder->text = "选择一个棋子进行强化";
         reminder->gameObject().SetActive(true);
@@ -253,7 +260,12 @@ OptionParts Option(engine::World& world, engine::GameObject& panel, const std::s
     auto& cover = mask.AddComponent<engine::UIImage>();
     cover.size = image.size;
     cover.color = {0, 0, 0, 0.55f};
-    cover.raycastTarget = true;  // a covered option cannot be pressed
+    cover.raycastTarget = true;
+    // A covered option cannot be pressed: the cover takes the press itself, or it
+    // would go on up to the option's button, its parent.
+    auto& blocker = mask.AddComponent<engine::Button>();
+    blocker.interactable = false;
+    blocker.disabledColor = engine::Color::White();  // the cover keeps its own look
     g.SetActive(false);
     return {engine::Ref<engine::Button>(&button), engine::Ref<engine::GameObject>(&mask),
             engine::Ref<engine::UIText>(&text)};

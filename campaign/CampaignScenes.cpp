@@ -16,7 +16,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
-#include "presentation/GuideManager.h"
 #include "presentation/PresentationComponents.h"
 #include "run/PlayerData.h"
 
@@ -58,7 +57,6 @@ void RegisterCampaignScenes(engine::World& world) {
     world.RegisterScene(kCardBattleScene, BuildCardBattleScene);
     battle::RegisterBattleScene(world);
     presentation::RegisterPresentationComponents();
-    presentation::InstallBattleGuide();  // the guide pages of the first and last level of each colour
     static bool hooked = false;
     if (!hooked) {
         hooked = true;

@@ -4,7 +4,8 @@
 Every quoted include of engine/, the game folders, app/, tools/, bench/ and tests/ is
 checked; each include that runs upward (or sideways within a layer) is printed as
 FILE:LINE: ... and the exit status is 1. Also: engine/ includes no game header, and only
-engine/sdl/ and app/ include SDL headers. Run from anywhere: scripts/check-layers.sh
+engine/sdl/, app/ and the authoring window (tools/author/window/) include SDL headers.
+Run from anywhere: scripts/check-layers.sh
 """
 import os
 import re
@@ -73,7 +74,8 @@ def check_file(path, rel, problems):
             return
     else:
         owner = top
-    sdl_ok = rel.startswith(("engine/sdl/", "tests/engine/")) or top == "app"
+    # (tools/author/window/: the authoring window, a tool's own SDL window, no game code.)
+    sdl_ok = rel.startswith(("engine/sdl/", "tests/engine/", "tools/author/window/")) or top == "app"
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libbox2d-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei fontconfig librsvg2-bin
+  fonts-wqy-microhei fontconfig librsvg2-bin libimgui-dev
   clang-format python3
 )
 

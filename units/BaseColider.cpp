@@ -1,5 +1,7 @@
 #include "units/BaseColider.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerArea.h"
 #include "units/CharacterStateManager.h"
@@ -20,18 +22,22 @@ void BaseColider::Awake() {
         if (auto* area = GetComponent<engine::TriggerArea>()) area->SetEnabled(false);
     // Bound through the virtual slots, so a subclass's override is what runs.
     if (name == "MttColider") {
+        area_ = Area::Sight;
         enterEvent = [this](engine::TriggerArea& o) { CharacterColliderEnter(o); };
         if (stays) stayEvent = [this](engine::TriggerArea& o) { CharacterColliderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { CharacterColliderExit(o); };
     } else if (name == "FarAtkColider") {
+        area_ = Area::Far;
         enterEvent = [this](engine::TriggerArea& o) { FarAtkColliderEnter(o); };
         if (stays) stayEvent = [this](engine::TriggerArea& o) { FarAtkColliderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { FarAtkColliderExit(o); };
     } else if (name == "CloseAtkColider") {
+        area_ = Area::Close;
         enterEvent = [this](engine::TriggerArea& o) { CloseAtkColliderEnter(o); };
         if (stays) stayEvent = [this](engine::TriggerArea& o) { CloseAtkColliderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { CloseAtkColliderExit(o); };
     } else if (name == "FrontCheckColider") {
+        area_ = Area::Front;
         enterEvent = [this](engine::TriggerArea& o) { FrontCheckColiderEnter(o); };
         if (stays) stayEvent = [this](engine::TriggerArea& o) { FrontCheckColiderStay(o); };
         exitEvent = [this](engine::TriggerArea& o) { FrontCheckColiderExit(o); };
@@ -161,6 +167,20 @@ bool TroopColider::HandlesReports() const {
     if (name == "CloseAtkColider") return rules_.close != Side::None;
     if (name == "FarAtkColider") return rules_.far != Side::None;
     return true;
+}
+
+bool TroopColider::ListedCallForAttack() const {
+    const auto anyLeft = [](const UnitList& list) {
+        return std::any_of(list.begin(), list.end(), [](const UnitRef& u) { return bool(u); });
+    };
+    switch (area()) {
+        case Area::Close:
+            return rules_.close != Side::None && rules_.closeSwitches && anyLeft(CSM->atkList);
+        case Area::Far:
+            return rules_.far != Side::None && FarEnterSwitches() && anyLeft(CSM->farAtkList);
+        default:
+            return false;
+    }
 }
 
 void TroopColider::CharacterColliderEnter(engine::TriggerArea& other) {

@@ -60,12 +60,22 @@ public:
     // The unit whose hit box the other area is; null for anything else.
     CharacterStateManager* UnitOf(engine::TriggerArea& other) const;
 
+    // Whether the units already in the list this area fills would switch the owner
+    // from walking to attack, as their enter reports did (or would have done). A unit
+    // that comes back to walking with them still listed (a revive, a skill that puts it
+    // back to walking) hears no new report for them.
+    virtual bool ListedCallForAttack() const { return false; }
+
     // Enter reports that came before the owner's start-up (the physics step runs
     // before Start in a frame) are held back and handled here, once the owner has
     // its state: a unit made next to an enemy still switches to attack.
     void ReplayEarlyEnters();
 
 protected:
+    // Which of the four areas this is, by its object's name.
+    enum class Area { None, Sight, Close, Far, Front };
+    Area area() const { return area_; }
+
     // Pieces the type handlers are made of.
     bool Walking() const;
     void SwitchToAttackWhenWalking();
@@ -77,6 +87,7 @@ private:
     CharacterStateManager* PerceivedUnit(engine::TriggerArea& other) const;
     void Report(const TriggerEvent& event, engine::TriggerArea& other);
 
+    Area area_ = Area::None;
     std::vector<engine::Ref<engine::TriggerArea>> earlyEnters_;
     // The area being reported and its unit, while its handler runs: the handlers ask
     // UnitOf for the unit again, and the search of the other body's components (a
@@ -112,6 +123,7 @@ public:
     void FarAtkColliderEnter(engine::TriggerArea& other) override;
     void FarAtkColliderExit(engine::TriggerArea& other) override;
     bool HandlesReports() const override;
+    bool ListedCallForAttack() const override;
 
 protected:
     bool Passes(Side side, const CharacterStateManager& other) const;

@@ -41,7 +41,8 @@ bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, float walkerX, c
     // whole file would otherwise stand behind an archer in a duel it never wins.
     if (!other.currentState) return false;
     if (other.currentState == other.atkState)
-        return std::any_of(other.atkList.begin(), other.atkList.end(),
+        return !other.ShootsOnlyAtRange() &&
+               std::any_of(other.atkList.begin(), other.atkList.end(),
                            [&other](const UnitRef& u) { return u && u->sideFlag() != other.flag; });
     // A friend who never walks (the tower, a charge tower, a spike on the ground)
     // never moves out of the way: waiting behind it is waiting for ever.
@@ -54,9 +55,21 @@ bool BaseMTTState::HeldUp(const CharacterStateManager& CSM, float walkerX, bool 
     return false;
 }
 
-void BaseMTTState::EnterState(CharacterStateManager& CSM) { speed = CSM.attributeManager->speed; }
+void BaseMTTState::EnterState(CharacterStateManager& CSM) {
+    speed = CSM.attributeManager->speed;
+    justEntered_ = true;
+}
 
 void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
+    // Back to walking with enemies still listed (revived, or put back by a skill):
+    // they make no new enter report, so the unit looks at them itself, once.
+    if (justEntered_) {
+        justEntered_ = false;
+        if ((!CSM.atkList.empty() || !CSM.farAtkList.empty()) && CSM.ListedTargetsCallForAttack()) {
+            CSM.TransitionState(CSM.atkState);
+            return;
+        }
+    }
     DropDestroyed(CSM.targetList);
     if (CSM.targetList.empty()) {
         CSM.SetAnimatorBool("isRunning", false);  // the body keeps its velocity

@@ -11,6 +11,9 @@ public:
     virtual ~BaseState() = default;
     virtual void EnterState(CharacterStateManager& CSM) = 0;
     virtual void OnUpdate(CharacterStateManager& CSM) = 0;
+    // Whether the state, entered now, would hand the unit straight back to walking
+    // (an attack state with nothing it attacks).
+    virtual bool WouldWalkAtOnce(const CharacterStateManager& /*CSM*/) const { return true; }
 };
 
 // The construction default of the walking slot: turns toward the first target but
@@ -25,7 +28,9 @@ public:
 // when the state is entered; stops behind what is in front of it: a unit in its
 // front check that stands further along its way than it does, being a foe, or a
 // friend who walks or fights at close quarters (not a friend who never walks, like
-// its own side's tower, nor one shooting at range or dying).
+// its own side's tower, nor one shooting at range or dying). On its first update
+// after being entered it attacks at once when what its lists already hold calls for
+// it (those units make no new enter report).
 class BaseMTTState : public BaseState {
 public:
     void EnterState(CharacterStateManager& CSM) override;
@@ -42,6 +47,7 @@ public:
 
 private:
     float speed = 0;
+    bool justEntered_ = false;  // the first update after entering looks at the lists
 };
 
 // The construction default of the dead slot.

@@ -82,8 +82,7 @@ void UAVSlowBuff::OnAdd(CharacterStateManager& CSM, int /*skillLv*/) {
     if (HeldBy(CSM)) return;
     auto copy = AddCopyTo<UAVSlowBuff>(CSM);
     copy->lastTime = 5;
-    copy->initAtkInterval = CSM.atkIntreval;
-    copy->initSpeed = CSM.attributeManager->speed;
+    copy->speedChange = 0.5f - CSM.attributeManager->speed;
     CSM.atkIntreval += 3;
     CSM.attributeManager->speed = 0.5f;
 }
@@ -94,8 +93,9 @@ void UAVSlowBuff::OnUpdate(CharacterStateManager& CSM, int /*skillLv*/) {
 }
 
 void UAVSlowBuff::OnRemove(CharacterStateManager& CSM, int /*skillLv*/) {
-    CSM.atkIntreval = initAtkInterval;
-    CSM.attributeManager->speed = initSpeed;
+    CSM.atkIntreval -= 3;
+    CSM.attributeManager->speed -= speedChange;
+    speedChange = 0;
     RemoveFrom(CSM);
 }
 

@@ -3,6 +3,9 @@
 // buff (their action handlers hold the prototypes and give each unit a copy), the
 // blue ground effect's shield, and the enemy scaling buff of run levels.
 //
+// Every buff takes back exactly what it changed, so buffs that overlap on one unit
+// may begin and end in any order.
+//
 // Expiry tests differ and are part of the behaviour:
 //   UAVSlowBuff ends on the frame its time reaches 0 or below;
 //   AMSlowBuff, CASlowBuff and CTAtkBuff on the first frame that finds it below 0.
@@ -41,13 +44,13 @@ public:
     void OnRemove(CharacterStateManager& CSM, int skillLv) override;
 };
 
-// Attack interval +3 and speed 0.5 for 5 s; the unit gets back exactly the numbers
-// it had when the slow began.
+// Attack interval +3 and speed 0.5 for 5 s. When it ends it takes back what it
+// changed, not the numbers the unit had when it began: other slows and buffs that
+// came or went meanwhile keep their own share.
 class UAVSlowBuff : public BuffBase {
 public:
     float lastTime = 5;
-    float initAtkInterval = 0;
-    float initSpeed = 0;
+    float speedChange = 0;  // what the slow added to the speed (0.5 minus the speed it found)
     void OnAdd(CharacterStateManager& CSM, int skillLv) override;
     void OnUpdate(CharacterStateManager& CSM, int skillLv) override;
     void OnRemove(CharacterStateManager& CSM, int skillLv) override;

@@ -1,5 +1,6 @@
 #include "units/CharacterStateManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -125,7 +126,16 @@ void CharacterStateManager::StartUp() {
         ReadyForBattle();
     std::vector<BaseColider*> areas;
     gameObject().GetComponentsInChildren(areas);
+    areas_.assign(areas.begin(), areas.end());
     for (BaseColider* area : areas) area->ReplayEarlyEnters();
+}
+
+bool CharacterStateManager::InPlay() const { return rigidbody_ && rigidbody_->isDynamic(); }
+
+bool CharacterStateManager::ListedTargetsCallForAttack() const {
+    if (!atkState || atkState->WouldWalkAtOnce(*this)) return false;
+    return std::any_of(areas_.begin(), areas_.end(),
+                       [](const engine::Ref<BaseColider>& area) { return area && area->ListedCallForAttack(); });
 }
 
 void CharacterStateManager::BindAttributeManager(AttributeManager& am) {

@@ -25,6 +25,7 @@ namespace units {
 
 class AtkFX;
 class AttributeManager;
+class BaseColider;
 class BaseState;
 class BuffBase;
 
@@ -109,6 +110,9 @@ public:
                          CharacterStateManager* atker);
     virtual void ShowHurtText(float hurtCount, AtkAndDefType atkerType);
     virtual void IntoBattle(CharacterStateManager& CSM);
+    // Whether it fights only from afar, whichever of its lists it shoots from: such a
+    // unit never holds up the friends walking behind it.
+    virtual bool ShootsOnlyAtRange() const { return false; }
 
     // ---- operations ----
     void TransitionState(const std::shared_ptr<BaseState>& state);
@@ -132,9 +136,15 @@ public:
     engine::GameObject& body() const { return gameObject(); }
     float x() const;
     engine::Rigidbody2D* rigidbody() const { return rigidbody_; }
+    // Whether its body takes part in the fight: a troop held off the field, also while
+    // it is dragged into place, has a static body.
+    bool InPlay() const;
     engine::BoxArea* hitBox() const { return hitBox_; }
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;
+    // Whether the units already in its lists should have it attack: one of its areas
+    // would switch it for them, and its attack state would not walk straight back.
+    bool ListedTargetsCallForAttack() const;
     bool startedUp() const { return startedUp_; }
     // The unit's side as the areas compare it: `flag`, or before the unit's start-up
     // (a tower on the first frame of its scene) the flag its Init will copy.
@@ -181,6 +191,7 @@ private:
     void ShowEffectTips(const std::string& effectID);
 
     std::unique_ptr<AttributeManager> placeholder_;
+    std::vector<engine::Ref<BaseColider>> areas_;  // its perception areas, found at start-up
     bool attributeBound_ = false;
     bool startedUp_ = false;
     engine::Rigidbody2D* rigidbody_ = nullptr;

@@ -39,6 +39,7 @@ public:
 
     void EnterState(CharacterStateManager& CSM) override;
     void OnUpdate(CharacterStateManager& CSM) override;
+    bool WouldWalkAtOnce(const CharacterStateManager& CSM) const override { return WalkingCondition(CSM); }
 
     float atkPassedTime;  // seconds since the last attack event
 

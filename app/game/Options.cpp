@@ -59,10 +59,14 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.font = value();
         else if (arg == "--battle")
             o.battle = value();
-        else if (arg == "--scene")
-            o.scene = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
+        else if (arg == "--scene")
+            o.scene = value();
+        else if (arg == "--author")
+            o.author = true;
+        else if (arg == "--cards")
+            o.scene = "H-CardBattleScence";
         else if (arg == "--window")
             o.window = value();
         else if (arg == "--language") {
@@ -88,9 +92,11 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
-           "  --scene NAME        open that scene (\"H-RewardScence\"...) on a prepared profile, to look at it\n"
            "  --window TEMPLATE   open a window template over the first scene (Prefab/UI/SettingWindow)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
+           "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
+           "  --scene NAME        start in that scene (\"H-RewardScence\"...) on a prepared profile, to look at it\n"
+           "                      (--cards: the card battle \"H-CardBattleScence\")\n"
            "  --help              this text\n"
            "Without a display, use --screenshot FILE --frames N, or lanebattle-sim for headless battles.\n";
 }

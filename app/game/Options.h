@@ -16,9 +16,10 @@ struct GameOptions {
     std::string font;              // --font FILE
     std::string battle;            // --battle LEVELID: start straight in that level
     std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
-    std::string scene;                // --scene NAME: open that scene on a prepared profile
     std::string language;             // --language zh|en: at start
     std::string window;               // --window TEMPLATE: opened over the first scene, to look at it
+    bool author = false;              // --author: the authoring window on the --data folder
+    std::string scene;                // --scene NAME (--cards: "H-CardBattleScence"): start in that scene
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/assembly/Assembly.h"
 #include "battle/BattleScene.h"
 #include "campaign/CampaignScenes.h"
+#include "cards/CardBattleScene.h"
 #include "engine/core/World.h"
 #include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
@@ -13,12 +14,15 @@ namespace lanebattle {
 void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     AssembleGameWindow();
     campaign::RegisterCampaignScenes(world);
+    cards::RegisterCardBattleScene(world);  // the card battle itself takes the name over
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
     if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
-    if (!options.scene.empty()) {
+    if (options.scene == cards::kCardBattleScene) {
+        cards::StartCardBattleDirect(world);
+    } else if (!options.scene.empty()) {
         campaign::OpenSceneForLook(world, options.scene);
     } else if (options.battle.empty()) {
         world.LoadSceneNow("H-BeginScence");

@@ -15,6 +15,7 @@
 #include "engine/sdl/Offscreen.h"
 #include "engine/sdl/Window.h"
 #include "engine/services/Files.h"
+#include "tools/author/window/AuthorWindow.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
     return 0;
 }
 
+// The authoring window works on the folder it is given, never on an installed copy.
+int Author(const GameOptions& options, const engine::sdl::FontChoice& font) {
+    author::AuthorWindowOptions window;
+    window.dataFolder = options.dataDir.empty() ? LANEBATTLE_SOURCE_ASSETS : options.dataDir;
+    window.fontFile = font.file;
+    window.fontFace = font.faceIndex;
+    window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    return author::RunAuthorWindow(window);
+}
+
 int Run(const GameOptions& options) {
     if (!options.dataDir.empty()) {
         std::error_code ec;
@@ -73,6 +85,7 @@ int Run(const GameOptions& options) {
                      "lanebattle: no Chinese font found, using %s (install fonts-wqy-microhei or pass --font FILE)\n",
                      font.file.c_str());
 
+    if (options.author) return Author(options, font);
     const uint64_t seed = options.seed
                               ? *options.seed
                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -14,6 +14,7 @@
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
 #include "campaign/RunSim.h"
+#include "cards/CardBattleBot.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
 #include "engine/core/Error.h"
@@ -61,6 +62,7 @@ int Run(const battle::SimOptions& options) {
     if (options.campaign) return campaign::RunCampaignSim(options);
     if (options.run) return campaign::RunRunSim(options);
     battle::EnsureRegistryLoaded();
+    if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
     const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;

@@ -37,7 +37,8 @@ void AdvancedMechMage::GetHurt(float hurtCount, const std::string& atkerID, AtkA
 }
 
 void AdvancedMechMage::JudgeIfDead() {
-    if (attributeManager->skillBits[3] == 0 || lifecount <= 0) return;
+    // Only a death is lived through, not a sacrifice (dead state without ifdead).
+    if (!ifdead || attributeManager->skillBits[3] == 0 || lifecount <= 0) return;
     lifecount = 0;
     ifdead = false;
     curHp = 1;
@@ -123,12 +124,18 @@ void AMMActionAPI::KnockBack(CharacterStateManager& AMM) {
         if (!first) continue;
         const float firstOffset = first->x() - first->unitRoot().transform().position().x;
         engine::Vec2 p = victim->transform().position();
+        const float from = p.x;
+        float push = 0;
         if (victim->x() - AMM.x() >= 0) {
-            if (firstOffset < 3) p.x += 1.5f;
+            if (firstOffset < 3) push = 1.5f;
         } else if (firstOffset > -3) {
-            p.x -= 1.5f;
+            push = -1.5f;
         }
-        p.x = KeepInFrontOfTheTowers(p.x);
+        if (push == 0) continue;
+        // The tower bound stops the push; it never moves a unit the other way, towards
+        // the mage, when it already stood nearer its tower than the bound.
+        const float to = KeepInFrontOfTheTowers(from + push);
+        p.x = push > 0 ? std::max(from, to) : std::min(from, to);
         victim->transform().SetPosition(p);
     }
 }

@@ -17,6 +17,8 @@ public:
     void Init() override;
     void GetHurt(float hurtCount, const std::string& atkerID, units::AtkAndDefType atkerType,
                  units::CharacterStateManager* atker) override;
+    // Its close area reaches far: it shoots from there, never fights at close quarters.
+    bool ShootsOnlyAtRange() const override { return true; }
 
 protected:
     // Skill 2: the attack follows the energy, every frame.

@@ -92,6 +92,8 @@ void UAVColider::CloseAtkColliderEnter(engine::TriggerArea& other) {
     SwitchToAttackWhenWalking();
 }
 
+bool UAVColider::ListedCallForAttack() const { return area() == Area::Close && !CSM->atkList.empty(); }
+
 void UAVColider::CloseAtkColliderExit(engine::TriggerArea& other) { units::Remove(CSM->atkList, UnitOf(other)); }
 
 // ---- UAVActionAPI ----

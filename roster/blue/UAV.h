@@ -48,6 +48,7 @@ class UAVColider : public units::BaseColider {
 public:
     void CharacterColliderEnter(engine::TriggerArea& other) override;
     void CloseAtkColliderEnter(engine::TriggerArea& other) override;
+    bool ListedCallForAttack() const override;
     void CloseAtkColliderExit(engine::TriggerArea& other) override;
     void FrontCheckColiderEnter(engine::TriggerArea& other) override;
 };

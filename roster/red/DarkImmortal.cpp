@@ -56,7 +56,9 @@ void DarkImmortal::AfterTimers() {
 }
 
 void DarkImmortal::JudgeIfDead() {
-    if (attributeManager->skillBits[2] == 0 || lifecount <= 0) return;
+    // Only a death is lived through: a sacrificed unit (in its dead state without
+    // ifdead) was given up whole, and its removal follows whatever it does.
+    if (!ifdead || attributeManager->skillBits[2] == 0 || lifecount <= 0) return;
     if (!SacrificeAlly(*this)) return;
     curHp = 1;
     lifecount = 0;
@@ -137,7 +139,7 @@ void DIActionAPI::DIBaseGetHurt(CharacterStateManager& DI, float hurtCount, cons
 
 void DIAtkBuff::OnAdd(CharacterStateManager& CSM, int /*skillLv*/) {
     lastTime = 5;
-    initAtk = CSM.atk;
+    atkLeft = 10;
     CSM.atk += 10;
     AppendSelf(CSM);
 }
@@ -149,11 +151,14 @@ void DIAtkBuff::OnUpdate(CharacterStateManager& CSM, int /*skillLv*/) {
     }
     const float dt = engine::DeltaTime();
     lastTime -= dt;
+    const float before = CSM.atk;
     CSM.atk -= 2 * dt;
+    atkLeft -= before - CSM.atk;
 }
 
 void DIAtkBuff::OnRemove(CharacterStateManager& CSM, int /*skillLv*/) {
-    CSM.atk = initAtk;
+    CSM.atk = static_cast<float>(CSM.atk - atkLeft);
+    atkLeft = 0;
     RemoveFrom(CSM);
 }
 

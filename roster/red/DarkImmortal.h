@@ -62,12 +62,15 @@ protected:
     }
 };
 
-// +10 attack that drains at 2 per second; after 5 s the attack is set back to what it
-// was when the buff began.
+// +10 attack that drains at 2 per second; after 5 s it takes back what is left of
+// its +10 (the attack is not set back to a saved value: buffs that came or went
+// meanwhile keep their own share).
 class DIAtkBuff : public units::BuffBase {
 public:
     float lastTime = 0;
-    float initAtk = 0;
+    // What the buff still adds to the attack: the drain the attack really took, kept
+    // in double so that taking it back leaves no rounding behind.
+    double atkLeft = 0;
     void OnAdd(units::CharacterStateManager& CSM, int skillLv) override;
     void OnUpdate(units::CharacterStateManager& CSM, int skillLv) override;
     void OnRemove(units::CharacterStateManager& CSM, int skillLv) override;

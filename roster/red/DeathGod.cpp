@@ -76,7 +76,7 @@ void DeathGod::BindAnimationEvents(engine::Animator& anim) {
 void DGMttState::OnUpdate(CharacterStateManager& CSM) {
     units::BaseMTTState::OnUpdate(CSM);
     // It walked this frame when it has a target and nothing in front of it.
-    const bool walked = !CSM.targetList.empty() && CSM.frontCSMList.empty();
+    const bool walked = CSM.currentState == CSM.mttState && !CSM.targetList.empty() && CSM.frontCSMList.empty();
     if (walked && CSM.attributeManager->skillBits[3] != 0 && CSM.skill3cd >= 8) {
         CSM.PlayAnimation("teleMove");
         CSM.skill3cd = 0;

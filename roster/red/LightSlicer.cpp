@@ -36,8 +36,9 @@ void LightSlicer::GetHurt(float hurtCount, const std::string& atkerID, AtkAndDef
 }
 
 void LightSlicer::AfterTimers() {
-    // Only on the field: a unit still being dragged into place plants nothing.
-    if (intoBattle && skill1cd >= 5 && attributeManager->skillBits[1] > 0) {
+    // Only on the field, however it came there (a mercenary never gets intoBattle):
+    // a troop still held off the field or dragged into place plants nothing.
+    if (InPlay() && skill1cd >= 5 && attributeManager->skillBits[1] > 0) {
         GenerateSpike();
         skill1cd = 0;
     }

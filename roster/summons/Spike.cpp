@@ -70,8 +70,6 @@ units::TroopColider::Rules SPColiderRules() {
 
 SPAtkState::SPAtkState() : TroopAtkState(SPRules()) {}
 
-void SPDeadState::EnterState(CharacterStateManager& CSM) { units::LeaveLivingList(CSM, CSM.flag); }
-
 SPColider::SPColider() : TroopColider(SPColiderRules()) {}
 
 // ---- SPActionAPI ----

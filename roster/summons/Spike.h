@@ -34,13 +34,10 @@ public:
     SPAtkState();
 };
 
-// Leaves its side's living list. A spike was never counted among the troops, so its
-// death is not announced as a troop's (that would lower the count of units standing).
-class SPDeadState : public units::BaseState {
-public:
-    void EnterState(units::CharacterStateManager& CSM) override;
-    void OnUpdate(units::CharacterStateManager&) override {}
-};
+// The standard dead state: a spike is a unit of the field like any other, and what
+// listens for deaths hears of its death too. It was never counted among the troops,
+// and the battle's count takes off only the units it counted.
+class SPDeadState : public units::StandardDeadState {};
 
 class SPColider : public units::TroopColider {
 public:

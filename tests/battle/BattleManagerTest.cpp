@@ -117,6 +117,29 @@ TEST_F(BattleTest, UnitsAreCountedBySideOnceAndLeaveTheCountOnce) {
     EXPECT_EQ(manager->enemyCount, 0);
 }
 
+// Spikes were never counted among the troops: their announced deaths leave the counts
+// of units standing as they are.
+TEST_F(BattleTest, ASpikesAnnouncedDeathIsNotTakenOffTheTroopCount) {
+    Start("002002001", {"001002001"});
+    generator->SetEnabled(false);
+    Spawn("001000001", -300, false);
+    Spawn("001000001", 300, true);
+    CharacterStateManager& ours = Spawn("001002011", -200, false);
+    CharacterStateManager& theirs = Spawn("001002011", 200, true);
+    ASSERT_EQ(manager->playerCount, 1);
+    ASSERT_EQ(manager->enemyCount, 1);
+    int heard = 0;
+    for (auto type : {EventType::PlayerTroopDead, EventType::EnemyTroopDead})
+        EventCenter::AddListener<CharacterStateManager*>(
+            type, manager, "heardSpike", [&](CharacterStateManager* u) { heard += u == &ours || u == &theirs; });
+    ours.curHp = 0;
+    theirs.curHp = 0;
+    Frames(2);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(manager->playerCount, 1);
+    EXPECT_EQ(manager->enemyCount, 1);
+}
+
 TEST_F(BattleTest, AnEnemySacrificedBeforeItEntersBattleIsNeverCounted) {
     Start("002002001", {"001002001"});
     generator->SetEnabled(false);

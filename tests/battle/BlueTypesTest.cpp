@@ -248,6 +248,30 @@ TEST(AdvancedMechMage, SkillThreeRevivesOnceWithItsEnergyAsShieldAndDiesForGoodA
     EXPECT_EQ(lane.deaths.size(), 1u) << "its death is announced once";
 }
 
+// An enemy already inside its areas when it comes back makes no new report, and it
+// stands in the mage's front check: the revived mage must fight it all the same.
+TEST(AdvancedMechMage, ARevivedMageFightsTheEnemyAlreadyInItsAreas) {
+    FactionLane lane;
+    UnitRef amm(&lane.Spawn("001001001", 0, false, {3}));
+    UnitRef db(&lane.Spawn("001000001", 60, true));
+    lane.world.Step();
+    db->atk = 0;  // harmless, so the mage's borrowed hit point lasts
+    lane.Seconds(1);
+    ASSERT_TRUE(units::Contains(amm->farAtkList, db.get()));
+    ASSERT_TRUE(units::Contains(amm->frontCSMList, db.get()));
+    amm->curHp = 0;
+    lane.Seconds(0.7f);  // the dead animation reaches JudgeIfDead
+    ASSERT_TRUE(amm);
+    ASSERT_FALSE(amm->ifdead) << "revived";
+    lane.atks.clear();
+    lane.Seconds(3);
+    ASSERT_TRUE(amm && db);
+    EXPECT_EQ(amm->currentState, amm->atkState);
+    const auto byMage = std::count_if(lane.atks.begin(), lane.atks.end(),
+                                      [&](const auto& a) { return a.first == amm.get() && a.second == db.get(); });
+    EXPECT_GT(byMage, 0) << "the revived mage never struck the enemy before it";
+}
+
 TEST(AdvancedMechMage, SkillOnePushesFarEnemiesBackButNeverTheAncientMachine) {
     FactionLane lane;
     auto& amm = lane.Isolated("001001001", 0, false, {1});
@@ -339,17 +363,40 @@ TEST(UAVColider, ListsFriendsAndFoesButNeitherOtherUAVsNorItsOwnTower) {
     ASSERT_EQ(uav.atkList.size(), 1u);
 }
 
-TEST(AdvancedMechMage, ItsWaveNeverPushesAUnitBehindItsOwnTower) {
-    FactionLane lane;
-    auto& tower = lane.Tower(true);
-    auto& amm = lane.Isolated("001001001", 300, false, {1});
-    auto& db = lane.Isolated("001000001", 700, true);  // just in front of the enemy tower
-    lane.world.Step();
-    amm.farAtkList = {UnitRef(&db)};
-    amm.skill1cd = 6;
-    lane.Api<roster::AMMActionAPI>().AMMBaseAtk(amm);
-    lane.Seconds(0.75f);
-    EXPECT_NEAR(db.x(), tower.x() - 1.2f, 1e-3) << "stopped in front of its tower, not 1.5 further";
+// The wave stops a push in front of the enemy tower, and only the push: a unit that
+// stood nearer its tower than that, or was not pushed at all, stays where it stood.
+TEST(AdvancedMechMage, ItsWaveBoundsOnlyThePushAndNeverPullsAUnitTowardsTheMage) {
+    struct Case {
+        float enemyX;  // pixels; the mage stands at 300, the enemy tower at 810
+        float firstX;  // the first far unit's body offset from its root, in world units
+        float wantX;   // pixels
+    };
+    const float bound = 810 - 1.2f * 108;  // 680: a push ends there
+    const Case cases[] = {
+        {400, 0, 400 + 1.5f * 108},  // a free push
+        {600, 0, bound},             // the push stops in front of the tower
+        {700, 0, 700},               // already nearer the tower than the bound
+        {760, 0, 760},
+        {810, 0, 810},
+        {700, 3, 700},  // no push at all: the first far unit has moved 3 from its spawn line
+    };
+    for (const Case& c : cases) {
+        FactionLane lane;
+        auto& tower = lane.Tower(true);
+        ASSERT_NEAR(tower.x() * 108, 810, 0.5f);
+        auto& amm = lane.Isolated("001001001", 300, false, {1});
+        auto& db = lane.Isolated("001000001", c.enemyX, true);
+        lane.world.Step();
+        if (c.firstX != 0)
+            db.transform().SetLocalPosition(db.transform().localPosition() + engine::Vec2{c.firstX * 108, 0});
+        const float startX = db.x() * 108;
+        amm.farAtkList = {UnitRef(&db)};
+        amm.skill1cd = 6;
+        lane.Api<roster::AMMActionAPI>().AMMBaseAtk(amm);
+        lane.Seconds(0.75f);
+        EXPECT_NEAR(db.x() * 108, c.wantX + (startX - c.enemyX), 0.5f) << "enemy at " << c.enemyX;
+        EXPECT_GE(db.x() * 108, startX - 0.5f) << "enemy at " << c.enemyX << ": pulled towards the mage";
+    }
 }
 
 TEST(UAVColider, TwoDronesPassEachOtherInsteadOfFacingOffForGood) {
@@ -362,4 +409,36 @@ TEST(UAVColider, TwoDronesPassEachOtherInsteadOfFacingOffForGood) {
     EXPECT_GT(ours.x(), 300 / 108.0f) << "past where the other drone started";
     EXPECT_LT(theirs.x(), -300 / 108.0f);
     EXPECT_FLOAT_EQ(ours.curHp, ours.maxHp) << "drones never fight drones";
+}
+
+// ---- the file behind a shooter ----
+
+// A friend walking up behind a unit that fights stops behind it when it fights at close
+// quarters, but passes one that shoots only at range (a ChargeArcher shoots from its
+// close list, whose area reaches far).
+TEST(FrontLine, AUnitThatShootsOnlyAtRangeNeverHoldsTheFileBehindIt) {
+    struct Case {
+        const char* front;  // the unit that fights the enemy
+        float enemyX;       // pixels; the front unit stands at 0
+        bool passes;        // the friend behind it walks past it
+    };
+    const Case cases[] = {
+        {"001001004", 180, true},  // ChargeArcher
+        {"001000001", 60, false},  // DoubleBlade
+        {"001002004", 60, false},  // HeavySlicer
+    };
+    for (const Case& c : cases) {
+        FactionLane lane;
+        auto& enemy = lane.Spawn("001000005", c.enemyX, true);  // a SteamMaster made harmless and still
+        enemy.attributeManager->speed = 0;
+        auto& front = lane.Spawn(c.front, 0, false);
+        auto& file = lane.Spawn("001000001", -250, false);
+        lane.world.Step();
+        enemy.atk = 0;
+        enemy.maxHp = enemy.curHp = 1e6f;
+        lane.Seconds(1);
+        ASSERT_EQ(front.currentState, front.atkState) << c.front;
+        lane.Seconds(5);
+        EXPECT_EQ(file.x() > front.x(), c.passes) << c.front << ": the friend stands at " << file.x() * 108;
+    }
 }

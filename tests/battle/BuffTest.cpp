@@ -10,6 +10,7 @@
 #include "roster/black/DoubleBlade.h"
 #include "roster/black/FlashShooter.h"
 #include "roster/black/StormTeam.h"
+#include "roster/red/DarkImmortal.h"
 #include "tests/battle/Lane.h"
 #include "units/Buffs.h"
 
@@ -299,4 +300,113 @@ TEST(UnitLoop, ABuffThatRemovesItselfLetsTheNextWaitAFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:update:alive", "a:remove"}));
     lane.world.Step();
     EXPECT_EQ(log.back(), "b:update:alive");
+}
+
+// ---- overlapping buffs ----
+
+namespace {
+
+// One kind of buff that changes attack, attack interval or speed, applied the way
+// its owner applies it, with the handle to set the time it has left.
+struct BuffKind {
+    std::string name;
+    std::function<std::shared_ptr<BuffBase>(CharacterStateManager&)> add;  // returns the unit's buff object
+    std::function<void(BuffBase&, float)> setTimeLeft;
+    bool drains = false;  // its change shrinks while it lasts
+};
+
+template <class T>
+BuffKind HandlerOwned(const std::string& name) {
+    auto prototype = std::make_shared<T>();
+    return {name,
+            [prototype](CharacterStateManager& unit) -> std::shared_ptr<BuffBase> {
+                prototype->OnAdd(unit, 1);
+                for (auto& b : unit.buffList)
+                    if (auto t = std::dynamic_pointer_cast<T>(b)) return t;
+                return nullptr;
+            },
+            [](BuffBase& b, float t) { static_cast<T&>(b).lastTime = t; }};
+}
+
+std::vector<BuffKind> TimedBuffKinds() {
+    std::vector<BuffKind> kinds{
+        HandlerOwned<units::AMSlowBuff>("AMSlowBuff"), HandlerOwned<units::CASlowBuff>("CASlowBuff"),
+        HandlerOwned<units::CTAtkBuff>("CTAtkBuff"), HandlerOwned<units::UAVSlowBuff>("UAVSlowBuff")};
+    kinds.push_back({"DBBuff",
+                     [](CharacterStateManager& unit) -> std::shared_ptr<BuffBase> {
+                         auto buff = std::make_shared<roster::DBBuff>();
+                         buff->OnAdd(unit, 1);
+                         units::AppendBuff(unit, buff);
+                         return buff;
+                     },
+                     [](BuffBase& b, float t) { static_cast<roster::DBBuff&>(b).lastTime = t; }});
+    kinds.push_back({"DIAtkBuff",
+                     [](CharacterStateManager& unit) -> std::shared_ptr<BuffBase> {
+                         auto buff = std::make_shared<roster::DIAtkBuff>();
+                         buff->OnAdd(unit, 1);
+                         return buff;
+                     },
+                     [](BuffBase& b, float t) { static_cast<roster::DIAtkBuff&>(b).lastTime = t; }, true});
+    return kinds;
+}
+
+struct Numbers {
+    float atk, interval, speed;
+    static Numbers Of(const CharacterStateManager& u) { return {u.atk, u.atkIntreval, u.attributeManager->speed}; }
+    Numbers operator-(const Numbers& o) const { return {atk - o.atk, interval - o.interval, speed - o.speed}; }
+    Numbers operator+(const Numbers& o) const { return {atk + o.atk, interval + o.interval, speed + o.speed}; }
+};
+
+void ExpectNumbers(const Numbers& got, const Numbers& want, const std::string& what) {
+    EXPECT_NEAR(got.atk, want.atk, 1e-4f) << what << ": attack";
+    EXPECT_NEAR(got.interval, want.interval, 1e-4f) << what << ": attack interval";
+    EXPECT_NEAR(got.speed, want.speed, 1e-4f) << what << ": speed";
+}
+
+bool Listed(const CharacterStateManager& unit, const BuffBase* buff) {
+    for (const auto& b : unit.buffList)
+        if (b.get() == buff) return true;
+    return false;
+}
+
+}  // namespace
+
+// Two buffs on one unit, in both start orders and both expiry orders: when each ends
+// the unit keeps exactly what the other one still adds, and once both have ended it
+// has its own numbers again.
+TEST(Buffs, EveryBuffUndoesExactlyWhatItDidInAnyOverlap) {
+    const auto kinds = TimedBuffKinds();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        for (size_t j = 0; j < kinds.size(); ++j) {
+            if (i == j) continue;
+            for (bool firstEndsFirst : {true, false}) {
+                const BuffKind& first = kinds[i];
+                const BuffKind& second = kinds[j];
+                const std::string what = first.name + " then " + second.name +
+                                         (firstEndsFirst ? ", first ends first" : ", second ends first");
+                BuffLane lane;
+                const Numbers base = Numbers::Of(lane.unit);
+                auto a = first.add(lane.unit);
+                ASSERT_TRUE(a) << what;
+                first.setTimeLeft(*a, 1.0f);
+                lane.Seconds(0.25f);
+                const Numbers beforeB = Numbers::Of(lane.unit);
+                auto b = second.add(lane.unit);
+                ASSERT_TRUE(b) << what;
+                const Numbers byB = Numbers::Of(lane.unit) - beforeB;  // what the second did when it began
+                second.setTimeLeft(*b, firstEndsFirst ? 1.5f : 0.25f);
+                const Numbers byA = beforeB - base;
+                // Run until one of them has gone, then look at what the survivor holds.
+                int frames = 0;
+                while (Listed(lane.unit, a.get()) && Listed(lane.unit, b.get()) && frames++ < 600) lane.world.Step();
+                const bool aGone = !Listed(lane.unit, a.get());
+                ASSERT_NE(aGone, !Listed(lane.unit, b.get())) << what << ": both ended on one frame";
+                EXPECT_EQ(aGone, firstEndsFirst) << what;
+                const BuffKind& survivor = aGone ? second : first;
+                if (!survivor.drains) ExpectNumbers(Numbers::Of(lane.unit), base + (aGone ? byB : byA), what);
+                lane.Seconds(2.5f);
+                ASSERT_FALSE(Listed(lane.unit, a.get()) || Listed(lane.unit, b.get())) << what;
+                ExpectNumbers(Numbers::Of(lane.unit), base, what + ", both ended");
+            }
+        }
 }

@@ -25,9 +25,15 @@ struct FactionLane : lanetest::Lane {
         using events::EventCenter;
         using events::EventType;
         EventCenter::AddListener<CharacterStateManager*>(EventType::PlayerTroopDead, battle, "heardPlayerDeath",
-                                                         [this](CharacterStateManager* u) { deaths.push_back(u); });
+                                                         [this](CharacterStateManager* u) {
+                                                             deaths.push_back(u);
+                                                             events.push_back(EventType::PlayerTroopDead);
+                                                         });
         EventCenter::AddListener<CharacterStateManager*>(EventType::EnemyTroopDead, battle, "heardEnemyDeath",
-                                                         [this](CharacterStateManager* u) { deaths.push_back(u); });
+                                                         [this](CharacterStateManager* u) {
+                                                             deaths.push_back(u);
+                                                             events.push_back(EventType::EnemyTroopDead);
+                                                         });
         EventCenter::AddListener<CharacterStateManager*, CharacterStateManager*>(
             EventType::TroopAtk, battle, "heardAtk",
             [this](CharacterStateManager* a, CharacterStateManager* v) { atks.emplace_back(a, v); });
@@ -59,6 +65,7 @@ struct FactionLane : lanetest::Lane {
     }
 
     std::vector<CharacterStateManager*> deaths;
+    std::vector<events::EventType> events;  // the death events heard, in order
     std::vector<std::pair<CharacterStateManager*, CharacterStateManager*>> atks;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "roster/red/BloodBone.h"
 #include "roster/red/DarkImmortal.h"
 #include "roster/red/DeathGod.h"
@@ -283,18 +284,47 @@ TEST(HeavySlicer, SlashesEveryCloseEnemyTwiceAndHealsForEach) {
     for (auto* u : {&a, &b}) EXPECT_FLOAT_EQ(u->maxHp + u->attributeManager->def - u->curHp - u->curDef, hs.atk);
 }
 
-TEST(HeavySlicer, PlantsASpikeTwoSecondsAfterEnteringBattleAndNoneWhileWaiting) {
+TEST(HeavySlicer, PlantsASpikeTwoSecondsAfterEnteringBattle) {
     FactionLane lane;
-    auto& waiting = lane.Spawn("001002004", -500, false, {1}, false);
     auto& hs = lane.Spawn("001002004", -300, false, {1});
     lane.Seconds(1.9f);
-    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 2u);
+    EXPECT_EQ(lane.battle->curPlayerCSM.size(), 1u);
     lane.Seconds(0.2f);
-    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 3u);
+    ASSERT_EQ(lane.battle->curPlayerCSM.size(), 2u);
     CharacterStateManager* spike = lane.battle->curPlayerCSM.back().get();
     EXPECT_EQ(spike->GetID(), "001002011");
     EXPECT_NEAR(spike->x(), hs.x() + 1, 0.05f);
-    EXPECT_FALSE(waiting.intoBattle);
+}
+
+// Both slicers plant on the field however they came there: deployed (IntoBattle) or
+// sent as a mercenary (never IntoBattle, so intoBattle stays false). A troop the
+// roster holds off the field (static body, on the layer outside the battle, its root
+// active while it is dragged) plants nothing.
+TEST(Slicers, PlantSpikesOnTheFieldHoweverTheyCameAndNoneWhileHeldOffIt) {
+    enum class How { Deployed, Mercenary, Dragged };
+    struct Case {
+        const char* id;
+        How how;
+        size_t spikes;  // after 2.5 s
+    };
+    const Case cases[] = {
+        {"001002004", How::Deployed, 1}, {"001002004", How::Mercenary, 1}, {"001002004", How::Dragged, 0},
+        {"001002005", How::Deployed, 1}, {"001002005", How::Mercenary, 1}, {"001002005", How::Dragged, 0},
+    };
+    for (const Case& c : cases) {
+        FactionLane lane;
+        auto& slicer = lane.Spawn(c.id, -300, false, {1}, c.how == How::Deployed);
+        if (c.how == How::Dragged) {
+            slicer.rigidbody()->bodyType = engine::BodyType::Static;
+            slicer.body().layer = engine::Layers::BeyondBattle;
+            for (auto& child : slicer.body().children()) child->layer = engine::Layers::BeyondBattle;
+        }
+        lane.Seconds(2.5f);
+        size_t spikes = 0;
+        for (const auto& u : lane.battle->curPlayerCSM) spikes += u && u->GetID() == "001002011";
+        EXPECT_EQ(spikes, c.spikes) << c.id << " case " << static_cast<int>(c.how);
+        EXPECT_EQ(slicer.intoBattle, c.how == How::Deployed) << c.id;
+    }
 }
 
 // ---- LightSlicer ----
@@ -381,4 +411,64 @@ TEST(DeathSupplicant, SacrificedItLeavesByItsOwnAnimation) {
     EXPECT_EQ(ds->animator->CurrentState(), "sacrifice");
     lane.Seconds(1);
     EXPECT_FALSE(ds);
+}
+
+// ---- sacrifice ----
+
+// A sacrificed DeathGod stays listed while its body goes (its dead state keeps it
+// there), for 0.8 s, with ifdead never set: it must not be offered up again.
+TEST(Sacrifice, AUnitInItsDeadStateIsNeverAVictimAgain) {
+    FactionLane lane;
+    auto& dg = lane.Spawn("001002000", -400, false);
+    lane.world.Step();
+    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    ASSERT_EQ(dg.currentState, dg.deadState);
+    ASSERT_TRUE(units::Contains(lane.battle->curPlayerCSM, &dg)) << "still listed while its body goes";
+    for (int call = 2; call <= 5; ++call)
+        EXPECT_FALSE(lane.battle->SelectOneForSacrifice("", nullptr)) << "call " << call;
+    EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
+}
+
+// A BloodBone entering beside a DeathGod tries ten times: one ally, one reward.
+TEST(Sacrifice, ABloodBoneEnteringBesideADeathGodGainsForOneSacrificeOnly) {
+    FactionLane second;
+    auto& god = second.Spawn("001002000", -400, false);
+    auto& bb = second.Spawn("001002003", -300, false, {1}, false);
+    second.world.Step();
+    bb.IntoBattle(bb);
+    EXPECT_EQ(god.currentState, god.deadState);
+    EXPECT_FLOAT_EQ(bb.curDef, bb.attributeManager->def + 30);
+    EXPECT_FLOAT_EQ(bb.atk, bb.attributeManager->atk + 5);
+    EXPECT_FLOAT_EQ(second.battle->sacrificeCount, 1);
+}
+
+// A sacrificed DarkImmortal is given up whole: its dead animation does not revive it
+// through another ally, whom the sacrifice's removal would waste.
+TEST(Sacrifice, ASacrificedDarkImmortalDoesNotReviveAndSpendsNoOtherAlly) {
+    FactionLane lane;
+    UnitRef di(&lane.Spawn("001002002", -500, false, {2}));
+    UnitRef ally(&lane.Spawn("001000001", -400, false));
+    lane.world.Step();
+    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    ASSERT_TRUE(di && di->currentState == di->deadState);
+    lane.Seconds(1);
+    EXPECT_FALSE(di) << "removed by the sacrifice";
+    ASSERT_TRUE(ally);
+    EXPECT_NE(ally->currentState, ally->deadState) << "the ally was spent on a revive that could not last";
+    EXPECT_FLOAT_EQ(lane.battle->sacrificeCount, 1);
+}
+
+// The same for the AdvancedMechMage: its revive does not take it out of the dead state
+// the sacrifice put it in, the moment before the sacrifice removes it.
+TEST(Sacrifice, ASacrificedAdvancedMechMageDoesNotRevive) {
+    FactionLane lane;
+    UnitRef amm(&lane.Spawn("001001001", -500, false, {3}));
+    lane.world.Step();
+    ASSERT_TRUE(lane.battle->SelectOneForSacrifice("", nullptr));
+    lane.Seconds(0.75f);  // past JudgeIfDead in its dead animation, before the removal
+    ASSERT_TRUE(amm);
+    EXPECT_EQ(amm->currentState, amm->deadState);
+    EXPECT_EQ(amm->lifecount, 1) << "its one revive is not spent on a sacrifice";
+    lane.Seconds(0.2f);
+    EXPECT_FALSE(amm);
 }

@@ -124,22 +124,6 @@ TEST(Spike, RisesIntoReachWithItsHealthBarAndStabsGroundUnitsButNotUAVs) {
     EXPECT_FLOAT_EQ(uav.curHp, uav.maxHp);
 }
 
-TEST(Spike, ItsDeathIsNotTakenOffTheTroopCount) {
-    FactionLane lane;
-    auto& ls = lane.Spawn("001002005", 300, true, {1});  // an enemy LightSlicer plants one at once
-    lane.world.StepFrames(2);                            // planted, then started
-    ASSERT_EQ(lane.battle->curEnemyCSM.size(), 2u);
-    UnitRef spike = lane.battle->curEnemyCSM.back();
-    EXPECT_EQ(spike->flag, "enemy");
-    const int standing = lane.battle->enemyCount;
-    spike->curHp = 0;
-    lane.world.Step();
-    EXPECT_TRUE(lane.deaths.empty());
-    EXPECT_EQ(lane.battle->enemyCount, standing);
-    ASSERT_EQ(lane.battle->curEnemyCSM.size(), 1u);
-    EXPECT_EQ(lane.battle->curEnemyCSM.front().get(), &ls);
-}
-
 // ---- blasts ----
 
 namespace {
@@ -198,4 +182,27 @@ TEST(BlastFX, UnitsThatArriveAfterTheExplosionAreListedButNeverHit) {
     lane.world.StepFrames(2);
     EXPECT_EQ(blast.damageList.size(), 1u);
     EXPECT_FLOAT_EQ(Lost(late), 0);
+}
+
+// ---- Spike ----
+
+// A spike's death is announced like any unit's, on its side's event, once: perks that
+// listen for deaths hear it. It leaves its side's living list as it dies.
+TEST(Spike, ItsDeathIsAnnouncedOnceOnItsSide) {
+    for (const bool enemy : {false, true}) {
+        FactionLane lane;
+        UnitRef spike(&lane.Isolated("001002011", 0, enemy));
+        lane.world.Step();
+        ASSERT_TRUE(units::Contains(enemy ? lane.battle->curEnemyCSM : lane.battle->curPlayerCSM, spike.get()));
+        lane.events.clear();
+        const CharacterStateManager* body = spike.get();
+        spike->curHp = 0;
+        lane.Seconds(0.2f);
+        EXPECT_EQ(lane.DeathsOf(spike.get()), 1) << (enemy ? "enemy" : "player");
+        ASSERT_EQ(lane.events.size(), 1u) << (enemy ? "enemy" : "player");
+        EXPECT_EQ(lane.events[0], enemy ? events::EventType::EnemyTroopDead : events::EventType::PlayerTroopDead);
+        EXPECT_FALSE(units::Contains(enemy ? lane.battle->curEnemyCSM : lane.battle->curPlayerCSM, spike.get()));
+        lane.Seconds(3);
+        EXPECT_EQ(lane.DeathsOf(body), 1) << "announced once";
+    }
 }

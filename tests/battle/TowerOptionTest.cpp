@@ -120,6 +120,68 @@ TEST_F(TowerOptions, TheReminderLeavesAfterFifteenRealSecondsButThePickStillStre
     EXPECT_EQ(window->sacrificeCdText->color, engine::Color::White());
 }
 
+// While the sacrifice waits for the player's pick its button is covered: a second
+// press would spend another unit for the one pick.
+TEST_F(TowerOptions, TheSacrificeIsCoveredWhileItsPickIsPending) {
+    Begin("002002001", {"001002001", "001000001"});
+    Seconds(3.1f);
+    auto& first = Spawn("001000001", -400, false);
+    auto& second = Spawn("001000001", -350, false);
+    const auto image = window->sacrificeBtn->GetComponent<engine::UIImage>();
+    ASSERT_TRUE(image);
+    const auto where = image->Placement();
+    ASSERT_TRUE(where.has_value());
+    const engine::Vec2 at = where->rect.Center();
+    auto press = [&] {
+        world->ui().pointer().Down(at);
+        world->Step();
+        world->ui().pointer().Up(at);
+        world->Step();
+    };
+    press();
+    ASSERT_TRUE(manager->ifSacrificing);
+    ASSERT_EQ(first.currentState, first.deadState);
+    Frames(3);
+    EXPECT_TRUE(Shown(window->sacrificeMask)) << "covered while the pick is pending";
+    EXPECT_NE(window->sacrificeCdText->text, "准备就绪");
+    press();
+    EXPECT_NE(second.currentState, second.deadState) << "a second press spent another unit";
+    EXPECT_FLOAT_EQ(manager->sacrificeCount, 1);
+    icons[1]->EnhanceTroopBySacrifice();
+    EXPECT_FALSE(manager->ifSacrificing);
+    Frames(2);
+    EXPECT_TRUE(Shown(window->sacrificeMask)) << "the cooldown runs after the pick";
+}
+
+// A cover lies over the button: a press on a covered option reaches nothing.
+TEST_F(TowerOptions, APressOnACoveredBossCallCallsNobody) {
+    struct Case {
+        const char* unlock;
+        const char* troop;
+        engine::Ref<engine::Button> battle::TowerOptionWindow::*button;
+        engine::Ref<engine::GameObject> battle::TowerOptionWindow::*mask;
+    };
+    const Case cases[] = {
+        {"002000006", "001000001", &battle::TowerOptionWindow::blackBtn, &battle::TowerOptionWindow::blackMask},
+        {"002001006", "001001004", &battle::TowerOptionWindow::blueBtn, &battle::TowerOptionWindow::blueMask},
+        {"002002006", "001002001", &battle::TowerOptionWindow::redBtn, &battle::TowerOptionWindow::redMask},
+    };
+    for (const Case& c : cases) {
+        Unlock(c.unlock);
+        Begin("002001001", {c.troop});
+        Frames(2);
+        ASSERT_TRUE(Shown(window->*c.mask)) << c.unlock << ": not ready yet";
+        const auto where = (window->*c.button)->GetComponent<engine::UIImage>()->Placement();
+        ASSERT_TRUE(where.has_value());
+        const size_t before = manager->curPlayerCSM.size();
+        world->ui().pointer().Down(where->rect.Center());
+        world->Step();
+        world->ui().pointer().Up(where->rect.Center());
+        Frames(2);
+        EXPECT_EQ(manager->curPlayerCSM.size(), before) << c.unlock << ": a boss came through the cover";
+    }
+}
+
 TEST_F(TowerOptions, TheBlackCallNeedsTowerDamageAndBringsAStormTeamIntoBattle) {
     Unlock("002000006");
     Begin("002001001", {"001000001"});

@@ -10,26 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/TowerOptionWindow.h"
 #include "campaign/CampaignBot.h"
 #include "campaign/CampaignScenes.h"
 #include "data/GameData.h"
 #include "data/Log.h"
-#include "effects/GroundEffectManager.h"
-#include "effects/RogueEffectManager.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
 #include "events/EventCenter.h"
 #include "run/PlayerData.h"
 
 namespace campaigntest {
-
-// The battle's hooks in the order the game assembles them (before the campaign's own).
-inline void AssembleBattleHooks() {
-    battle::AddTowerOptionsToBattle();
-    effects::AddGroundEffectsToBattle();
-    effects::InstallRogueEffects();
-}
 
 class CampaignTest : public ::testing::Test {
 protected:
@@ -59,7 +49,6 @@ protected:
         world.reset();
         events::EventCenter::ClearEventTable();
         world = std::make_unique<engine::World>(seed);
-        AssembleBattleHooks();
         campaign::RegisterCampaignScenes(*world);
         world->LoadSceneNow("H-BeginScence");
         player = std::make_unique<campaign::ScreenPlayer>(*world);

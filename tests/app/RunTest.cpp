@@ -3,6 +3,8 @@
 // alone, and a saved run naming things the data no longer has.
 #include <map>
 
+#include "app/assembly/Assembly.h"
+
 #include "battle/BattleRules.h"
 #include "campaign/HelperWindow.h"
 #include "campaign/RunBot.h"
@@ -55,6 +57,7 @@ RunPicture FromSave(const nlohmann::json& file) {
 class RunTest : public CampaignTest {
 protected:
     campaign::RunReport Play(campaign::RunSetup setup) {
+        lanebattle::AssembleGame();  // the game as lanebattle-sim --run plays it
         OpenGame(false, setup.seed);
         return campaign::PlayRun(*world, setup);
     }

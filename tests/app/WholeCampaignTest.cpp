@@ -1,13 +1,15 @@
-// The proof that the story campaign is a game: from a fresh profile, the real scenes
-// driven by pointer presses only, through all eighteen story levels.
+// The proof that the story campaign is a game: from a fresh profile, the real scenes of
+// the assembled game (as lanebattle-sim --campaign plays them) driven by pointer
+// presses only, through all eighteen story levels.
+#include "app/assembly/Assembly.h"
 #include "campaign/CampaignBot.h"
 #include "tests/campaign/CampaignFixture.h"
 
 namespace campaigntest {
 
 TEST_F(CampaignTest, EveryStoryLevelIsClearedThroughTheScreensAndTheProfileKeepsIt) {
+    lanebattle::AssembleGame();
     engine::World w(1);
-    AssembleBattleHooks();
     campaign::RegisterCampaignScenes(w);
     campaign::CampaignSetup setup;
     setup.difficulty = 2;
