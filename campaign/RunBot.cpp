@@ -87,24 +87,28 @@ void Shop(ScreenPlayer& p, World& world) {
         if (!best) break;
         p.Click(*best->Find("BuyBtn"));
     }
-    // Troops and skills.
-    for (int k = 0; k < 3; ++k) {
-        GameObject& option = p.Find("HSelectTroopWindow", "TroopOption" + std::to_string(k));
-        if (Shown(option.Find("Mask"))) continue;
-        p.Click(*option.Find("Layer1_1MaskBtn"));
-        const auto* o = option.GetComponent<TroopOption>();
-        if (Shown(option.Find("Layer1_2"))) {
-            if (o->troopInfo && run.playerCoins >= o->troopInfo->price && run.playerTroops.size() < 6)
-                p.Click(*option.Find("Layer1_2/BuyTroopBtn"));
-            continue;
+    // Troops and skills, the offer refreshed while the coins last.
+    for (int visit = 0; visit < 4; ++visit) {
+        for (int k = 0; k < 3; ++k) {
+            GameObject& option = p.Find("HSelectTroopWindow", "TroopOption" + std::to_string(k));
+            if (Shown(option.Find("Mask"))) continue;
+            p.Click(*option.Find("Layer1_1MaskBtn"));
+            const auto* o = option.GetComponent<TroopOption>();
+            if (Shown(option.Find("Layer1_2"))) {
+                if (o->troopInfo && run.playerCoins >= o->troopInfo->price && run.playerTroops.size() < 4)
+                    p.Click(*option.Find("Layer1_2/BuyTroopBtn"));
+                continue;
+            }
+            for (int s = 0; s < 3; ++s) {
+                GameObject* button = option.Find("Layer2/SkillBtn" + std::to_string(s));
+                if (!Shown(button) || Shown(button->Find("SkillMask"))) continue;
+                p.Click(*button);
+                const auto& skill = (*o->skillInfos)[static_cast<size_t>(s)];
+                if (run.playerCoins >= skill->price) p.Click(*option.Find("Layer2/BuySkillBtn"));
+            }
         }
-        for (int s = 0; s < 3; ++s) {
-            GameObject* button = option.Find("Layer2/SkillBtn" + std::to_string(s));
-            if (!Shown(button) || Shown(button->Find("SkillMask"))) continue;
-            p.Click(*button);
-            const auto& skill = (*o->skillInfos)[static_cast<size_t>(s)];
-            if (run.playerCoins >= skill->price) p.Click(*option.Find("Layer2/BuySkillBtn"));
-        }
+        if (run.playerCoins < TroopRefreshCost(run.gameLevel) + 300) break;
+        p.Click(p.Find("HSelectTroopWindow", "RefreshBtn"));
     }
     p.Click(p.Find("Canvas", "NextLevelBtn"));
 }
