@@ -7,8 +7,11 @@
 #include "battle/BattleAccess.h"
 #include "battle/BattleComponents.h"
 #include "battle/BattleHud.h"
+#include "battle/BattleKeys.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
+#include "battle/BattleSpeed.h"
+#include "battle/BattleTimeline.h"
 #include "battle/BattleTroopIcon.h"
 #include "battle/CostBar.h"
 #include "battle/EnemyGenerateManager.h"
@@ -126,12 +129,14 @@ public:
             band.kind = engine::DrawCommand::Kind::Rect;
             band.rect = {0, groundY * static_cast<float>(i) / bands, engine::kReferenceWidth, groundY / bands + 1};
             band.color = sky[i];
+            band.bleed = true;  // a wider or taller screen sees more sky and ground, not black bars
             out.commands.push_back(band);
         }
         engine::DrawCommand ground;
         ground.kind = engine::DrawCommand::Kind::Rect;
         ground.rect = {0, groundY, engine::kReferenceWidth, engine::kReferenceHeight - groundY};
         ground.color = {0.2f, 0.17f, 0.13f, 1};
+        ground.bleed = true;
         out.commands.push_back(ground);
         engine::DrawCommand edge = ground;
         edge.rect = {0, groundY, engine::kReferenceWidth, 6};
@@ -209,6 +214,61 @@ RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroo
     return bar;
 }
 
+BattleKeys& BuildLaneCatcher(World& world, GameObject& canvas) {
+    engine::UIImage& catcher =
+        Image(world, canvas, "LaneCatcher", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0});
+    auto& keys = catcher.gameObject().AddComponent<BattleKeys>();
+    keys.laneCatcher = &catcher;
+    return keys;
+}
+
+// Per slot: the mark of a slot picked by its key, and the tip that names the troop.
+void AddKeysToRoster(World& world, RosterBar& roster, BattleKeys& keys) {
+    keys.availableRect = roster.availableRect;
+    GameObject& bar = roster.window->gameObject();
+    GameObject& tipPanel = Node(world, bar, "TroopTip", {0, 150});
+    Image(world, tipPanel, "Back", {0, 0}, {300, 84}, {0.05f, 0.05f, 0.08f, 0.92f});
+    engine::UIText& tipText = Text(world, tipPanel, "Text", {0, 0}, "", 24, Color::White(), {290, 80});
+    tipPanel.SetActive(false);
+    for (size_t k = 0; k < roster.icons.size(); ++k) {
+        BattleTroopIcon* icon = roster.icons[k];
+        GameObject& slot = icon->gameObject();
+        GameObject& mark = Node(world, slot, "PickMark", {0, 0});
+        for (const auto& [at, size] : {std::pair<Vec2, Vec2>{{0, 72}, {152, 6}},
+                                       {{0, -72}, {152, 6}},
+                                       {{-73, 0}, {6, 150}},
+                                       {{73, 0}, {6, 150}}})
+            Image(world, mark, "Edge", at, size, kGold);
+        Text(world, mark, "Key", {-58, -40}, std::to_string(k + 1), 20, kGold, {24, 24});
+        mark.SetActive(false);
+        keys.pickMarks.emplace_back(&mark);
+        keys.icons.emplace_back(icon);
+        auto& tip = slot.AddComponent<TroopIconTip>();
+        tip.icon = icon;
+        tip.panel = &tipPanel;
+        tip.text = &tipText;
+    }
+}
+
+// "离开战斗？": asked by Esc; the battle stands still meanwhile.
+GameObject& BuildLeavePanel(World& world, GameObject& canvas, BattleKeys& keys, engine::Ref<BattleManager> manager) {
+    GameObject& panel = Node(world, canvas, "LeavePanel", {0, 0});
+    Image(world, panel, "Shade", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0.55f}, "",
+          true);
+    Image(world, panel, "Back", {0, 20}, {640, 300}, kPanel);
+    Text(world, panel, "Title", {0, 90}, "离开战斗？", 48, Color::White(), {600, 70});
+    Text(world, panel, "Note", {0, 30}, "这场战斗的进度不会保留", 24, {0.8f, 0.8f, 0.85f, 1}, {600, 34});
+    engine::Ref<BattleKeys> keysRef(&keys);
+    TextButton(world, panel, "LeaveButton", {-140, -60}, {220, 64}, "离开").onClick.AddListener([&world, manager] {
+        if (manager) LeaveBattle(world, *manager);
+    });
+    TextButton(world, panel, "StayButton", {140, -60}, {220, 64}, "取消").onClick.AddListener([keysRef] {
+        if (keysRef) keysRef->StayInBattle();
+    });
+    panel.SetActive(false);
+    return panel;
+}
+
 CostBar& BuildCostBar(World& world, GameObject& canvas) {
     GameObject& g = Node(world, canvas, "CostBar", {260, -372});
     auto& costBar = g.AddComponent<CostBar>();
@@ -278,16 +338,22 @@ void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helper
 // One result window: a title, the damage list, the coin and credit lines and the
 // continue button. Hidden until the battle ends.
 BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::string& name, const std::string& title,
-                                   Color titleColour, bool won, engine::Ref<BattleManager> manager) {
+                                   Color titleColour, bool won, engine::Ref<BattleManager> manager,
+                                   engine::Ref<BattleTimeline> timeline) {
     GameObject& window = Node(world, canvas, name, {0, 10});
     auto& back = window.AddComponent<engine::UIImage>();
-    back.size = {900, 800};
+    back.size = {1460, 800};
     back.color = kPanel;
     back.raycastTarget = true;  // the lane below cannot be touched through it
     auto& end = window.AddComponent<BattleEndWindow>();
     Text(world, window, "Title", {0, 340}, title, 56, titleColour, {700, 80});
-    Text(world, window, "DealHeader", {-40, 280}, "各兵种造成与承受的伤害", 24, {0.8f, 0.8f, 0.85f, 1}, {600, 32});
-    GameObject& viewport = Node(world, window, "DamageList", {0, 40});
+    Text(world, window, "DealHeader", {-330, 280}, "各兵种造成与承受的伤害", 24, {0.8f, 0.8f, 0.85f, 1}, {600, 32});
+    Text(world, window, "ChartHeader", {400, 280}, "战况", 24, {0.8f, 0.8f, 0.85f, 1}, {560, 32});
+    auto& chart = Node(world, window, "BattleChart", {400, 40}).AddComponent<BattleChart>();
+    chart.size = {560, 440};
+    chart.raycastTarget = false;
+    chart.timeline = timeline;
+    GameObject& viewport = Node(world, window, "DamageList", {-330, 40});
     auto& list = viewport.AddComponent<engine::ScrollList>();
     list.size = {760, 440};
     list.autoLayout = false;
@@ -351,8 +417,11 @@ BattleSceneParts BuildBattleScene(World& world) {
     canvasArea.color = {0, 0, 0, 0};
     canvasArea.raycastTarget = false;
     parts.canvas = &canvas;
+    // Under everything of the HUD: what catches a click on the lane after a key picked a slot.
+    BattleKeys& keys = BuildLaneCatcher(world, canvas);
     RosterBar roster = BuildRosterBar(world, canvas, readyTroops, playerTroops);
     parts.icons = roster.icons;
+    AddKeysToRoster(world, roster, keys);
     CostBar& costBar = BuildCostBar(world, canvas);
     BuildLabels(world, canvas);
 
@@ -397,7 +466,8 @@ BattleSceneParts BuildBattleScene(World& world) {
     Text(world, pausePanel, "Title", {0, 120}, "已暂停", 60, Color::White(), {600, 90});
     engine::Ref<BattleManager> managerRef(&manager);
     engine::Ref<GameObject> pauseRef(&pausePanel);
-    TextButton(world, pausePanel, "ResumeButton", {0, 0}, {260, 70}, "继续").onClick.AddListener([&world, pauseRef] {
+    engine::Button& resumeButton = TextButton(world, pausePanel, "ResumeButton", {0, 0}, {260, 70}, "继续");
+    resumeButton.onClick.AddListener([&world, pauseRef] {
         if (pauseRef) pauseRef->SetActive(false);
         world.time().timeScale = 1;
     });
@@ -405,7 +475,8 @@ BattleSceneParts BuildBattleScene(World& world) {
         if (managerRef) managerRef->RestartGame();
     });
     pausePanel.SetActive(false);
-    TextButton(world, canvas, "PauseButton", {-80, 500}, {140, 56}, "暂停").onClick.AddListener([managerRef, pauseRef] {
+    engine::Button& pauseButton = TextButton(world, canvas, "PauseButton", {-80, 500}, {140, 56}, "暂停");
+    pauseButton.onClick.AddListener([managerRef, pauseRef] {
         if (!managerRef || managerRef->outcome() != BattleManager::Outcome::Running) return;
         managerRef->PauseGame();
         if (pauseRef) pauseRef->SetActive(true);
@@ -414,14 +485,25 @@ BattleSceneParts BuildBattleScene(World& world) {
         if (managerRef) managerRef->RestartGame();
     });
 
+    engine::Button& speedButton = TextButton(world, canvas, "SpeedButton", {240, 500}, {140, 56}, "1x");
+    auto& speed = speedButton.gameObject().AddComponent<BattleSpeed>();
+    speed.label = speedButton.gameObject().Find("Label")->GetComponent<engine::UIText>();
+    speedButton.onClick.AddListener([] { BattleSpeed::Cycle(); });
+    keys.pauseButton = &pauseButton;
+    keys.resumeButton = &resumeButton;
+    keys.pausePanel = &pausePanel;
+    keys.leavePanel = &BuildLeavePanel(world, canvas, keys, managerRef);
+
     // The result windows, on top of everything.
+    auto& timeline = managers.AddComponent<BattleTimeline>();
     manager.BattleWinWindow =
-        &BuildResultWindow(world, canvas, "BattleWinWindow", "胜利", kGold, true, managerRef).gameObject();
-    manager.BattleLoseWindow =
-        &BuildResultWindow(world, canvas, "BattleLoseWindow", "失败", {0.9f, 0.35f, 0.35f, 1}, false, managerRef)
-             .gameObject();
+        &BuildResultWindow(world, canvas, "BattleWinWindow", "胜利", kGold, true, managerRef, &timeline).gameObject();
+    manager.BattleLoseWindow = &BuildResultWindow(world, canvas, "BattleLoseWindow", "失败", {0.9f, 0.35f, 0.35f, 1},
+                                                  false, managerRef, &timeline)
+                                    .gameObject();
     manager.GameWinWindow =
-        &BuildResultWindow(world, canvas, "GameWinWindow", "通关", kGold, true, managerRef).gameObject();
+        &BuildResultWindow(world, canvas, "GameWinWindow", "通关", kGold, true, managerRef, &timeline).gameObject();
+    keys.resultWindows = {manager.BattleWinWindow, manager.BattleLoseWindow, manager.GameWinWindow};
     return parts;
 }
 

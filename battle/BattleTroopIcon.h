@@ -64,6 +64,14 @@ public:
     void OnDrag(const engine::PointerEventData& e) override;
     void OnEndDrag(const engine::PointerEventData& e) override;
     void OnPointerClick(const engine::PointerEventData&) override { EnhanceTroopBySacrifice(); }
+    // A drag and drop in one go, to where the pointer is: the keyboard's way of
+    // deploying (a slot picked by its key, then a click on the lane), under the drag's
+    // own rules.
+    void DeployAt(const engine::PointerEventData& e) {
+        OnBeginDrag(e);
+        OnDrag(e);
+        OnEndDrag(e);
+    }
 
     void Update() override;
 

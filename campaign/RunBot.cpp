@@ -60,13 +60,6 @@ void Shop(ScreenPlayer& p, World& world) {
         p.Click(p.Find("HelperWindow", "HelperIcons/HelperIcon0"));
         p.Click(p.Find("HelperWindow", "UnlockOrSoldBtn"));
     }
-    // Perks, as long as the credit covers one.
-    for (int k = 0; k < 3; ++k) {
-        GameObject* option = Seek(world, "SelectRogueEffectWindow", "RogueOption" + std::to_string(k));
-        if (!Shown(option) || Shown(option->Find("BoughtMask"))) continue;
-        const auto* o = option->GetComponent<RogueOption>();
-        if (o && run.credit >= o->credit + 30) p.Click(*option->Find("BuyBtn"));
-    }
     // Mercenaries: the offer's cheapest affordable troop, hired then raised.
     for (int round = 0; round < 4; ++round) {
         GameObject* best = nullptr;
@@ -86,6 +79,13 @@ void Shop(ScreenPlayer& p, World& world) {
         }
         if (!best) break;
         p.Click(*best->Find("BuyBtn"));
+    }
+    // Perks, as long as the credit covers one.
+    for (int k = 0; k < 3; ++k) {
+        GameObject* option = Seek(world, "SelectRogueEffectWindow", "RogueOption" + std::to_string(k));
+        if (!Shown(option) || Shown(option->Find("BoughtMask"))) continue;
+        const auto* o = option->GetComponent<RogueOption>();
+        if (o && run.credit >= o->credit) p.Click(*option->Find("BuyBtn"));
     }
     // Troops and skills, the offer refreshed while the coins last.
     for (int visit = 0; visit < 4; ++visit) {

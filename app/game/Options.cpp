@@ -31,6 +31,22 @@ std::vector<std::string> SplitIds(const std::string& option, const std::string& 
     }
 }
 
+// "WxH", each side from 160 to 8192 pixels.
+void WindowSize(const std::string& option, const std::string& text, GameOptions& o) {
+    const size_t x = text.find('x');
+    const auto side = [&](const std::string& part) {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || v < 160 || v > 8192)
+            throw std::invalid_argument(option + ": '" + text +
+                                        "' is not WIDTHxHEIGHT with sides of 160 to 8192 pixels (1200x540)");
+        return v;
+    };
+    if (x == std::string::npos) side("");
+    o.windowWidth = side(text.substr(0, x));
+    o.windowHeight = side(text.substr(x + 1));
+}
+
 }  // namespace
 
 GameOptions ParseOptions(int argc, char** argv) {
@@ -61,6 +77,8 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.battle = value();
         else if (arg == "--roster")
             o.roster = SplitIds(arg, value());
+        else if (arg == "--open-window")
+            o.openWindow = value();
         else if (arg == "--scene")
             o.scene = value();
         else if (arg == "--author")
@@ -68,8 +86,14 @@ GameOptions ParseOptions(int argc, char** argv) {
         else if (arg == "--cards")
             o.scene = "H-CardBattleScence";
         else if (arg == "--window")
-            o.window = value();
-        else if (arg == "--language") {
+            WindowSize(arg, value(), o);
+        else if (arg == "--cost")
+            o.cost = Number<int>(arg, value(), 0);
+        else if (arg == "--speed") {
+            o.speed = Number<int>(arg, value(), 1);
+            if (o.speed != 1 && o.speed != 2 && o.speed != 4)
+                throw std::invalid_argument("--speed: '" + std::to_string(o.speed) + "' is not 1, 2 or 4");
+        } else if (arg == "--language") {
             o.language = value();
             if (o.language != "zh" && o.language != "en")
                 throw std::invalid_argument("--language: '" + o.language + "' is neither zh nor en");
@@ -79,6 +103,7 @@ GameOptions ParseOptions(int argc, char** argv) {
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
     if (!o.scene.empty() && !o.battle.empty()) throw std::invalid_argument("--scene: not together with --battle");
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
+    if (o.cost > 0 && o.battle.empty()) throw std::invalid_argument("--cost: only with --battle LEVELID");
     return o;
 }
 
@@ -92,7 +117,11 @@ const char* Usage() {
            "  --font FILE         font for all texts (default: LANEBATTLE_FONT, else a Chinese font from fontconfig)\n"
            "  --battle LEVELID    start straight in the battle of that level\n"
            "  --roster ID,ID      troop types to bring into that battle\n"
-           "  --window TEMPLATE   open a window template over the first scene (Prefab/UI/SettingWindow)\n"
+           "  --open-window TEMPLATE  open a window template over the first scene (Prefab/UI/SettingWindow)\n"
+           "  --window WxH        size of the window, or of the screenshot: a phone's shape (2400x1080 is 20:9)\n"
+           "                      shows the scene as that phone would\n"
+           "  --speed 1|2|4       battle speed at start (F or the speed button changes it)\n"
+           "  --cost N            cost that battle starts with, before the difficulty's share (a late run's)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
            "  --scene NAME        start in that scene (\"H-RewardScence\"...) on a prepared profile, to look at it\n"

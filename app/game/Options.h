@@ -17,9 +17,13 @@ struct GameOptions {
     std::string battle;            // --battle LEVELID: start straight in that level
     std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
     std::string language;             // --language zh|en: at start
-    std::string window;               // --window TEMPLATE: opened over the first scene, to look at it
-    bool author = false;              // --author: the authoring window on the --data folder
-    std::string scene;                // --scene NAME (--cards: "H-CardBattleScence"): start in that scene
+    std::string openWindow;           // --open-window TEMPLATE: opened over the first scene, to look at it
+    int windowWidth = 0;              // --window WxH: the window's (or the screenshot's) size, any shape
+    int windowHeight = 0;
+    int speed = 1;        // --speed 1|2|4: the battle speed at start
+    int cost = 0;         // --cost N: cost the --battle starts with (as a late run's perks give)
+    bool author = false;  // --author: the authoring window on the --data folder
+    std::string scene;    // --scene NAME (--cards: "H-CardBattleScence"): start in that scene
     bool help = false;
 };
 

@@ -1,7 +1,9 @@
 #include "app/game/Scenes.h"
 
 #include "app/assembly/Assembly.h"
+#include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
+#include "battle/BattleSpeed.h"
 #include "campaign/CampaignScenes.h"
 #include "cards/CardBattleScene.h"
 #include "engine/core/World.h"
@@ -18,6 +20,7 @@ void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {
+    battle::BattleSpeed::SetChosen(options.speed);
     if (!options.language.empty()) engine::Localization::Shared().SelectLanguage(options.language);
     auto& music = presentation::AudioManager::Ensure(world);
     if (options.scene == cards::kCardBattleScene) {
@@ -28,13 +31,16 @@ void EnterFirstScene(engine::World& world, const GameOptions& options) {
         world.LoadSceneNow("H-BeginScence");
     } else {
         battle::StartBattleDirect(world, options.battle, options.roster, true);
+        // Before the battle's first frame, as the simulator gives a late run's cost.
+        if (options.cost > 0 && battle::BattleManager::instance)
+            battle::BattleManager::instance->cost = static_cast<float>(options.cost);
         music.PlayBGM("battleBGM");
     }
-    if (!options.window.empty()) {
+    if (!options.openWindow.empty()) {
         // On a canvas of its own above the scene, for templates made to sit in a scene's canvas.
         engine::GameObject& canvas = world.CreateObject("WindowCanvas");
         canvas.AddComponent<engine::Canvas>().sortingOrder = 5;
-        world.Instantiate(options.window, &canvas);
+        world.Instantiate(options.openWindow, &canvas);
     }
 }
 

@@ -22,7 +22,9 @@ namespace {
 using lanebattle::GameOptions;
 
 int Screenshot(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
-    engine::sdl::Offscreen target(font);
+    engine::sdl::Offscreen target(font, options.windowWidth > 0 ? options.windowWidth : engine::sdl::Offscreen::kWidth,
+                                  options.windowHeight > 0 ? options.windowHeight : engine::sdl::Offscreen::kHeight,
+                                  true);
     lanebattle::EnterFirstScene(world, options);
     engine::sdl::RunOffscreen(world, target, options.frames);
     target.SavePng(options.screenshot);
@@ -35,6 +37,10 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
     std::string whyNot;
     engine::sdl::WindowSettings settings;
     settings.font = font;
+    if (options.windowWidth > 0) {
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+    }
     auto window = engine::sdl::Window::Open(settings, whyNot);
     if (!window) {
         std::fprintf(stderr,

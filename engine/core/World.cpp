@@ -52,6 +52,16 @@ World::~World() {
     gCurrent = nullptr;
 }
 
+int StepDrawnFrame(World& world, const std::function<bool()>& more, const std::function<void()>& beforeStep) {
+    int steps = 0;
+    while (steps < std::max(1, world.stepsPerDraw) && (!more || more())) {
+        if (beforeStep) beforeStep();
+        world.Step();
+        ++steps;
+    }
+    return steps;
+}
+
 World& World::Current() {
     if (!gCurrent) throw EngineError("no World is running");
     return *gCurrent;
@@ -253,6 +263,7 @@ void World::Step() {
     ++time_.frameCount;
 
     ui_->RoutePointer();
+    ui_->RouteKeys();
     physics_->Step(time_.deltaTime);
     RunStarts();
     RunUpdates(updaters_, &Component::updates_, &Component::Update, false);

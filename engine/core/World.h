@@ -23,7 +23,8 @@ using SceneBuilder = std::function<void(World&)>;
 // The world owns every object, runs the fixed frame and changes scenes.
 //
 // One frame (Step), in this order:
-//   1. pointer input routed to the widgets         (UISystem::RoutePointer)
+//   1. pointer input routed to the widgets, then   (UISystem::RoutePointer)
+//      key presses to the key handlers             (UISystem::RouteKeys)
 //   2. physics step: bodies move by their velocity (PhysicsSystem::Step)
 //   3. trigger reports: enter / stay / exit        (PhysicsSystem::Step, after the step;
 //      at time scale 0 the physics clock stands: nothing moves, nothing is reported)
@@ -76,6 +77,10 @@ public:
     }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // Fast-forward: how many fixed frames one drawn frame runs (1 normally). Frames
+    // never get longer; a faster game runs more of them between two pictures. Game
+    // code sets it; StepDrawnFrame reads it before every step.
+    int stepsPerDraw = 1;
 
     Random& random() { return random_; }
     PhysicsSystem& physics() { return *physics_; }
@@ -181,6 +186,12 @@ private:
     std::string pendingScene_;
     bool quitRequested_ = false;
 };
+
+// One drawn frame's steps: world.stepsPerDraw fixed frames, read again before each
+// step so that a game dropping back to 1 mid-way stops there; fewer when `more`
+// (may be empty) says stop. `beforeStep` (may be empty) runs before each step: a
+// replay pushes the recorded input of the frame about to run. Returns the steps run.
+int StepDrawnFrame(World& world, const std::function<bool()>& more = {}, const std::function<void()>& beforeStep = {});
 
 // Shorthands for game code: the current world's time and random source.
 inline float DeltaTime() { return World::Current().time().deltaTime; }

@@ -54,11 +54,18 @@ struct DrawCommand {
     TextAlign align = TextAlign::Center;
     bool clip = false;  // clip to clipRect (scroll lists, partly filled images)
     ScreenRect clipRect;
+    // A screen of another shape than 16:9 shows the reference screen letterboxed (scaled
+    // to fit, centred). A rect with bleed set that touches an edge of the reference
+    // screen also stretches past that edge to the screen's own edge: the backdrop fills
+    // the margins, while the lane and the HUD keep their places and proportions.
+    bool bleed = false;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 struct DrawList {
     std::vector<DrawCommand> commands;
     void Clear() { commands.clear(); }
+    bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/render/Draw.h"
@@ -12,33 +13,48 @@
 namespace engine::sdl {
 
 namespace {
-constexpr int kMaxStepsPerBatch = 5;
-constexpr double kMaxCatchUp = 0.25;  // seconds of real time taken in at once
+constexpr int kMaxFramesPerBatch = 5;  // drawn frames taken in at once after a stall
+constexpr double kMaxCatchUp = 0.25;   // seconds of real time taken in at once
 }  // namespace
 
 void RunWindow(World& world, Window& window, int maxFrames) {
-    DrawList list;
+    DrawList list, shown;
+    bool anyShown = false;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = Time::kFrame;  // the first picture comes from a first step
     int stepped = 0;
     auto more = [&] { return !world.quitRequested() && (maxFrames <= 0 || stepped < maxFrames); };
+    // Asked before each step: whether to take it, and if so it is counted.
+    const auto count = [&] { return more() && (++stepped, true); };
     while (more()) {
-        if (!window.Poll(world.ui().pointer())) break;
+        if (!window.Poll(world.ui().pointer(), world.ui().keys())) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += std::min(kMaxCatchUp, static_cast<double>(now - last) / ticksPerSecond);
         last = now;
-        int steps = 0;
-        while (pending >= Time::kFrame && steps < kMaxStepsPerBatch && more()) {
-            world.Step();
+        // One drawn frame per 1/60 s of real time, each running the world's steps per draw.
+        int frames = 0, steps = 0;
+        while (pending >= Time::kFrame && frames < kMaxFramesPerBatch && more()) {
+            steps += StepDrawnFrame(world, count);
             pending -= Time::kFrame;
-            ++steps;
-            ++stepped;
+            ++frames;
         }
-        if (steps == kMaxStepsPerBatch) pending = std::min(pending, static_cast<double>(Time::kFrame));
+        if (frames == kMaxFramesPerBatch) pending = std::min(pending, static_cast<double>(Time::kFrame));
+        // Present only a picture that differs from the one on screen, or when the window
+        // needs it again: a still scene costs nothing but its steps.
+        const bool exposed = window.TakeExposed();
         if (steps > 0) BuildDrawList(world, list);
-        window.Present(list);
-        if (steps == 0) SDL_Delay(1);  // without vsync, do not spin
+        if (steps > 0 && (!anyShown || exposed || !(list == shown))) {
+            window.Present(list);
+            std::swap(list, shown);
+            anyShown = true;
+        } else if (exposed && anyShown) {
+            window.Present(shown);
+        }
+        // Sleep until the next frame is due (input waits in SDL's queue meanwhile; it
+        // is routed at the next step anyway).
+        const double wait = Time::kFrame - pending;
+        SDL_Delay(wait > 0.001 ? static_cast<Uint32>(wait * 1000) : 1);
     }
 }
 

@@ -11,9 +11,12 @@ struct Offscreen::Target {
     SurfacePtr surface;
     RendererPtr renderer;
     std::unique_ptr<Painter> painter;
+    bool letterbox = false;
 };
 
-Offscreen::Offscreen(const FontChoice& font, int width, int height) : target_(std::make_unique<Target>()) {
+Offscreen::Offscreen(const FontChoice& font, int width, int height, bool letterbox)
+    : target_(std::make_unique<Target>()) {
+    target_->letterbox = letterbox;
     target_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target_->surface) throw EngineError(std::string("offscreen target: ") + SDL_GetError());
     target_->renderer.reset(SDL_CreateSoftwareRenderer(target_->surface.get()));
@@ -30,7 +33,10 @@ void Offscreen::Render(const DrawList& list) {
     SDL_Renderer* r = target_->renderer.get();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    target_->painter->Draw(list);
+    if (target_->letterbox)
+        target_->painter->DrawFitted(list, target_->surface->w, target_->surface->h);
+    else
+        target_->painter->Draw(list);
     SDL_RenderPresent(r);
 }
 

@@ -15,7 +15,9 @@ public:
     static constexpr int kWidth = 1920, kHeight = 1080;  // reference pixels, one to one
 
     // Throws EngineError when SDL cannot make the target.
-    Offscreen(const FontChoice& font, int width = kWidth, int height = kHeight);
+    // With letterbox, a target of another size shows the reference screen scaled to
+    // fit, as a window of that shape would; without, draw commands land one to one.
+    Offscreen(const FontChoice& font, int width = kWidth, int height = kHeight, bool letterbox = false);
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;

@@ -56,6 +56,32 @@ Painter::~Painter() {
     TTF_Quit();
 }
 
+void Painter::DrawFitted(const DrawList& list, int outW, int outH) {
+    const float scale = std::min(outW / kReferenceWidth, outH / kReferenceHeight);
+    const float left = (outW - kReferenceWidth * scale) / 2, top = (outH - kReferenceHeight * scale) / 2;
+    if (left >= 0.5f || top >= 0.5f) {
+        // The margins: in the target's own pixels, without the logical size.
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        constexpr float kEdge = 0.5f;  // how near an edge counts as touching it
+        for (const DrawCommand& c : list.commands) {
+            if (!c.bleed || c.kind != DrawCommand::Kind::Rect) continue;
+            float x0 = left + c.rect.x * scale, y0 = top + c.rect.y * scale;
+            float x1 = left + (c.rect.x + c.rect.w) * scale, y1 = top + (c.rect.y + c.rect.h) * scale;
+            if (c.rect.x <= kEdge) x0 = 0;
+            if (c.rect.y <= kEdge) y0 = 0;
+            if (c.rect.x + c.rect.w >= kReferenceWidth - kEdge) x1 = static_cast<float>(outW);
+            if (c.rect.y + c.rect.h >= kReferenceHeight - kEdge) y1 = static_cast<float>(outH);
+            const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetRenderDrawColor(renderer_, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+            SDL_RenderFillRectF(renderer_, &r);
+        }
+    }
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight));
+    Draw(list);
+}
+
 void Painter::Draw(const DrawList& list) {
     ++frame_;
     for (const DrawCommand& c : list.commands) {
@@ -139,6 +165,9 @@ void Painter::DrawImage(const DrawCommand& c) {
 // ---- rects ----
 
 void Painter::FillRect(const ScreenRect& r, Color color, float rotation) {
+    // A clear rect (a canvas's area, a click catcher) changes no pixel: the software
+    // renderer would blend every one of them all the same.
+    if (color.a <= 0) return;
     if (rotation != 0 && white_) {
         SDL_SetTextureColorMod(white_.get(), Byte(color.r), Byte(color.g), Byte(color.b));
         SDL_SetTextureAlphaMod(white_.get(), Byte(color.a));
@@ -146,7 +175,8 @@ void Painter::FillRect(const ScreenRect& r, Color color, float rotation) {
         SDL_RenderCopyExF(renderer_, white_.get(), nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An opaque fill is a plain copy, which the software renderer does much faster than a blend.
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     const SDL_FRect dst = ToSdl(r);
     SDL_RenderFillRectF(renderer_, &dst);

@@ -31,6 +31,10 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     void Draw(const DrawList& list);
+    // Draws the list on a target of outW x outH pixels of any shape: the reference
+    // screen letterboxed into it, and the bleeding rects stretched to its edges
+    // (DrawCommand::bleed). Sets the renderer's logical size to the reference screen.
+    void DrawFitted(const DrawList& list, int outW, int outH);
     const FontChoice& font() const { return font_; }
     // Paths of images that could not be loaded so far.
     const std::set<std::string>& missingImages() const { return missing_; }

@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Error.h"
 #include "engine/sdl/Painter.h"
@@ -28,6 +29,7 @@ struct Window::Impl {
     std::unique_ptr<Painter> painter;
     SDL_FingerID finger = 0;  // the finger that is the pointer while it touches
     bool fingerDown = false;
+    bool exposed = true;  // nothing drawn yet
 
     ~Impl() {
         painter.reset();
@@ -42,6 +44,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     // Touch and mouse are read separately and merged below; no synthetic copies.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // With the software renderer, show its pixels straight (X shared memory) rather
+    // than through an OpenGL texture: without a GPU that texture is drawn by a software
+    // GL as well, which cost more than the whole game. An accelerated renderer does not
+    // use this path at all. The environment may still choose otherwise.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         whyNot = std::string("SDL could not start video: ") + SDL_GetError();
         return nullptr;
@@ -59,6 +66,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) throw EngineError(std::string("SDL could not make a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl->renderer.get(), kReferenceW, kReferenceH);
+    // A key held down repeats as events of its own; the game is told which ones.
     impl->painter = std::make_unique<Painter>(impl->renderer.get(), settings.font);
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -74,7 +82,53 @@ std::string Window::rendererName() const {
 
 unsigned Window::windowId() const { return SDL_GetWindowID(impl_->window.get()); }
 
+bool Window::TakeExposed() { return std::exchange(impl_->exposed, false); }
+
+namespace {
+Key KeyOf(SDL_Keycode sym) {
+    if (sym > 0 && sym < 128) {
+        if (sym == SDLK_DELETE) return Key::None;
+        return static_cast<Key>(sym);  // SDL's codes of printable keys are their characters
+    }
+    switch (sym) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_KP_1:
+        case SDLK_KP_2:
+        case SDLK_KP_3:
+        case SDLK_KP_4:
+        case SDLK_KP_5:
+        case SDLK_KP_6:
+        case SDLK_KP_7:
+        case SDLK_KP_8:
+        case SDLK_KP_9:
+            return static_cast<Key>('1' + (sym - SDLK_KP_1));
+        case SDLK_KP_0:
+            return Key::Digit0;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_AC_BACK:  // a phone's back button backs out as Esc does
+            return Key::Escape;
+        default:
+            break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
+    return Key::None;
+}
+}  // namespace
+
 bool Window::Poll(PointerQueue& pointer) {
+    KeyQueue ignored;
+    return Poll(pointer, ignored);
+}
+
+bool Window::Poll(PointerQueue& pointer, KeyQueue& keys) {
     // With a logical size set, SDL has already moved mouse positions into reference
     // pixels, and finger positions into 0..1 of the reference screen.
     auto fingerAt = [](const SDL_TouchFingerEvent& f) {
@@ -116,9 +170,27 @@ bool Window::Poll(PointerQueue& pointer) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                    const bool full = SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(impl_->window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat) {
+                        const bool full = SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(impl_->window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    }
+                } else if (const Key key = KeyOf(e.key.keysym.sym); key != Key::None) {
+                    keys.Press(key, e.key.repeat != 0);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        impl_->exposed = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             default:
@@ -132,7 +204,9 @@ void Window::Present(const DrawList& list) {
     SDL_Renderer* r = impl_->renderer.get();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    impl_->painter->Draw(list);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    impl_->painter->DrawFitted(list, w, h);
     SDL_RenderPresent(r);
 }
 

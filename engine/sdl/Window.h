@@ -4,6 +4,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/Pointer.h"
 
 namespace engine::sdl {
@@ -14,8 +15,9 @@ struct WindowSettings {
     FontChoice font;
 };
 
-// The game window: 1920 x 1080 reference pixels letterboxed into a resizable window,
-// mouse and touch as one pointer, presented with vsync.
+// The game window: 1920 x 1080 reference pixels letterboxed into a resizable window of
+// any shape (the backdrop stretched into the margins, see DrawCommand::bleed), mouse
+// and touch as one pointer, the keyboard's presses as keys, presented with vsync.
 class Window {
 public:
     // Null, with the reason in whyNot, when there is no display to open a window on.
@@ -27,6 +29,11 @@ public:
     // Handles pending events; pointer events go to the queue in reference pixels.
     // False once the player closed the window.
     bool Poll(PointerQueue& pointer);
+    // The same, key presses going to keys (F11 stays the window's own: full screen).
+    bool Poll(PointerQueue& pointer, KeyQueue& keys);
+    // Whether the window was shown, uncovered or resized since the last call: its
+    // picture must be drawn again even if nothing in the game changed.
+    bool TakeExposed();
     // Clears, draws the list and presents (waits for vsync where the driver has it).
     void Present(const DrawList& list);
     // The renderer in use ("opengl", "software" ...).

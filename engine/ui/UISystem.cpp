@@ -250,6 +250,42 @@ void UISystem::RoutePointer() {
     }
 }
 
+void UISystem::RouteKeys() {
+    if (keys_.events.empty()) return;
+    std::vector<KeyEvent> events;
+    events.swap(keys_.events);
+    // The listeners in front-to-back order: the outermost canvas's sorting order (objects
+    // under none rank below every canvas), then the place in the hierarchy, latest first.
+    struct Listener {
+        Ref<Component> component;
+        bool onCanvas = false;
+        int order = 0;
+        std::vector<int> path;
+    };
+    for (const KeyEvent& e : events) {
+        std::vector<Listener> listeners;
+        world_.ForEachActive<Component>([&](Component& c) {
+            if (!dynamic_cast<IKeyDownHandler*>(&c)) return;
+            Listener l{&c, false, 0, HierarchyPath(c.gameObject())};
+            for (const GameObject* g = &c.gameObject(); g; g = g->parent())
+                if (const Canvas* canvas = g->GetComponent<Canvas>()) {
+                    l.onCanvas = true;
+                    l.order = canvas->sortingOrder;
+                }
+            listeners.push_back(std::move(l));
+        });
+        std::stable_sort(listeners.begin(), listeners.end(), [](const Listener& a, const Listener& b) {
+            if (a.onCanvas != b.onCanvas) return a.onCanvas;
+            if (a.order != b.order) return a.order > b.order;
+            return a.path > b.path;
+        });
+        for (const Listener& l : listeners) {
+            Component* c = l.component.get();
+            if (c && c->isActiveAndEnabled() && dynamic_cast<IKeyDownHandler*>(c)->OnKeyDown(e)) break;
+        }
+    }
+}
+
 void UISystem::Hover(GameObject* target) {
     std::vector<Ref<GameObject>> chain;
     for (GameObject* g = target; g; g = g->parent()) chain.emplace_back(g);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Widgets.h"
@@ -24,6 +25,9 @@ public:
 
     PointerQueue& pointer() { return queue_; }
     void RoutePointer();
+    // Key presses, routed right after the pointer (see Keys.h for who hears them).
+    KeyQueue& keys() { return keys_; }
+    void RouteKeys();
 
     // As of the last routing.
     Widget* WidgetUnderPointer() const { return hovered_.get(); }
@@ -60,6 +64,7 @@ private:
     World& world_;
     std::vector<Canvas*> canvases_;  // enabled canvases on active objects
     PointerQueue queue_;
+    KeyQueue keys_;
     bool known_ = false;
     Vec2 position_;
     Vec2 delta_;
