@@ -40,7 +40,7 @@ void ContinueFromResult(engine::World& /*world*/, battle::BattleManager& manager
 void AddToBattle(engine::World& world, battle::BattleSceneParts& parts) {
     world.CreateObject("ScenceLoadManager").AddComponent<ScenceLoadManager>();
     if (!parts.canvas) return;
-    TextButton(world, *parts.canvas, "MenuButton", {430, 500}, {180, 56},
+    TextButton(world, *parts.canvas, "MenuButton", {-260, 500}, {180, 56},
                Local("BattleScenceTable", "BattleScence_Menu"), 24)
         .onClick.AddListener([] {
             if (ScenceLoadManager::instance) ScenceLoadManager::instance->BackToMenuInBattleScence();
