@@ -3,7 +3,12 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: play test setup build bench clean
+# `make fuzz`: every fuzz target of fuzz/ for FUZZ_RUNS inputs, FUZZ_JOBS at a time (clang).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+FUZZ_JOBS ?= 4
+
+.PHONY: play test setup build bench clean fuzz
 
 play: build
 	./$(BUILD)/lanebattle $(ARGS)
@@ -21,6 +26,12 @@ build: setup
 
 bench: build
 	./$(BUILD)/lanebattle-bench
+
+fuzz:
+	bash scripts/setup.sh fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLANEBATTLE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-targets
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD)

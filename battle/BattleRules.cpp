@@ -2,8 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace battle {
+
+int ClampToInt(double value) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(value < lo ? lo : value > hi ? hi : value);
+}
 
 int RoundHalfEven(float value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless
@@ -16,7 +23,7 @@ int RoundHalfEven(float value) {
         result = floor + 1;
     else if (diff == 0.5)
         result = std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-    return static_cast<int>(result);
+    return ClampToInt(result);
 }
 
 std::string ShortestDecimal(float value) {
@@ -48,7 +55,7 @@ std::string GenerationRateText(int tier) {
 }
 
 int WinCredit(float unspentCost, int gameLevel) {
-    return static_cast<int>(std::ceil(5.0f * unspentCost + 100.0f * static_cast<float>(gameLevel)));
+    return ClampToInt(std::ceil(5.0f * unspentCost + 100.0f * static_cast<float>(gameLevel)));
 }
 
 int WinProfileMoney(float difficulty) {

@@ -8,6 +8,11 @@
 
 namespace battle {
 
+// Every float the battle turns into an int goes through here: beyond the int range the
+// plain conversion is undefined (an endless starting cost once made the saved credit
+// -2147483648). Clamped to the range; NaN gives 0.
+int ClampToInt(double value);
+
 // Integers shown to the player: nearest integer, halves to the even neighbour
 // (50.5 -> 50, 51.5 -> 52).
 int RoundHalfEven(float value);

@@ -46,13 +46,38 @@ constexpr float kSpawnStep = 60;
 const Color kPanel{0.08f, 0.08f, 0.12f, 0.96f};
 const Color kGold{1, 0.85f, 0.4f, 1};
 
-std::vector<BattleSceneHook>& Hooks() {
-    static std::vector<BattleSceneHook> hooks;
+struct NamedHook {
+    std::string name;  // empty: always built
+    BattleSceneHook hook;
+};
+
+std::vector<NamedHook>& Hooks() {
+    static std::vector<NamedHook> hooks;
     return hooks;
+}
+
+std::optional<std::vector<std::string>>& PartsLimit() {
+    static std::optional<std::vector<std::string>> limit;
+    return limit;
+}
+
+std::vector<std::string>& PartsBuilt() {
+    static std::vector<std::string> built;
+    return built;
 }
 
 ResultContinueHandler& ContinueHandler() {
     static ResultContinueHandler handler;
+    return handler;
+}
+
+BattleOpeningObserver& OpeningObserver() {
+    static BattleOpeningObserver observer;
+    return observer;
+}
+
+SaveReplayHandler& ReplaySaver() {
+    static SaveReplayHandler handler;
     return handler;
 }
 
@@ -370,20 +395,39 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
         else
             manager->RestartGame();
     });
+    if (ReplaySaver()) {
+        engine::Button& save = TextButton(world, window, "SaveReplayButton", {310, -345}, {200, 64}, "保存回放");
+        engine::UIText& status =
+            Text(world, window, "ReplayStatus", {0, -302}, "", 18, {0.75f, 0.8f, 0.9f, 1}, {880, 22});
+        save.onClick.AddListener([&world, &status] {
+            if (ReplaySaver()) status.text = ReplaySaver()(world);
+        });
+    }
     window.SetActive(false);
     return end;
 }
 
 }  // namespace
 
-void AddBattleSceneHook(BattleSceneHook hook) { Hooks().push_back(std::move(hook)); }
+void AddBattleSceneHook(BattleSceneHook hook) { Hooks().push_back({"", std::move(hook)}); }
+void AddBattleSceneHook(const std::string& name, BattleSceneHook hook) { Hooks().push_back({name, std::move(hook)}); }
+std::optional<std::vector<std::string>> LimitBattleSceneParts(std::optional<std::vector<std::string>> names) {
+    return std::exchange(PartsLimit(), std::move(names));
+}
+bool HasBattleScenePart(const std::string& name) {
+    return std::any_of(Hooks().begin(), Hooks().end(), [&](const NamedHook& h) { return h.name == name; });
+}
+const std::vector<std::string>& BattleScenePartsBuilt() { return PartsBuilt(); }
 void SetResultContinueHandler(ResultContinueHandler handler) { ContinueHandler() = std::move(handler); }
+void SetBattleOpeningObserver(BattleOpeningObserver observer) { OpeningObserver() = std::move(observer); }
+void SetSaveReplayHandler(SaveReplayHandler handler) { ReplaySaver() = std::move(handler); }
 
 void RegisterBattleScene(World& world) {
     world.RegisterScene(kBattleScene, [](World& w) { BuildBattleScene(w); });
 }
 
 BattleSceneParts BuildBattleScene(World& world) {
+    if (OpeningObserver()) OpeningObserver()(world);
     RegisterBattleComponents();
     roster::RegisterRosterComponents();
     BattleSceneParts parts;
@@ -428,7 +472,15 @@ BattleSceneParts BuildBattleScene(World& world) {
     // The objects whose components are created last, once the hooks have run.
     GameObject& managers = world.CreateObject("BattleManager");
     parts.managers = &managers;
-    for (const BattleSceneHook& hook : Hooks()) hook(world, parts);
+    PartsBuilt().clear();
+    for (const NamedHook& h : Hooks()) {
+        if (!h.name.empty()) {
+            const auto& limit = PartsLimit();
+            if (limit && std::find(limit->begin(), limit->end(), h.name) == limit->end()) continue;
+            PartsBuilt().push_back(h.name);
+        }
+        h.hook(world, parts);
+    }
 
     // The helpers window copies the run's helper counts before the battle's set-up
     // announces BattleStart (perks change those counts then).
@@ -532,6 +584,13 @@ void StartBattleDirect(World& world, const std::string& levelId, const std::vect
     if (roster.size() > static_cast<size_t>(kRosterSlots))
         throw data::DataError("--roster: at most " + std::to_string(kRosterSlots) + " troops, got " +
                               std::to_string(roster.size()));
+    for (const std::string& id : roster) {
+        if (data::IsTowerID(id))
+            throw data::DataError("--roster: \"" + id + "\" is a tower, not a troop that can be deployed");
+        if (data::IsSummonID(id))
+            throw data::DataError("--roster: \"" + id +
+                                  "\" is summoned by a skill or a ground effect, not a troop that can be deployed");
+    }
     const data::LevelInfo& level = LevelRecord(levelId);
     run::PlayerData& run = *run::PlayerData::instance;
     run.playerTroops.clear();

@@ -3,6 +3,7 @@
 // bar, the cost bar, the enemy preview row, the labels, pause and restart, and the
 // three result windows.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,33 @@ struct BattleSceneParts {
 // components start before the battle's set-up and hear BattleStart.
 using BattleSceneHook = std::function<void(engine::World&, BattleSceneParts&)>;
 void AddBattleSceneHook(BattleSceneHook hook);
+// A named hook is an optional part of the battle that the window has and the bot's
+// battles do not (the guide, which pauses the battle for the player to read): a
+// replay notes the named parts its battle had and is played back with exactly those.
+void AddBattleSceneHook(const std::string& name, BattleSceneHook hook);
+// The named parts the next battle scenes build: every one added (the default), or only
+// those listed. Returns the limit it replaces.
+std::optional<std::vector<std::string>> LimitBattleSceneParts(std::optional<std::vector<std::string>> names);
+// Whether a named part has been added; the named parts the last battle scene built.
+bool HasBattleScenePart(const std::string& name);
+const std::vector<std::string>& BattleScenePartsBuilt();
 
 // What the "继续" button of a result window does; without a handler it restarts the
 // battle. `won` tells the win windows from the lose window.
 using ResultContinueHandler = std::function<void(engine::World&, BattleManager&, bool won)>;
 void SetResultContinueHandler(ResultContinueHandler handler);
+
+// Told first whenever the battle scene is about to be built, before any of its objects
+// exist (a replay recorder notes what the battle starts from). One at a time; an empty
+// function removes it.
+using BattleOpeningObserver = std::function<void(engine::World&)>;
+void SetBattleOpeningObserver(BattleOpeningObserver observer);
+
+// What the result windows' "保存回放" button does: saves the replay of the battle just
+// fought and returns the line to show under it. Without a handler the button is not
+// built.
+using SaveReplayHandler = std::function<std::string(engine::World&)>;
+void SetSaveReplayHandler(SaveReplayHandler handler);
 
 // Registers "H-BattleScence" with its builder.
 void RegisterBattleScene(engine::World& world);

@@ -1,12 +1,14 @@
 #include "battle/HeadlessBattle.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleTroopIcon.h"
 #include "battle/EnemyGenerateManager.h"
+#include "battle/Replay.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "engine/core/World.h"
@@ -158,10 +160,83 @@ void EnsureRegistryLoaded() {
     if (data::GameData::TroopIDList.empty()) data::LoadStaticData::RunStartupSequence();
 }
 
+void BattleTally::CountFrame(const BattleManager& manager) {
+    ++frames;
+    const int alive = LiveCount(manager.curPlayerCSM) + LiveCount(manager.curEnemyCSM);
+    peakUnits = std::max(peakUnits, alive);
+    unitFrames += static_cast<uint64_t>(alive);
+}
+
+void BattleTally::NoteDecision(const engine::World& world, const BattleManager& manager) {
+    if (manager.outcome() != BattleManager::Outcome::Running && decidedAt < 0) decidedAt = world.time().time;
+}
+
+BattleOutcome BattleTally::Outcome(const engine::World& world, const BattleManager& manager, uint64_t seed) const {
+    BattleOutcome out;
+    out.seed = seed;
+    out.frames = frames;
+    out.peakUnits = peakUnits;
+    out.unitFrames = unitFrames;
+    // The window the player is shown is the result: a win whose own tower fell
+    // before the window came is a loss.
+    if (manager.shownResultWindow())
+        out.result = manager.shownResultWindow() == manager.BattleLoseWindow.get() ? "loss" : "win";
+    else if (manager.outcome() == BattleManager::Outcome::Won)
+        out.result = "win";
+    else if (manager.outcome() == BattleManager::Outcome::Lost)
+        out.result = "loss";
+    else
+        out.result = "timeout";
+    out.gameSeconds = decidedAt >= 0 ? decidedAt : world.time().time;
+    if (manager.BattlePlayerTroopWindow)
+        for (const auto& icon : manager.BattlePlayerTroopWindow->troopIcons)
+            if (icon) out.unitsDeployed += icon->deployedCount();
+    out.costSpent = manager.usedCost;
+    Collect(manager, out);
+    return out;
+}
+
+BattleOutcome PlayBattleFrames(engine::World& world, uint64_t seed, double timeLimit, uint64_t maxFrames,
+                               const std::function<void(uint64_t frame)>& drive,
+                               const std::function<void(const BattleManager&)>& afterFrame) {
+    BattleManager* manager = BattleManager::instance.get();
+    if (!manager) throw engine::EngineError("the battle scene made no battle manager");
+    BattleTally tally;
+    // A paused or slowed clock must not keep the loop going for ever.
+    const double unscaledLimit = timeLimit * 10 + 60;
+    const double startUnscaled = world.time().unscaledTime;
+    while (true) {
+        const engine::Time& time = world.time();
+        tally.NoteDecision(world, *manager);
+        if (manager->shownResultWindow()) break;
+        if (maxFrames > 0 && tally.frames >= maxFrames) break;
+        if (timeLimit > 0 && tally.decidedAt < 0 &&
+            (time.time >= timeLimit || time.unscaledTime - startUnscaled >= unscaledLimit))
+            break;
+        if (tally.decidedAt >= 0 && time.time - tally.decidedAt > 10) break;  // the window never came
+        drive(tally.frames);
+        world.Step();
+        tally.CountFrame(*manager);
+        if (afterFrame) afterFrame(*manager);
+        if (!BattleManager::instance || BattleManager::instance.get() != manager)
+            throw engine::EngineError("the battle scene was left during a headless battle");
+    }
+    return tally.Outcome(world, *manager, seed);
+}
+
 BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setup) {
     EnsureRegistryLoaded();
     data::GameData::playerInfo->GameDifficuty = setup.difficulty;
-    StartBattleDirect(world, setup.level, setup.roster, true);
+    std::optional<ReplayRecorder> recorder;
+    if (setup.record) recorder.emplace(world, setup.seed, setup.timeLimit, ReplayRecorder::Outcome::Given);
+    auto parts = LimitBattleSceneParts(std::vector<std::string>{});  // the bot reads no guide
+    try {
+        StartBattleDirect(world, setup.level, setup.roster, true);
+    } catch (...) {
+        LimitBattleSceneParts(std::move(parts));
+        throw;
+    }
+    LimitBattleSceneParts(std::move(parts));
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = setup.sceneCost;
@@ -170,47 +245,19 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     if (manager->BattlePlayerTroopWindow)
         for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
 
-    BattleOutcome out;
-    out.seed = setup.seed;
     BattleBot bot(setup.bot, setup.seed);
-    // A paused or slowed clock must not keep the loop going for ever.
-    const double unscaledLimit = setup.timeLimit * 10 + 60;
-    double decidedAt = -1;
-    while (true) {
-        const engine::Time& time = world.time();
-        if (manager->outcome() != BattleManager::Outcome::Running && decidedAt < 0) decidedAt = time.time;
-        if (manager->shownResultWindow()) break;
-        if (decidedAt < 0 && (time.time >= setup.timeLimit || time.unscaledTime >= unscaledLimit)) break;
-        if (decidedAt >= 0 && time.time - decidedAt > 10) break;  // the window never came
-        bot.Plan(world, icons);
-        const double before = world.time().time;
-        world.Step();
-        ++out.frames;
-        const int alive = LiveCount(manager->curPlayerCSM) + LiveCount(manager->curEnemyCSM);
-        out.peakUnits = std::max(out.peakUnits, alive);
-        out.unitFrames += static_cast<uint64_t>(alive);
-        if (setup.trace && setup.traceEvery > 0 &&
-            static_cast<long>(before / setup.traceEvery) != static_cast<long>(world.time().time / setup.traceEvery))
-            setup.trace(DescribeBattle(world, *manager));
-        if (!BattleManager::instance || BattleManager::instance.get() != manager)
-            throw engine::EngineError("the battle scene was left during a headless battle");
-    }
-    // The window the player is shown is the result: a win whose own tower fell
-    // before the window came is a loss.
-    if (manager->shownResultWindow())
-        out.result = manager->shownResultWindow() == manager->BattleLoseWindow.get() ? "loss" : "win";
-    else if (manager->outcome() == BattleManager::Outcome::Won)
-        out.result = "win";
-    else if (manager->outcome() == BattleManager::Outcome::Lost)
-        out.result = "loss";
-    else
-        out.result = "timeout";
-    out.gameSeconds = decidedAt >= 0 ? decidedAt : world.time().time;
-    for (BattleTroopIcon* icon : icons)
-        if (icon) out.unitsDeployed += icon->deployedCount();
-    out.costSpent = manager->usedCost;
-    Collect(*manager, out);
+    std::function<void(const BattleManager&)> trace;
+    if (setup.trace && setup.traceEvery > 0)
+        trace = [&world, &setup, before = world.time().time](const BattleManager& m) mutable {
+            const double now = world.time().time;
+            if (static_cast<long>(before / setup.traceEvery) != static_cast<long>(now / setup.traceEvery))
+                setup.trace(DescribeBattle(world, m));
+            before = now;
+        };
+    BattleOutcome out = PlayBattleFrames(
+        world, setup.seed, setup.timeLimit, 0, [&](uint64_t) { bot.Plan(world, icons); }, trace);
     if (setup.collect) setup.collect(world, out);
+    if (recorder) *setup.record = recorder->Finish(FormatOutcomeLine(out));
     return out;
 }
 

@@ -22,6 +22,7 @@ namespace battle {
 
 class BattleManager;
 class BattleTroopIcon;
+struct Replay;
 
 // How the bot plays.
 enum class BotStyle {
@@ -42,6 +43,9 @@ struct HeadlessSetup {
     // Every this many game seconds a line on the battle's state goes to trace (0: none).
     double traceEvery = 0;
     std::function<void(const std::string&)> trace;
+    // When set, the battle is recorded into it: what it started from and every pointer
+    // event the bot gave it, with the outcome line.
+    Replay* record = nullptr;
     // Doors for the folders above: `prepare` sets the run state after the scene is
     // built and before its first frame; `collect` adds to the report at the end.
     std::function<void(engine::World&)> prepare;
@@ -86,6 +90,29 @@ private:
     engine::Vec2 from_, to_;
     int next_ = 0;  // the icon to try first
 };
+
+// Counts a battle's frames as the simulator reports them: the most units alive at once,
+// and when the battle was decided. Fed after every frame (and once before the first).
+struct BattleTally {
+    uint64_t frames = 0;
+    int peakUnits = 0;
+    uint64_t unitFrames = 0;
+    double decidedAt = -1;  // game time at which a side won, -1 while undecided
+
+    // After a frame: the crowd on the lane.
+    void CountFrame(const BattleManager& manager);
+    // Before a frame: notes the moment the battle was decided.
+    void NoteDecision(const engine::World& world, const BattleManager& manager);
+    // What the battle came to, as lanebattle-sim prints it.
+    BattleOutcome Outcome(const engine::World& world, const BattleManager& manager, uint64_t seed) const;
+};
+
+// Plays the battle scene already loaded in `world` until the result window shows, the
+// game time reaches timeLimit (0: no limit) or maxFrames frames are played (0: no
+// limit). Before every frame, drive(frame) may push pointer events (frame 0 first).
+BattleOutcome PlayBattleFrames(engine::World& world, uint64_t seed, double timeLimit, uint64_t maxFrames,
+                               const std::function<void(uint64_t frame)>& drive,
+                               const std::function<void(const BattleManager&)>& afterFrame = {});
 
 // Makes sure the registry is loaded (the start-up sequence, once per process).
 void EnsureRegistryLoaded();

@@ -1,6 +1,7 @@
 #include "battle/SimReport.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -23,6 +24,24 @@ T Number(const std::string& option, const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument(option + ": '" + text + "' is not a number");
+    return value;
+}
+
+// 100000, not 1e+05.
+std::string Plain(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    return buffer;
+}
+
+// A finite number in [low, high]: "inf", "nan" and "1e30" are refused, not carried into
+// the battle's arithmetic.
+template <class T>
+T Bounded(const std::string& option, const std::string& text, T low, T high, bool lowIncluded = true) {
+    const T value = Number<T>(option, text);
+    if (!std::isfinite(value) || value > high || value < low || (!lowIncluded && value == low))
+        throw std::invalid_argument(option + ": '" + text + "' must be " + (lowIncluded ? "from " : "above ") +
+                                    Plain(low) + (lowIncluded ? " to " : " and at most ") + Plain(high));
     return value;
 }
 
@@ -125,39 +144,40 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.runs = Number<int>(arg, text);
             if (o.runs < 1) throw std::invalid_argument(arg + ": '" + text + "' must be at least 1");
         } else if (arg == "--time-limit") {
-            const std::string text = value();
-            o.timeLimit = Number<double>(arg, text);
+            o.timeLimit = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
             o.timeLimitGiven = true;
-            if (!(o.timeLimit > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
         } else if (arg == "--scene-cost") {
-            const std::string text = value();
-            o.sceneCost = Number<float>(arg, text);
-            if (!(o.sceneCost >= 0)) throw std::invalid_argument(arg + ": '" + text + "' must be 0 or more");
+            o.sceneCost = Bounded<float>(arg, value(), 0, kMaxSceneCost);
         } else if (arg == "--trace") {
-            const std::string text = value();
-            o.trace = Number<double>(arg, text);
-            if (!(o.trace > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+            o.trace = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
         } else if (arg == "--data") {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
             o.saveDir = value();
+        } else if (arg == "--record") {
+            o.record = value();
+        } else if (arg == "--replay") {
+            o.replay = value();
         } else if (arg == "--perks") {
             o.perks = SplitIds(arg, value());
         } else if (arg == "--helpers") {
             o.helpers = SplitIds(arg, value());
         } else if (arg == "--credit") {
-            const std::string text = value();
-            o.credit = Number<float>(arg, text);
-            if (!(*o.credit >= 0)) throw std::invalid_argument(arg + ": '" + text + "' must be 0 or more");
+            o.credit = Bounded<float>(arg, value(), 0, kMaxRunNumber);
         } else if (arg == "--tower-hp") {
-            const std::string text = value();
-            o.towerHp = Number<float>(arg, text);
-            if (!(*o.towerHp > 0)) throw std::invalid_argument(arg + ": '" + text + "' must be above 0");
+            o.towerHp = Bounded<float>(arg, value(), 0, kMaxRunNumber, false);
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
     if (o.help || o.campaign || o.run || o.cards) return o;
+    if (!o.replay.empty()) {
+        if (haveLevel || !o.roster.empty() || !o.record.empty())
+            throw std::invalid_argument(
+                "--replay: the replay holds the level and roster; leave out --level, --roster and --record");
+        return o;
+    }
+    if (!o.record.empty() && o.runs != 1) throw std::invalid_argument("--record: one battle only (leave out --runs)");
     if (!haveLevel || o.level.empty()) throw std::invalid_argument("--level: a level identifier is required");
     if (o.roster.empty()) throw std::invalid_argument("--roster: at least one troop identifier is required");
     if (o.roster.size() > 8)
@@ -186,6 +206,9 @@ const char* SimUsage() {
            "                      seconds, times faster than real time, most units alive, peak memory\n"
            "  --data DIR          folder holding GameData/ and Prefab/\n"
            "  --save-dir DIR      writable folder (default: a fresh temporary folder)\n"
+           "  --record FILE       write the battle's replay to FILE (one battle)\n"
+           "  --replay FILE       play a replay recorded here or in the window (no --level, --roster)\n"
+           "                      and print its line; exit 1 when it differs from the recorded one\n"
            "  --perks ID,...      perks owned in the battle (JSON: \"perks\", times each acted)\n"
            "  --helpers ID:N,...  hired helpers, one slot per troop kind (at most 5)\n"
            "  --credit C          the run's credit before the battle\n"

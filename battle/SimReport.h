@@ -48,6 +48,8 @@ struct SimOptions {
     double trace = 0;        // game seconds between state lines on standard error (0: none)
     std::string dataDir;
     std::string saveDir;
+    std::string record;           // --record FILE: the battle's replay is written there
+    std::string replay;           // --replay FILE: plays that replay instead of a bot battle
     bool campaign = false;        // the whole story campaign through the real scenes instead of one level
     bool run = false;             // whole roguelike runs (--runs of them) through the real scenes
     bool cards = false;           // a card battle instead (--level then picks the enemy line)
@@ -63,7 +65,15 @@ struct SimOptions {
     bool help = false;
 };
 
-// Throws std::invalid_argument naming the option and the value at fault.
+// The largest values the command line takes: a day of game time, and a starting cost
+// far beyond what any perk gives.
+inline constexpr double kMaxSimSeconds = 86400;
+inline constexpr float kMaxSceneCost = 100000;
+// The most --credit and --tower-hp take.
+inline constexpr float kMaxRunNumber = 10000000;
+
+// Throws std::invalid_argument naming the option and the value at fault; numbers must be
+// finite and in their range.
 SimOptions ParseSimOptions(int argc, const char* const* argv);
 const char* SimUsage();
 

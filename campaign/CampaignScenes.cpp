@@ -1,5 +1,6 @@
 #include "campaign/CampaignScenes.h"
 
+#include "battle/BattleKeys.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "campaign/BeginScene.h"
@@ -9,6 +10,7 @@
 #include "campaign/RogueShop.h"
 #include "campaign/RunHub.h"
 #include "campaign/ScenceLoadManager.h"
+#include "cards/CardBattleScene.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
@@ -54,7 +56,7 @@ void RegisterCampaignScenes(engine::World& world) {
     world.RegisterScene(kShopScene, BuildShopScene);
     world.RegisterScene(kRogueShopScene, BuildRogueShopScene);
     world.RegisterScene(kRewardScene, BuildRewardScene);
-    world.RegisterScene(kCardBattleScene, BuildCardBattleScene);
+    cards::RegisterCardBattleScene(world);
     battle::RegisterBattleScene(world);
     presentation::RegisterPresentationComponents();
     static bool hooked = false;
@@ -62,6 +64,15 @@ void RegisterCampaignScenes(engine::World& world) {
         hooked = true;
         battle::SetResultContinueHandler(ContinueFromResult);
         battle::AddBattleSceneHook(AddToBattle);
+        // "离开" of the battle's leave question: to the menu, as the menu button goes.
+        battle::SetLeaveBattleHandler([](engine::World&, battle::BattleManager&) {
+            if (ScenceLoadManager::instance) ScenceLoadManager::instance->BackToMenuInBattleScence();
+        });
+        // "继续" after a card battle: back to the menu (the card scene has no transitions
+        // of its own, so one ScenceLoadManager is made for the change).
+        cards::SetCardBattleEndHandler([](engine::World& world, bool /*won*/) {
+            world.CreateObject("ScenceLoadManager").AddComponent<ScenceLoadManager>().BackToMenu();
+        });
     }
 }
 

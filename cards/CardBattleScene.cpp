@@ -299,6 +299,15 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
         parts.positions.push_back(&pos);
     }
 
+    // Leaving before the end: where the scene flow says (as after a loss); a card battle
+    // started on its own has nothing to go back to.
+    TextButton(world, canvas, "BackBtn", {840, 480}, {180, 60}, "返回").onClick.AddListener([&world] {
+        if (EndHandler())
+            EndHandler()(world, false);
+        else
+            world.Quit();
+    });
+
     // The draw button and the pile counts sit below the hand: a raised card covers them.
     engine::UIText* drawLabel = nullptr;
     engine::Button& draw = TextButton(world, canvas, "DrawCardButton", {800, -250}, {220, 70}, "抽牌", &drawLabel);

@@ -6,6 +6,10 @@
 if(TARGET test_tools AND TARGET lanebattle-validate)
   add_dependencies(test_tools lanebattle-validate)
 endif()
+# ... and the simulator's command line.
+if(TARGET test_tools AND TARGET lanebattle-sim)
+  add_dependencies(test_tools lanebattle-sim)
+endif()
 
 find_program(RSVG_CONVERT rsvg-convert)
 file(GLOB_RECURSE lb_art_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/Art/*.svg)

@@ -1,6 +1,9 @@
 #include "data/GameData.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -9,22 +12,65 @@
 #include "data/Identifiers.h"
 #include "data/Json.h"
 #include "data/Log.h"
+#include "data/SavedValues.h"
 #include "engine/services/Files.h"
 
 namespace data {
 
 namespace {
 
-// A saved file that cannot be parsed is moved aside and reported once; the game goes
-// on as if it were missing, and the player's other files stay as they are.
+void Report(const std::string& problem) {
+    GameData::saveProblems.push_back(problem);
+    Log(problem);
+}
+
+// "PlayerInfo.json.corrupt-20261224-231501" (UTC), then "-002", "-003" ... within the
+// same second, numbered past every copy of that second so that the names keep sorting
+// by age even after the oldest were removed.
+std::string AsideName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".corrupt-" + stamp;
+    const std::filesystem::path basePath(base);
+    const std::string baseName = basePath.filename().string();
+    int n = 1;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(basePath.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name == baseName) n = std::max(n, 2);
+        if (name.rfind(baseName + "-", 0) == 0) n = std::max(n, std::atoi(name.c_str() + baseName.size() + 1) + 1);
+    }
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%03d", n);
+    return n == 1 ? base : base + suffix;
+}
+
+// Only the newest few corrupt copies of a file are kept: the names sort by date.
+void DropOldCopies(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".corrupt";
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + GameData::kKeptCorruptCopies < copies.size(); ++i) fs::remove(copies[i], ec);
+}
+
+// A saved file that cannot be parsed is moved aside (dated, so a second one does not
+// replace the first) and reported once; the game goes on as if it were missing, and
+// the player's other files stay as they are.
 void MoveAside(const std::string& path, const std::string& problem) {
-    const std::string aside = path + ".corrupt";
+    const std::string aside = AsideName(path);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    const std::string report = problem + (ec ? "; could not be moved aside (" + ec.message() + ")"
-                                             : "; moved aside to " + aside + ", going on without it");
-    GameData::saveProblems.push_back(report);
-    Log(report);
+    if (!ec) DropOldCopies(path);
+    Report(problem + (ec ? "; could not be moved aside (" + ec.message() + ")"
+                         : "; moved aside to " + aside + ", going on without it"));
 }
 
 // The registry record a saved entry at position i speaks for: the one with the entry's
@@ -159,13 +205,20 @@ void GameData::ClearResumeData() {
 }
 
 void GameData::WriteResumeData() {
+    if (!savesRun) return;
     ResumePlayerDatas wrapper;
     wrapper.resumePlayerData = resumePlayerData;
     WriteSaved("ResumePlayerData.json", wrapper);
 }
 
 void GameData::LoadResumePlayerData() {
-    if (auto saved = ReadSaved<ResumePlayerDatas>("ResumePlayerData.json")) resumePlayerData = saved->resumePlayerData;
+    auto saved = ReadSaved<ResumePlayerDatas>("ResumePlayerData.json");
+    if (!saved) return;
+    const auto fixes = FixSavedRun(*saved->resumePlayerData, SavedPath("ResumePlayerData.json"));
+    for (const std::string& fix : fixes) Report(fix);
+    resumePlayerData = saved->resumePlayerData;
+    // Reported once: the corrected run is what the file holds from now on.
+    if (!fixes.empty() && savesRun) WriteSaved("ResumePlayerData.json", *saved);
 }
 
 void GameData::SavePlayerInfos(const Ptr<PlayerInfo>& info) {
@@ -199,6 +252,7 @@ void GameData::CompareLocalData() {
     // 1. The profile: what the player earned and chose. The boss guide flags and the
     //    language keep the shipped values.
     if (auto saved = ReadSaved<PlayerInfos>("PlayerInfo.json")) {
+        for (const std::string& fix : FixSavedProfile(*saved->playerInfo, SavedPath("PlayerInfo.json"))) Report(fix);
         const PlayerInfo& from = *saved->playerInfo;
         PlayerInfo& to = *playerInfo;
         to.ifTypeGuideShow = from.ifTypeGuideShow;

@@ -115,8 +115,14 @@ public:
     // The full path of a saved file: WritableFolder() + "/GameData/" + relative.
     static std::string SavedPath(const std::string& relative);
     // Saved files that could not be read this process, each moved aside to its name +
-    // ".corrupt" and reported once (also to the data log).
+    // ".corrupt-" + the date and time, and saved values out of range put back to their
+    // defaults: each reported once (also to the data log).
     static inline std::vector<std::string> saveProblems;
+    // Corrupt copies kept per saved file; older ones are removed.
+    static constexpr size_t kKeptCorruptCopies = 5;
+    // False for a battle started from the command line: it never loaded the saved run, so
+    // the run record changes in memory only and the file is left as it was.
+    static inline bool savesRun = true;
 };
 
 }  // namespace data

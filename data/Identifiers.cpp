@@ -12,6 +12,8 @@ bool IsEmptyID(std::string_view id) { return id == "000000000"; }
 bool IsStoryLevelID(std::string_view id) { return StartsWith(id, "002"); }
 bool IsTroopID(std::string_view id) { return StartsWith(id, "001"); }
 bool IsPerkID(std::string_view id) { return StartsWith(id, "005"); }
+bool IsTowerID(std::string_view id) { return id == "001000100" || id == "001100000"; }
+bool IsSummonID(std::string_view id) { return id == "001002010" || id == "001002011"; }
 
 std::string FactionFolder(std::string_view troopID) {
     const std::string_view code = troopID.size() >= 6 ? troopID.substr(3, 3) : std::string_view{};

@@ -12,6 +12,11 @@ bool IsEmptyID(std::string_view id);
 bool IsStoryLevelID(std::string_view id);
 bool IsTroopID(std::string_view id);
 bool IsPerkID(std::string_view id);
+// Entries of the troop file that are no troop a player deploys: the two towers
+// ("001000100" the player's, "001100000" the enemy's) and the units skills and ground
+// effects summon ("001002010", "001002011").
+bool IsTowerID(std::string_view id);
+bool IsSummonID(std::string_view id);
 
 // Characters 4 to 6 of a troop identifier: "000" "Black", "001" "Blue", "002" "Red",
 // anything else the empty name.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataError.h"
+#include "engine/services/JsonDepth.h"
 
 namespace data {
 
@@ -128,7 +129,10 @@ public:
             value = ReadInt(j);
         } else if constexpr (std::is_same_v<T, float>) {
             if (!j.is_number()) Fail("expected a number", j);
-            value = static_cast<float>(j.get<double>());
+            const double v = j.get<double>();
+            // Beyond the float range the conversion is undefined, and no game number is that large.
+            if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Fail("number out of range", j);
+            value = static_cast<float>(v);
         } else if constexpr (IsVector<T>::value) {
             if (!j.is_array()) Fail("expected an array", j);
             value.clear();
@@ -228,12 +232,13 @@ private:
         if (matched == object.size()) return;
         // Some keys are not fields of this record.
         Json extras = Json::object();
-        for (const auto& [key, value] : object) {
+        for (const auto& entry : object) {
+            const std::string& key = entry.first;  // a name, not a binding: lambdas of every compiler may use it
             bool known = false;
             T::Fields(record, [&](const char* name, auto&) { known = known || key == name; });
             if (known) continue;
             if (mode_ == ReadMode::Shipped) FailAt(key.c_str(), "unknown key");
-            extras[key] = value;
+            extras[key] = entry.second;
         }
         if constexpr (HasExtraKeys<T>) record.extraKeys.keys = std::make_shared<const Json>(std::move(extras));
     }
@@ -289,10 +294,11 @@ std::string ToJson(const T& record) {
 
 template <class T>
 void FromJson(std::string_view text, T& record, const std::string& source, ReadMode mode) {
+    if (const auto offset = engine::FindTooDeepJson(text)) throw DataError(engine::TooDeepJsonMessage(source, *offset));
     Json parsed;
     try {
         parsed = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a parse error, or a number too large for any type (1e400)
         throw DataError(source + ": not valid JSON (" + e.what() + ")");
     }
     Reader(source, mode).Read(parsed, record);

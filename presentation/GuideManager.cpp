@@ -108,7 +108,7 @@ void InstallBattleGuide() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    battle::AddBattleSceneHook([](engine::World& world, battle::BattleSceneParts&) {
+    battle::AddBattleSceneHook(kBattlePart, [](engine::World& world, battle::BattleSceneParts&) {
         RegisterPresentationComponents();
         world.Instantiate(GuideManager::kTemplate);
     });

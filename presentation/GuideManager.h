@@ -45,8 +45,10 @@ private:
     std::vector<std::pair<Pages*, std::vector<std::string>>> pagePaths_;
 };
 
-// Adds the guide to every battle scene (through the battle scene's hooks), on a canvas
-// of its own above the battle's HUD. Once per process; later calls do nothing.
+// Adds the guide to every battle scene (through the battle scene's hooks, as the part
+// named kBattlePart, which the bot's battles leave out), on a canvas of its own above
+// the battle's HUD. Once per process; later calls do nothing.
+inline constexpr const char* kBattlePart = "guide";
 void InstallBattleGuide();
 
 }  // namespace presentation

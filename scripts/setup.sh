@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages, once. Safe to run again.
+# Further package names on the command line are installed too (scripts/window-test.sh).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,13 @@ packages=(
   fonts-wqy-microhei fontconfig librsvg2-bin libimgui-dev
   clang-format python3
 )
+# `make fuzz` alone needs clang and its libFuzzer; other arguments are more packages
+# (the window test's).
+if [ "${1:-}" = "fuzz" ]; then
+  shift
+  packages+=(clang libclang-rt-dev)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -97,13 +97,21 @@ GameOptions ParseOptions(int argc, char** argv) {
             o.language = value();
             if (o.language != "zh" && o.language != "en")
                 throw std::invalid_argument("--language: '" + o.language + "' is neither zh nor en");
-        } else
+        } else if (arg == "--record")
+            o.record = value();
+        else if (arg == "--replay")
+            o.replay = value();
+        else if (arg == "--state-file")
+            o.stateFile = value();
+        else
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
     if (!o.scene.empty() && !o.battle.empty()) throw std::invalid_argument("--scene: not together with --battle");
     if (!o.roster.empty() && o.battle.empty()) throw std::invalid_argument("--roster: only with --battle LEVELID");
     if (o.cost > 0 && o.battle.empty()) throw std::invalid_argument("--cost: only with --battle LEVELID");
+    if (!o.replay.empty() && !o.battle.empty())
+        throw std::invalid_argument("--replay: the replay holds its level and roster; leave out --battle");
     return o;
 }
 
@@ -122,6 +130,10 @@ const char* Usage() {
            "                      shows the scene as that phone would\n"
            "  --speed 1|2|4       battle speed at start (F or the speed button changes it)\n"
            "  --cost N            cost that battle starts with, before the difficulty's share (a late run's)\n"
+           "  --record FILE       write the replay of each battle fought to FILE (the last one stays)\n"
+           "  --replay FILE       play a replay recorded in the window or by lanebattle-sim\n"
+           "  --state-file FILE   keep FILE up to date with the scene, the buttons and icons on screen\n"
+           "                      and the battle's counts (for scripts driving the window)\n"
            "  --language zh|en    language of the localized texts at start (the settings change it later)\n"
            "  --author            the authoring window: writes the --data folder (default: the source tree's assets/)\n"
            "  --scene NAME        start in that scene (\"H-RewardScence\"...) on a prepared profile, to look at it\n"

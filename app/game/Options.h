@@ -16,6 +16,9 @@ struct GameOptions {
     std::string font;              // --font FILE
     std::string battle;            // --battle LEVELID: start straight in that level
     std::vector<std::string> roster;  // --roster ID,ID: troop types for --battle
+    std::string record;               // --record FILE: the replay of each battle fought is written there
+    std::string replay;               // --replay FILE: plays that replay in the window
+    std::string stateFile;            // --state-file FILE: a few lines on what the screen shows, kept up to date
     std::string language;             // --language zh|en: at start
     std::string openWindow;           // --open-window TEMPLATE: opened over the first scene, to look at it
     int windowWidth = 0;              // --window WxH: the window's (or the screenshot's) size, any shape

@@ -1,6 +1,7 @@
 #include "app/game/Scenes.h"
 
 #include "app/assembly/Assembly.h"
+#include "app/game/ErrorScreen.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
 #include "battle/BattleSpeed.h"
@@ -17,6 +18,7 @@ void RegisterScenes(engine::World& world, const GameOptions& /*options*/) {
     AssembleGameWindow();
     campaign::RegisterCampaignScenes(world);
     cards::RegisterCardBattleScene(world);  // the card battle itself takes the name over
+    RegisterErrorScreen(world);
 }
 
 void EnterFirstScene(engine::World& world, const GameOptions& options) {

@@ -5,8 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/game/ErrorScreen.h"
 #include "app/game/Options.h"
 #include "app/game/Scenes.h"
+#include "app/game/WindowSession.h"
+#include "data/GameData.h"
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
 #include "engine/sdl/Audio.h"
@@ -15,25 +18,50 @@
 #include "engine/sdl/Offscreen.h"
 #include "engine/sdl/Window.h"
 #include "engine/services/Files.h"
+#include "engine/ui/Pointer.h"
 #include "tools/author/window/AuthorWindow.h"
 
 namespace {
 
 using lanebattle::GameOptions;
 
-int Screenshot(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
+// Opens the first scene; a fault on the way (bad data at start-up) ends on the error
+// screen. False then.
+bool Enter(engine::World& world, lanebattle::WindowSession& session) {
+    try {
+        session.Enter();
+        return true;
+    } catch (const std::exception& e) {
+        lanebattle::ShowErrorScreen(world, e.what(), world.faultPlace());
+        return false;
+    }
+}
+
+int Screenshot(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font, uint64_t seed) {
     engine::sdl::Offscreen target(font, options.windowWidth > 0 ? options.windowWidth : engine::sdl::Offscreen::kWidth,
                                   options.windowHeight > 0 ? options.windowHeight : engine::sdl::Offscreen::kHeight,
                                   true);
-    lanebattle::EnterFirstScene(world, options);
-    engine::sdl::RunOffscreen(world, target, options.frames);
+    lanebattle::WindowSession session(world, options, seed);
+    bool ok = Enter(world, session);
+    engine::PointerQueue none;
+    for (int i = 0; i < options.frames && !world.quitRequested(); ++i) {
+        session.BeforeStep(none);
+        try {
+            world.Step();
+        } catch (const std::exception& e) {
+            if (!ok) throw;  // the error screen itself
+            ok = false;
+            lanebattle::ShowErrorScreen(world, e.what(), world.faultPlace());
+        }
+    }
+    engine::sdl::RunOffscreen(world, target, 0);
     target.SavePng(options.screenshot);
     std::printf("lanebattle: wrote %s after %d frame%s\n", options.screenshot.c_str(), options.frames,
                 options.frames == 1 ? "" : "s");
-    return 0;
+    return ok ? 0 : 1;
 }
 
-int Play(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font) {
+int Play(engine::World& world, const GameOptions& options, const engine::sdl::FontChoice& font, uint64_t seed) {
     std::string whyNot;
     engine::sdl::WindowSettings settings;
     settings.font = font;
@@ -52,9 +80,21 @@ int Play(engine::World& world, const GameOptions& options, const engine::sdl::Fo
     std::printf("lanebattle: %s renderer, font %s (%s)\n", window->rendererName().c_str(),
                 font.file.empty() ? "none" : font.file.c_str(), font.source.c_str());
     engine::sdl::AudioDevice audio;
-    lanebattle::EnterFirstScene(world, options);
-    engine::sdl::RunWindow(world, *window, options.frames);
-    return 0;
+    lanebattle::WindowSession session(world, options, seed);
+    bool ok = Enter(world, session);
+    engine::sdl::WindowRun run;
+    run.maxFrames = options.frames;
+    run.beforeStep = [&session](engine::PointerQueue& fromWindow) { session.BeforeStep(fromWindow); };
+    // A fault in a frame: reported, and the error screen takes the window; nothing is
+    // saved on the way. A fault of the error screen itself ends the game.
+    run.onFrameError = [&world, &ok](const std::exception& e) {
+        if (!ok) return false;
+        ok = false;
+        lanebattle::ShowErrorScreen(world, e.what(), world.faultPlace());
+        return true;
+    };
+    engine::sdl::RunWindow(world, *window, run);
+    return ok ? 0 : 1;
 }
 
 // The authoring window works on the folder it is given, never on an installed copy.
@@ -76,6 +116,8 @@ int Run(const GameOptions& options) {
         engine::Files::SetDataRoot(options.dataDir);
     }
     if (!options.saveDir.empty()) engine::Files::SetWritableFolder(options.saveDir);
+    // A battle started from the command line never loaded the saved run: it leaves it as it is.
+    if (!options.battle.empty() || !options.replay.empty()) data::GameData::savesRun = false;
     engine::sdl::FontChoice font;
     try {
         font = engine::sdl::FindFont(options.font);
@@ -92,12 +134,13 @@ int Run(const GameOptions& options) {
                      font.file.c_str());
 
     if (options.author) return Author(options, font);
-    const uint64_t seed = options.seed
+    const uint64_t seed = !options.replay.empty() ? lanebattle::WindowSession::ReplaySeed(options)
+                          : options.seed
                               ? *options.seed
                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::World world(seed);
     lanebattle::RegisterScenes(world, options);
-    return options.screenshot.empty() ? Play(world, options, font) : Screenshot(world, options, font);
+    return options.screenshot.empty() ? Play(world, options, font, seed) : Screenshot(world, options, font, seed);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include "app/assembly/Assembly.h"
 #include "battle/HeadlessBattle.h"
+#include "battle/Replay.h"
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
 #include "campaign/RunSim.h"
 #include "cards/CardBattleBot.h"
+#include "data/GameData.h"
 #include "data/Log.h"
 #include "effects/PerkSim.h"
 #include "engine/core/Error.h"
@@ -42,6 +44,22 @@ private:
     std::filesystem::path path_;
 };
 
+// Plays a replay and prints its line; a line other than the recorded one is a fault.
+int PlayReplay(const battle::SimOptions& options) {
+    const battle::Replay replay = battle::LoadReplay(options.replay);
+    lanebattle::AssembleGameWindow();  // a battle recorded in the window may have had its guide
+    const battle::BattleOutcome outcome = battle::RunReplay(replay);
+    const std::string line = battle::FormatOutcomeLine(outcome);
+    std::printf("%s\n", options.json ? battle::FormatOutcomeJson(outcome).c_str() : line.c_str());
+    if (!replay.outcome.empty() && line != replay.outcome) {
+        std::fprintf(stderr,
+                     "lanebattle-sim: replay %s played differently from its recording:\n  recorded %s\n  replayed %s\n",
+                     options.replay.c_str(), replay.outcome.c_str(), line.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int Run(const battle::SimOptions& options) {
     lanebattle::AssembleGame();
     if (!options.dataDir.empty()) {
@@ -61,10 +79,16 @@ int Run(const battle::SimOptions& options) {
     data::SetLogSink([](const std::string&) {});
     if (options.campaign) return campaign::RunCampaignSim(options);
     if (options.run) return campaign::RunRunSim(options);
+    // These battles never loaded the saved run, so they leave it as it is.
+    data::GameData::savesRun = false;
     battle::EnsureRegistryLoaded();
+    // A save moved aside or a value put back to its default: said once, as the game does.
+    for (const std::string& problem : data::GameData::saveProblems)
+        std::fprintf(stderr, "lanebattle-sim: %s\n", problem.c_str());
     if (options.cards) return cards::RunCardBattleSim(options);
     effects::CheckPerkOptions(options);
     if (options.perkReport) return effects::RunPerkReport(options);
+    if (!options.replay.empty()) return PlayReplay(options);
     const bool runState = !options.perks.empty() || !options.helpers.empty() || options.credit || options.towerHp;
     const auto began = std::chrono::steady_clock::now();
     double playedSeconds = 0;
@@ -83,7 +107,10 @@ int Run(const battle::SimOptions& options) {
             setup.traceEvery = options.trace;
             setup.trace = [](const std::string& line) { std::fprintf(stderr, "  %s\n", line.c_str()); };
         }
+        battle::Replay recorded;
+        if (!options.record.empty()) setup.record = &recorded;
         const battle::BattleOutcome outcome = battle::RunHeadlessBattle(setup);
+        if (!options.record.empty()) battle::SaveReplay(recorded, options.record);
         playedSeconds += static_cast<double>(outcome.frames) / 60.0;  // real time: 60 frames a second
         peakUnits = std::max(peakUnits, outcome.peakUnits);
         const std::string line = options.json ? battle::FormatOutcomeJson(outcome) : battle::FormatOutcomeLine(outcome);

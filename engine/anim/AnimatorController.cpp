@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
+#include "engine/services/JsonDepth.h"
 
 namespace engine {
 
@@ -258,10 +259,11 @@ AnimatorTransition ReadTransition(const ClipReader& r, const Json& node, const s
 
 std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::string& text, const std::string& file) {
     const ClipReader r(file);
+    CheckJsonDepth(text, file);
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number out of range (1e400)
         throw EngineError(file + ": malformed clip file: " + e.what());
     }
     if (!root.is_object()) r.Fail("root", "a clip file is a JSON object");

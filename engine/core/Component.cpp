@@ -31,7 +31,8 @@ void Component::Configure(const nlohmann::ordered_json& settings) {
 void Component::StartRoutine(Routine routine) { world().StartRoutine(*this, std::move(routine)); }
 
 void Component::StopAllRoutines() {
-    if (owner_) world().StopRoutines(*this);
+    // Most components never start one: the walk over every routine is for those that did.
+    if (owner_ && ranRoutines_) world().StopRoutines(*this);
 }
 
 }  // namespace engine

@@ -56,6 +56,9 @@ private:
 
 // co_await Wait(s): resume after s seconds of scaled game time (checked once per frame).
 struct Wait {
+    // Spelt out, so that Wait(s) builds with compilers without parenthesised aggregate
+    // initialisation (clang before 16, which the fuzz build uses).
+    explicit Wait(float s, bool unscaledTime = false) : seconds(s), unscaled(unscaledTime) {}
     float seconds;
     bool unscaled = false;
     bool await_ready() const noexcept { return false; }

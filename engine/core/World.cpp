@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <typeindex>
 #include <unordered_set>
@@ -10,7 +13,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Error.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -38,6 +43,7 @@ World::World(uint64_t seed) : random_(seed) {
     animation_ = std::make_unique<AnimationSystem>(*this);
     tweens_ = std::make_unique<TweenSystem>(*this);
     ui_ = std::make_unique<UISystem>(*this);
+    render_ = std::make_unique<RenderSystem>(*this);
 }
 
 World::~World() {
@@ -45,6 +51,7 @@ World::~World() {
     for (auto& root : roots_) Destroy(*root);
     FlushDestroyed();
     routines_.clear();
+    render_.reset();
     ui_.reset();
     tweens_.reset();
     animation_.reset();
@@ -160,6 +167,7 @@ GameObject* World::FindObject(const std::string& name) const {
 
 void World::StartRoutine(Component& owner, Routine routine) {
     if (!owner.gameObject().activeInHierarchy()) return;  // as on an inactive object: never runs
+    owner.ranRoutines_ = true;
     routines_.push_back({Ref<Component>(&owner), std::move(routine), time_.frameCount, false});
     // Begin and Tick resume through a copy of the handle, so the vector may grow
     // while the body runs; the index stays valid because nothing is erased meanwhile.
@@ -183,6 +191,7 @@ void World::RunRoutines() {
             running = routines_[i].routine.Tick(time_.deltaTime, time_.unscaledDeltaTime);
         } catch (...) {
             routines_[i].stopped = true;
+            if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");
             throw;
         }
         if (!running) routines_[i].stopped = true;
@@ -223,7 +232,12 @@ void World::RunStarts() {
         }
         c->started_ = true;
         const size_t wokenBefore = woken_.size();
-        c->Start();
+        try {
+            c->Start();
+        } catch (...) {
+            NoteFault(*c, "Start");
+            throw;
+        }
         // What this Start switched on further down the list is tried in this pass; all of
         // it stays woken for the next pass too, for what the list has passed already.
         for (size_t k = wokenBefore; k < woken_.size(); ++k) {
@@ -241,7 +255,12 @@ void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) (c->*hook)();
+        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) try {
+                (c->*hook)();
+            } catch (...) {
+                NoteFault(*c, late ? "LateUpdate" : "Update");
+                throw;
+            }
         idle = idle || (c && !(c->*has));
     }
     if (!idle) return;
@@ -257,7 +276,25 @@ void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component
     updaters.Renumber(0);  // (seldom: once for each type learnt)
 }
 
+namespace {
+// "battle::BattleManager" rather than the compiler's mangled name.
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
+                                                      std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(c).name());
+}
+}  // namespace
+
+void World::NoteFault(const Component& c, const char* hook) {
+    if (!faultPlace_.empty()) return;  // the innermost is noted first; outer hooks only pass it on
+    std::string path;
+    for (const GameObject* g = &c.gameObject(); g; g = g->parent()) path = g->name + (path.empty() ? "" : "/" + path);
+    faultPlace_ = "scene \"" + activeScene_ + "\", object \"" + path + "\", " + TypeName(c) + "." + hook;
+}
+
 void World::Step() {
+    if (!faultPlace_.empty()) faultPlace_.clear();
     time_.unscaledDeltaTime = Time::kFrame;
     time_.deltaTime = Time::kFrame * time_.timeScale;
     ++time_.frameCount;
@@ -417,10 +454,11 @@ using Json = nlohmann::ordered_json;
 Json ParseTemplate(const std::string& file, const std::string& path) {
     auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
+    CheckJsonDepth(*text, file);
     Json parsed;
     try {
         parsed = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number out of range (1e400)
         throw EngineError(file + ": malformed template: " + e.what());
     }
     if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
@@ -449,9 +487,12 @@ struct World::Template {
     };
     std::map<const Json*, Entry> entries;
 
-    static std::shared_ptr<Template> Load(const std::string& path) {
+    static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>>& Cache() {
         static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
-        auto& loaded = cache[path];
+        return cache;
+    }
+    static std::shared_ptr<Template> Load(const std::string& path) {
+        auto& loaded = Cache()[path];
         const std::string& dataRoot = Files::DataRoot();
         for (const auto& t : loaded)
             if (t->dataRoot == dataRoot) return t;
@@ -473,6 +514,8 @@ struct World::Template {
         return it->second;
     }
 };
+
+void World::ForgetTemplates() { Template::Cache().clear(); }
 
 // Error messages name the file and the key path ("root.children[0].components[1].type");
 // the paths are spelled out only when something is wrong.

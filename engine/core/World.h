@@ -14,6 +14,7 @@
 namespace engine {
 
 class PhysicsSystem;
+class RenderSystem;
 class AnimationSystem;
 class TweenSystem;
 class UISystem;
@@ -61,6 +62,10 @@ public:
     // Templates under the asset root, by resource path without ".json"
     // ("Prefab/Character/Troop/001000001/001000001"). The copy's name gets "(Clone)".
     GameObject& Instantiate(const std::string& path, GameObject* parent = nullptr);
+    // Each template file is read once per process and kept; this forgets them all, so the
+    // next Instantiate reads the file again (for a file that changes under the same path:
+    // the template fuzzer). Objects already built are not affected.
+    static void ForgetTemplates();
 
     // Scenes by name. LoadScene takes effect at the end of the frame; an unknown
     // name is an error at once.
@@ -87,6 +92,7 @@ public:
     AnimationSystem& animation() { return *animation_; }
     TweenSystem& tweens() { return *tweens_; }
     UISystem& ui() { return *ui_; }
+    RenderSystem& render() { return *render_; }
 
     // Visits every component of type T whose object is active and which is enabled,
     // in creation order.
@@ -100,6 +106,13 @@ public:
     // Routines (Component::StartRoutine is the way in).
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
+
+    // Where the last frame stopped when something it ran threw: the scene, the object
+    // (its path from the root), the component's type and the hook ("Update", "Start",
+    // "a routine", "a pointer handler", ...). Empty once a frame has run to its end.
+    const std::string& faultPlace() const { return faultPlace_; }
+    // Notes that c's hook is what threw; kept by the first call until the next frame.
+    void NoteFault(const Component& c, const char* hook);
 
     // Application services.
     void Quit() { quitRequested_ = true; }
@@ -142,6 +155,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<TweenSystem> tweens_;
     std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<RenderSystem> render_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Components in creation order, each knowing its place (slot), so that one leaves in
@@ -185,6 +199,7 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     bool quitRequested_ = false;
+    std::string faultPlace_;
 };
 
 // One drawn frame's steps: world.stepsPerDraw fixed frames, read again before each

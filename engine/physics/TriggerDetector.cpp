@@ -100,7 +100,10 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
     slot.motion = 0;
     slot.staysAbove = 0;
     // Its ends join at the far end of the list; the next Detect sorts them in.
+    if (endAt_.size() < 2 * slots_.size()) endAt_.resize(2 * slots_.size());
+    endAt_[handle << 1] = static_cast<uint32_t>(ends_.size());
     ends_.push_back({kFar, handle << 1});
+    endAt_[handle << 1 | 1] = static_cast<uint32_t>(ends_.size());
     ends_.push_back({kFar, handle << 1 | 1});
     Queue(handle);
     // Orders mostly come in rising, so this is nearly always an append.
@@ -288,6 +291,7 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
             slot.valid = false;
         }
         std::erase_if(ends_, [this](const Endpoint& e) { return !slots_[e.bits >> 1].alive; });
+        NumberEnds();
         std::erase_if(byOrder_, [this](Handle h) { return !slots_[h].alive; });
     }
     // Handles removed before the previous Detect were named by its exit reports,
@@ -380,6 +384,10 @@ void TriggerDetector::Refresh() {
 // Insertion sort of the ends, nearly linear when little moved. Where a low end passes
 // a high end to its left, two intervals may begin to overlap; where a high end passes
 // a low end, they stop. Proxies to be matched anew are left to Match.
+void TriggerDetector::NumberEnds() {
+    for (size_t i = 0; i < ends_.size(); ++i) endAt_[ends_[i].bits] = static_cast<uint32_t>(i);
+}
+
 void TriggerDetector::Sort(bool bulk) {
     auto valueOf = [this](const Endpoint& e) {
         const Span& span = spans_[e.bits >> 1];
@@ -388,13 +396,18 @@ void TriggerDetector::Sort(bool bulk) {
     if (bulk) {
         for (Endpoint& e : ends_) e.value = valueOf(e);
         std::sort(ends_.begin(), ends_.end(), Before);
+        NumberEnds();
         return;
     }
-    // Each end takes up its new value as the sort reaches it: everything to its left
-    // is up to date and in order by then.
-    if (!ends_.empty()) ends_[0].value = valueOf(ends_[0]);
+    // Only the proxies that changed have new x intervals: their ends take up the new
+    // values where they stand, then one pass sorts. Everything left of the end being
+    // sorted in is final and in order, as when each end took up its value on the way.
+    for (Handle h : dirty_) {
+        if (!slots_[h].alive) continue;
+        ends_[endAt_[h << 1]].value = spans_[h].minX;
+        ends_[endAt_[h << 1 | 1]].value = spans_[h].maxX;
+    }
     for (size_t i = 1; i < ends_.size(); ++i) {
-        ends_[i].value = valueOf(ends_[i]);
         if (!Before(ends_[i], ends_[i - 1])) continue;
         const Endpoint moving = ends_[i];
         const Handle mh = moving.bits >> 1;
@@ -404,6 +417,7 @@ void TriggerDetector::Sort(bool bulk) {
         while (j > 0 && Before(moving, ends_[j - 1])) {
             const Endpoint passed = ends_[j - 1];
             ends_[j] = passed;
+            endAt_[passed.bits] = static_cast<uint32_t>(j);
             --j;
             if (((moving.bits ^ passed.bits) & 1) == 0) continue;  // two lows or two highs
             const Handle ph = passed.bits >> 1;
@@ -416,6 +430,7 @@ void TriggerDetector::Sort(bool bulk) {
             }
         }
         ends_[j] = moving;
+        endAt_[moving.bits] = static_cast<uint32_t>(j);
     }
 }
 

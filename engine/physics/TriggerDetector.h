@@ -164,6 +164,7 @@ private:
     }
     void Refresh();
     void Sort(bool bulk);
+    void NumberEnds();  // endAt_ from ends_
     void Match(const std::vector<Handle>& matching);
     void Retest();
     void Gather(bool wantStays);
@@ -180,7 +181,8 @@ private:
     std::vector<Span> spans_;      // by handle: the x interval as of the last Detect
     std::vector<PairSlot> pairs_;  // by pair index; free ones listed in freePairs_
     std::vector<uint32_t> freePairs_;
-    std::vector<Endpoint> ends_;  // every live proxy's two ends, sorted (Before)
+    std::vector<Endpoint> ends_;   // every live proxy's two ends, sorted (Before)
+    std::vector<uint32_t> endAt_;  // by end (Endpoint::bits): its place in ends_
     std::vector<Handle> free_, retired_, retiredEarlier_;
     std::vector<Handle> byOrder_;  // live handles by order
     std::vector<Handle> dirty_;    // changed since the last Detect (Queue)

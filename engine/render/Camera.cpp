@@ -7,11 +7,18 @@
 namespace engine {
 
 CameraView Camera::MainView(World& world) {
-    const Camera* main = nullptr;
-    world.ForEachActive<Camera>([&](const Camera& c) {
-        if (!main) main = &c;
-    });
+    const Camera* main = world.render().MainCamera();
     return main ? main->view() : CameraView{};
+}
+
+Camera::~Camera() {
+    if (system_) system_->Remove(*this);
+}
+
+void Camera::Awake() { world().render().Add(*this); }
+
+void Camera::OnDestroy() {
+    if (system_) system_->Remove(*this);
 }
 
 void Camera::Configure(const nlohmann::ordered_json& settings) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -35,6 +36,13 @@ public:
     static CameraView MainView(World& world);
 
     void Configure(const nlohmann::ordered_json& settings) override;  // "height"
+    ~Camera() override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    friend class RenderSystem;
+    RenderSystem* system_ = nullptr;  // set while registered
 };
 
 }  // namespace engine

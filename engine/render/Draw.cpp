@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/UISystem.h"
 
@@ -12,7 +13,7 @@ void BuildDrawList(World& world, DrawList& out) {
     out.Clear();
     const CameraView camera = Camera::MainView(world);
     std::vector<const Renderer*> renderers;  // creation order
-    world.ForEachActive<Renderer>([&](const Renderer& r) { renderers.push_back(&r); });
+    world.render().CollectActive(renderers);
     std::stable_sort(renderers.begin(), renderers.end(),
                      [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
     for (const Renderer* r : renderers) r->Draw(camera, out);

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Error.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -15,6 +16,16 @@ TextAlign ParseTextAlign(const std::string& key, const std::string& value) {
     if (value == "Center") return TextAlign::Center;
     if (value == "Right") return TextAlign::Right;
     throw EngineError("setting '" + key + "': expected \"Left\", \"Center\" or \"Right\", not \"" + value + "\"");
+}
+
+Renderer::~Renderer() {
+    if (system_) system_->Remove(*this);
+}
+
+void Renderer::Awake() { world().render().Add(*this); }
+
+void Renderer::OnDestroy() {
+    if (system_) system_->Remove(*this);
 }
 
 Vec2 Renderer::ScreenSize(const CameraView& camera, Vec2 local) const {

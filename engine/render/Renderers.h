@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -16,12 +17,22 @@ namespace engine {
 // by creation.
 class Renderer : public Component {
 public:
+    ~Renderer() override;
     int sortingOrder = 0;
     virtual void Draw(const CameraView& camera, DrawList& out) const = 0;
+
+    // Joins the world's RenderSystem (a subclass that wakes up too calls this first).
+    void Awake() override;
+    void OnDestroy() override;
 
 protected:
     // Size on screen in reference pixels of a box `size` local units large.
     Vec2 ScreenSize(const CameraView& camera, Vec2 size) const;
+
+private:
+    friend class RenderSystem;
+    RenderSystem* system_ = nullptr;  // set while registered
+    size_t index_ = 0;                // in the system's list
 };
 
 // Per-renderer shader properties. The sprite shader reads "attacked": not 0 draws

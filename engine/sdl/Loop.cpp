@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "engine/core/World.h"
@@ -17,25 +18,39 @@ constexpr int kMaxFramesPerBatch = 5;  // drawn frames taken in at once after a 
 constexpr double kMaxCatchUp = 0.25;   // seconds of real time taken in at once
 }  // namespace
 
-void RunWindow(World& world, Window& window, int maxFrames) {
+void RunWindow(World& world, Window& window, const WindowRun& run) {
     DrawList list, shown;
     bool anyShown = false;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = Time::kFrame;  // the first picture comes from a first step
     int stepped = 0;
-    auto more = [&] { return !world.quitRequested() && (maxFrames <= 0 || stepped < maxFrames); };
+    PointerQueue fromWindow;
+    auto more = [&] { return !world.quitRequested() && (run.maxFrames <= 0 || stepped < run.maxFrames); };
     // Asked before each step: whether to take it, and if so it is counted.
     const auto count = [&] { return more() && (++stepped, true); };
+    // Before each step: a replay (or a recorder) sees what the window received since the last one.
+    std::function<void()> beforeStep;
+    if (run.beforeStep)
+        beforeStep = [&] {
+            run.beforeStep(fromWindow);
+            fromWindow.events.clear();
+        };
     while (more()) {
-        if (!window.Poll(world.ui().pointer(), world.ui().keys())) break;
+        if (!window.Poll(run.beforeStep ? fromWindow : world.ui().pointer(), world.ui().keys())) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += std::min(kMaxCatchUp, static_cast<double>(now - last) / ticksPerSecond);
         last = now;
         // One drawn frame per 1/60 s of real time, each running the world's steps per draw.
         int frames = 0, steps = 0;
         while (pending >= Time::kFrame && frames < kMaxFramesPerBatch && more()) {
-            steps += StepDrawnFrame(world, count);
+            try {
+                steps += StepDrawnFrame(world, count, beforeStep);
+            } catch (const std::exception& e) {
+                if (!run.onFrameError) throw;
+                if (!run.onFrameError(e)) return;
+                steps += 1;  // the error screen replaced the picture
+            }
             pending -= Time::kFrame;
             ++frames;
         }

@@ -16,6 +16,24 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 
 SDL_FRect ToSdl(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
 
+// Whether drawing the command leaves every pixel as it was: fully transparent (the
+// alpha drawn rounds to 0), or an image or rect wholly outside the reference screen
+// or its clip. The software renderer pays for the whole size of what it is given,
+// also off screen (an effect picture not yet placed under its unit is many screens
+// large), so these are not handed to it.
+bool Invisible(const DrawCommand& c) {
+    if (Byte(c.color.a) == 0) return true;
+    if (c.kind == DrawCommand::Kind::Text) return false;  // laid out around its rect
+    ScreenRect box = c.rect;
+    if (c.rotationDegrees != 0) {  // the circle the turned rect stays in
+        const float r = std::hypot(c.rect.w, c.rect.h) / 2;
+        const Vec2 centre = c.rect.Center();
+        box = {centre.x - r, centre.y - r, 2 * r, 2 * r};
+    }
+    const ScreenRect seen = c.clip ? c.clipRect : ScreenRect{0, 0, kReferenceWidth, kReferenceHeight};
+    return box.x > seen.x + seen.w || box.y > seen.y + seen.h || box.x + box.w < seen.x || box.y + box.h < seen.y;
+}
+
 // Texts that were not drawn for this many frames give their textures back.
 constexpr uint64_t kTextKeepFrames = 300;
 
@@ -85,6 +103,7 @@ void Painter::DrawFitted(const DrawList& list, int outW, int outH) {
 void Painter::Draw(const DrawList& list) {
     ++frame_;
     for (const DrawCommand& c : list.commands) {
+        if (Invisible(c)) continue;
         if (c.clip) {
             const SDL_Rect clip{static_cast<int>(std::floor(c.clipRect.x)), static_cast<int>(std::floor(c.clipRect.y)),
                                 static_cast<int>(std::ceil(c.clipRect.w)), static_cast<int>(std::ceil(c.clipRect.h))};

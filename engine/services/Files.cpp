@@ -1,8 +1,11 @@
 #include "engine/services/Files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,29 +102,83 @@ void CreateFolders(const std::string& folder) {
     if (ec) throw EngineError(folder + ": cannot create folder: " + ec.message());
 }
 
+namespace {
+
+std::function<int(WriteStep)>& WriteFault() {
+    static std::function<int(WriteStep)> fault;
+    return fault;
+}
+
+// 0, or the errno the test's fault gives this step.
+int InjectedError(WriteStep step) { return WriteFault() ? WriteFault()(step) : 0; }
+
+// Every byte, through short writes and interruptions; false with errno set on failure.
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    size_t end = text.size();
+    const int injected = InjectedError(WriteStep::Write);
+    if (injected) end = text.size() / 2;
+    while (done < end) {
+        const ssize_t n = ::write(fd, text.data() + done, end - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    if (injected) errno = injected;
+    return !injected;
+}
+
+bool SyncFolder(const fs::path& folder) {
+    if (const int injected = InjectedError(WriteStep::SyncFolder)) {
+        errno = injected;
+        return false;
+    }
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+}  // namespace
+
+void SetWriteFault(std::function<int(WriteStep)> fault) { WriteFault() = std::move(fault); }
+
 void WriteTextAtomic(const std::string& path, const std::string& text) {
     const fs::path target(path);
     if (target.has_parent_path()) CreateFolders(target.parent_path().string());
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    // Replacing a file syncs the new bytes to disk before the rename, so a crash leaves the
-    // old file or the new one. A file that did not exist has nothing to lose, and the first
-    // start writes many of them: flushing is enough there.
+    auto fail = [&](const char* what, int error) {
+        ::unlink(temp.c_str());
+        throw EngineError(path + ": " + what + ": " + std::strerror(error));
+    };
+    // Replacing a file syncs the new bytes to disk before the rename, so a crash of the
+    // machine leaves the old file or the new one. A file that did not exist has nothing to
+    // lose, and the first start writes many of them: the rename alone is enough there.
     const bool replacing = Exists(path);
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) throw EngineError(path + ": cannot write");
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-                         (!replacing || ::fsync(::fileno(f)) == 0);
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        throw EngineError(path + ": cannot write");
+    int injected = InjectedError(WriteStep::Open);
+    const int fd = injected ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot write", injected ? injected : errno);
+    if (!WriteAll(fd, text)) {
+        const int error = errno;
+        ::close(fd);
+        fail("cannot write", error);
     }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw EngineError(path + ": cannot replace: " + ec.message());
+    if (replacing) {
+        injected = InjectedError(WriteStep::Sync);
+        if (injected || ::fsync(fd) != 0) {
+            const int error = injected ? injected : errno;
+            ::close(fd);
+            fail("cannot write", error);
+        }
     }
+    injected = InjectedError(WriteStep::Close);
+    if (::close(fd) != 0 || injected) fail("cannot write", injected ? injected : errno);
+    injected = InjectedError(WriteStep::Rename);
+    if (injected || ::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", injected ? injected : errno);
+    // The new file is in place; a folder that cannot be synced only leaves the rename to
+    // the system's own flush, and the save is not repeated for it.
+    if (replacing) SyncFolder(target.parent_path());
 }
 
 }  // namespace engine::Files

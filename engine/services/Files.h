@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,10 +30,19 @@ bool Exists(const std::string& path);
 std::string ReadText(const std::string& path);
 std::optional<std::string> TryReadText(const std::string& path);
 void CreateFolders(const std::string& folder);
-// Writes the whole file atomically: a temporary file in the same folder, flushed (and
-// synced to disk when it replaces an existing file), then renamed over the old one.
-// Throws EngineError naming the file on failure.
+// Writes the whole file atomically: a temporary file in the same folder, written, synced
+// to disk when it replaces an existing file, closed, then renamed over the old one (and
+// the folder synced, so the rename itself lasts). Whatever step fails or is cut short,
+// the file holds its old content or the new, never part of either. Throws EngineError
+// naming the file on failure; the temporary file is removed.
 void WriteTextAtomic(const std::string& path, const std::string& text);
+
+// The steps of WriteTextAtomic, in order.
+enum class WriteStep { Open, Write, Sync, Close, Rename, SyncFolder };
+// For tests: asked before each step; an errno value other than 0 makes that step fail
+// with it (a failing Write first writes half the bytes, as a disk that fills up does).
+// An empty function removes the fault.
+void SetWriteFault(std::function<int(WriteStep)> fault);
 
 }  // namespace Files
 }  // namespace engine

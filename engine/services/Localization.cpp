@@ -6,6 +6,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 
 namespace engine {
 
@@ -60,10 +61,11 @@ const StringTable& Localization::GetTable(const std::string& name) {
     const std::string file = TablePath(name);
     const auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": localization table '" + name + "' not found");
+    CheckJsonDepth(*text, file);
     nlohmann::ordered_json doc;
     try {
         doc = nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number out of range (1e400)
         throw EngineError(file + ": malformed localization table: " + e.what());
     }
     if (!doc.is_object()) throw EngineError(file + ": expected an object with \"table\" and \"entries\"");

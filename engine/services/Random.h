@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -15,6 +17,13 @@ public:
     // Uniform float in [a, b].
     float Range(float a, float b);
     uint32_t NextU32();
+
+    // The generator's whole state: a replay restores the source exactly where a battle found it.
+    using State = std::array<uint32_t, 4>;
+    State GetState() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    void SetState(const State& state) {
+        for (std::size_t i = 0; i < state.size(); ++i) s_[i] = state[i];
+    }
 
 private:
     uint32_t s_[4] = {};

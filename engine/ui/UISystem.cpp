@@ -50,7 +50,12 @@ void Send(const Ref<GameObject>& target, Call call) {
     if (!target) return;
     for (const Ref<Component>& ref : HandlersOn<I>(*target)) {
         Component* c = ref.get();
-        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+        if (c && c->isActiveAndEnabled()) try {
+                call(*dynamic_cast<I*>(c));
+            } catch (...) {
+                c->world().NoteFault(*c, "a pointer handler");
+                throw;
+            }
     }
 }
 
@@ -235,7 +240,17 @@ PointerEventData UISystem::EventData() const {
     return e;
 }
 
+void UISystem::SetPointerState(const PointerState& state) {
+    known_ = state.known;
+    down_ = state.down;
+    dragging_ = state.dragging;
+    position_ = state.position;
+    pressPosition_ = state.pressPosition;
+    delta_ = {};
+}
+
 void UISystem::RoutePointer() {
+    if (observer_) observer_(queue_.events);
     // Headless runs without a pointer, and a lifted touch, cost nothing.
     if (queue_.events.empty() && !known_) return;
     std::vector<PointerEvent> events;

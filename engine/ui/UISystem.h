@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -28,6 +29,24 @@ public:
     // Key presses, routed right after the pointer (see Keys.h for who hears them).
     KeyQueue& keys() { return keys_; }
     void RouteKeys();
+
+    // Called at the start of every routing with the events about to be delivered (often
+    // none): how a recorder sees exactly what each frame received. One at a time; an
+    // empty function removes it.
+    using RouteObserver = std::function<void(const std::vector<PointerEvent>&)>;
+    void SetRouteObserver(RouteObserver observer) { observer_ = std::move(observer); }
+
+    // Where the pointer stands between frames (what it hovers and pressed belongs to the
+    // scene and is not part of it): kept with a replay and put back before it plays.
+    struct PointerState {
+        bool known = false;
+        bool down = false;
+        bool dragging = false;
+        Vec2 position;
+        Vec2 pressPosition;
+    };
+    PointerState GetPointerState() const { return {known_, down_, dragging_, position_, pressPosition_}; }
+    void SetPointerState(const PointerState& state);
 
     // As of the last routing.
     Widget* WidgetUnderPointer() const { return hovered_.get(); }
@@ -65,6 +84,7 @@ private:
     std::vector<Canvas*> canvases_;  // enabled canvases on active objects
     PointerQueue queue_;
     KeyQueue keys_;
+    RouteObserver observer_;
     bool known_ = false;
     Vec2 position_;
     Vec2 delta_;

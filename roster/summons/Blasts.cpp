@@ -14,6 +14,9 @@ using units::CharacterStateManager;
 void BlastFX::Awake() {
     fxControler = GetComponent<engine::Animator>();
     explosionColider = GetComponent<engine::BoxArea>();
+    // A blast only collects who enters: the lasting overlaps of its area (every hit
+    // box under it, frame after frame) need not be reported.
+    if (explosionColider) explosionColider->SetStayReports(false);
     if (!fxControler) return;
     engine::Ref<BlastFX> self(this);
     fxControler->On("Explosion", [self] {

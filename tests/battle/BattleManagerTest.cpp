@@ -5,6 +5,7 @@
 #include "battle/BattleHud.h"
 #include "battle/CostBar.h"
 #include "data/DataError.h"
+#include "data/Json.h"
 #include "engine/services/Files.h"
 #include "engine/ui/Widgets.h"
 #include "tests/battle/BattleFixture.h"
@@ -65,19 +66,58 @@ TEST_F(BattleTest, RunLevelCarriesTheTowerHitPointsOfTheRun) {
 }
 
 TEST_F(BattleTest, UnknownLevelOrTroopIsAnErrorNamingIt) {
-    world = std::make_unique<engine::World>(1);
-    try {
-        battle::StartBattleDirect(*world, "002009009", kBlack);
-        FAIL() << "an unknown level must be refused";
-    } catch (const data::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("002009009"), std::string::npos) << e.what();
+    struct Case {
+        const char* level;
+        std::vector<std::string> roster;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"002009009", kBlack, "002009009"},
+        {"002000001", {"001000001", "001009009"}, "001009009"},
+        // Towers and summons are in the troop file but can never be deployed.
+        {"002000001", {"001000001", "001000100"}, "\"001000100\" is a tower"},
+        {"002000001", {"001100000"}, "\"001100000\" is a tower"},
+        {"002000001", {"001002011", "001000001"}, "\"001002011\" is summoned"},
+        {"002000001", {"001002010"}, "\"001002010\" is summoned"},
+    };
+    for (const Case& c : cases) {
+        world.reset();
+        world = std::make_unique<engine::World>(1);
+        try {
+            battle::StartBattleDirect(*world, c.level, c.roster);
+            ADD_FAILURE() << c.mentions << " must be refused";
+        } catch (const data::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
     }
-    try {
-        battle::StartBattleDirect(*world, "002000001", {"001000001", "001009009"});
-        FAIL() << "an unknown troop must be refused";
-    } catch (const data::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("001009009"), std::string::npos) << e.what();
-    }
+}
+
+// A battle started from the command line (lanebattle --battle, the simulator) never
+// loaded the saved run: winning it once made a stage-6 run with its credit a stage-1 run.
+TEST_F(BattleTest, AOneOffBattleLeavesTheSavedRunAsItWas) {
+    data::ResumePlayerDatas players;
+    data::ResumePlayerData& saved = *players.resumePlayerData;
+    saved.ifHaveResumeData = true;
+    saved.gameLevel = 6;
+    saved.curLevelID = "003002006";
+    saved.credit = 880;
+    saved.effectIDs->push_back("005000002");
+    const std::string path = data::GameData::SavedPath("ResumePlayerData.json");
+    engine::Files::WriteTextAtomic(path, data::ToJson(players));
+    const std::string before = engine::Files::ReadText(path);
+    data::LoadStaticData::RunStartupSequence();
+
+    struct OneOff {
+        OneOff() { data::GameData::savesRun = false; }
+        ~OneOff() { data::GameData::savesRun = true; }
+    } oneOff;
+    Start("003001004", kBlack, 2);
+    manager->enemyTower->curHp = 0;
+    Seconds(2.2f);
+    ASSERT_EQ(manager->shownResultWindow(), manager->BattleWinWindow.get());
+    EXPECT_EQ(engine::Files::ReadText(path), before);
+    data::GameData::ClearResumeData();
+    EXPECT_EQ(engine::Files::ReadText(path), before);
 }
 
 TEST_F(BattleTest, DeathsOfBelieversAndChargeTowersAreNotCounted) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle/BattleRules.h"
 
 using namespace battle;
@@ -12,6 +14,8 @@ TEST(BattleRules, ShownIntegersRoundHalvesToEven) {
     const Case cases[] = {{50.4f, 50}, {50.5f, 50}, {51.5f, 52}, {0.5f, 0},   {1.5f, 2},
                           {2.49f, 2},  {-0.5f, 0},  {-1.5f, -2}, {89.9f, 90}, {7.0f, 7}};
     for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.shown) << c.value;
+    EXPECT_EQ(RoundHalfEven(3e9f), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundHalfEven(-std::numeric_limits<float>::infinity()), std::numeric_limits<int>::min());
 }
 
 TEST(BattleRules, FloatsPrintInShortestForm) {
@@ -68,6 +72,11 @@ TEST(BattleRules, Rewards) {
     EXPECT_EQ(WinCoins(7), 4500);
     EXPECT_EQ(WinCredit(12, 4), 460);
     EXPECT_EQ(WinCredit(0.1f, 1), 101);  // rounded up
+    // An endless or huge unspent cost saturates instead of wrapping to -2147483648.
+    EXPECT_EQ(WinCredit(std::numeric_limits<float>::infinity(), 1), std::numeric_limits<int>::max());
+    EXPECT_EQ(WinCredit(1e30f, 1), std::numeric_limits<int>::max());
+    EXPECT_EQ(WinCredit(-1e30f, 1), std::numeric_limits<int>::min());
+    EXPECT_EQ(WinCredit(std::numeric_limits<float>::quiet_NaN(), 1), 0);
     EXPECT_EQ(WinProfileMoney(2), 50);
     EXPECT_EQ(WinProfileMoney(2.5f), 75);
     EXPECT_EQ(WinProfileMoney(3), 100);

@@ -70,6 +70,11 @@ TEST(SimReport, ParsesTheCommandLine) {
     EXPECT_TRUE(o.json);
     EXPECT_TRUE(o.stats);
     EXPECT_FALSE(Parse({"--level", "002000003", "--roster", "001000001"}).stats);
+    const SimOptions edge = Parse({"--level", "002000003", "--roster", "001000001", "--scene-cost", "100000",
+                                   "--time-limit", "86400", "--trace", "0.5"});
+    EXPECT_FLOAT_EQ(edge.sceneCost, 100000);
+    EXPECT_DOUBLE_EQ(edge.timeLimit, 86400);
+    EXPECT_DOUBLE_EQ(edge.trace, 0.5);
 }
 
 TEST(SimReport, BadCommandLinesNameTheOptionAndValue) {
@@ -86,6 +91,18 @@ TEST(SimReport, BadCommandLinesNameTheOptionAndValue) {
         {{"--level", "002000001", "--roster", "001000001", "--seed", "x"}, "'x'"},
         {{"--level", "002000001", "--roster", "001000001", "--frobnicate"}, "--frobnicate"},
         {{"--level"}, "a value is missing"},
+        // Non-finite and out-of-range numbers never reach the battle.
+        {{"--level", "002000001", "--roster", "001000001", "--scene-cost", "inf"}, "--scene-cost: 'inf'"},
+        {{"--level", "002000001", "--roster", "001000001", "--scene-cost", "1e30"}, "from 0 to 100000"},
+        {{"--level", "002000001", "--roster", "001000001", "--scene-cost", "nan"}, "'nan'"},
+        {{"--level", "002000001", "--roster", "001000001", "--scene-cost", "-1"}, "'-1'"},
+        {{"--level", "002000001", "--roster", "001000001", "--time-limit", "inf"}, "--time-limit: 'inf'"},
+        {{"--level", "002000001", "--roster", "001000001", "--time-limit", "0"}, "above 0 and at most 86400"},
+        {{"--level", "002000001", "--roster", "001000001", "--trace", "1e300"}, "--trace: '1e300'"},
+        {{"--level", "002000001", "--roster", "001000001", "--difficulty", "nan"}, "'nan'"},
+        {{"--level", "002000001", "--roster", "001000001", "--runs", "99999999999"}, "--runs"},
+        {{"--level", "002000001", "--roster", "001000001", "--credit", "inf"}, "--credit: 'inf' must be from 0"},
+        {{"--level", "002000001", "--roster", "001000001", "--tower-hp", "1e30"}, "and at most 10000000"},
     };
     for (const Case& c : cases) {
         const std::string error = ErrorOf(c.args);

@@ -139,6 +139,13 @@ TEST_F(LoadingTest, BadShippedDataStopsStartUpWithOneClearError) {
              testdata::WriteFile(f.ShippedFile("SkillJson/Blue/103.json"), "{\"skillInfos\":[{");
          },
          {"SkillJson/Blue/103.json", "not valid JSON"}},
+        {"file nested 50,000 deep",
+         {},
+         [](const DataFolders& f) {
+             testdata::WriteFile(f.ShippedFile("CardInfo/CardInfoData.json"),
+                                 "{\"cardInfos\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
+         },
+         {"CardInfo/CardInfoData.json", "nested deeper than 64 levels"}},
         {"misspelt key",
          {},
          [](const DataFolders& f) {

@@ -239,6 +239,23 @@ TEST(RecordJson, ShippedFilesMustHoldExactlyTheFields) {
     }
 }
 
+// A number beyond the float range has no float to become (the conversion is undefined).
+TEST(RecordJson, NumbersBeyondTheFloatRangeAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1e39", "PlayerInfo.json: playerInfo.GameDifficuty: number out of range"},
+        {"-3.5e38", "PlayerInfo.json: playerInfo.GameDifficuty: number out of range"},
+        {"1e400", "PlayerInfo.json: not valid JSON"},  // too large even for the parser: a DataError all the same
+    };
+    for (const auto& [number, message] : cases) {
+        const std::string text = std::string(R"({"playerInfo":{"GameDifficuty":)") + number + "}}";
+        const std::string error = ErrorOf([&] { FromJson<PlayerInfos>(text, "PlayerInfo.json", ReadMode::Saved); });
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+    EXPECT_EQ(FromJson<PlayerInfos>(R"({"playerInfo":{"GameDifficuty":3.4e38}})", "p", ReadMode::Saved)
+                  .playerInfo->GameDifficuty,
+              3.4e38f);
+}
+
 TEST(RecordJson, SavedFilesTakeDefaultsForMissingKeysAndKeepUnknownOnes) {
     // An older save without LocalLanguage and PlayerMoney, a newer one with a key of its own.
     const auto profile =

@@ -28,6 +28,16 @@ protected:
     T ReadSaved(const std::string& relative) {
         return data::FromJson<T>(testdata::ReadFile(folders.SavedFile(relative)), relative, data::ReadMode::Shipped);
     }
+    // The corrupt copies kept of a saved file, oldest first.
+    std::vector<fs::path> CorruptCopies(const std::string& relative) {
+        const fs::path file = folders.SavedFile(relative);
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0)
+                copies.push_back(entry.path());
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
     std::vector<int> Locks(const data::SharedList<data::SkillInfo>& skills) {
         std::vector<int> out;
         for (const auto& s : *skills) out.push_back(s->locked);
@@ -209,8 +219,10 @@ TEST_F(SavesTest, AnUnreadableSavedFileIsMovedAsideAndStartUpGoesOn) {
     EXPECT_NE(GameData::saveProblems[0].find("PlayerInfo.json"), std::string::npos);
     EXPECT_NE(GameData::saveProblems[1].find("skillInfos[0].locked"), std::string::npos);
     EXPECT_EQ(std::count(folders.log.begin(), folders.log.end(), GameData::saveProblems[0]), 1);
-    EXPECT_EQ(testdata::ReadFile(folders.SavedFile("PlayerInfo.json.corrupt")), R"({"playerInfo":{"PlayerMoney":12)");
-    EXPECT_TRUE(fs::exists(folders.SavedFile("SkillJson/Blue/002.json.corrupt")));
+    ASSERT_EQ(CorruptCopies("PlayerInfo.json").size(), 1u);
+    EXPECT_EQ(testdata::ReadFile(CorruptCopies("PlayerInfo.json")[0]), R"({"playerInfo":{"PlayerMoney":12)");
+    EXPECT_NE(GameData::saveProblems[0].find(CorruptCopies("PlayerInfo.json")[0].string()), std::string::npos);
+    EXPECT_EQ(CorruptCopies("SkillJson/Blue/002.json").size(), 1u);
     // Going on as if the file were missing: shipped profile, fresh files written back.
     EXPECT_EQ(GameData::playerInfo->PlayerMoney, 0);
     EXPECT_EQ(ToJson(ReadSaved<data::PlayerInfos>("PlayerInfo.json")), data::ToJson(shipped.profile));
@@ -220,6 +232,81 @@ TEST_F(SavesTest, AnUnreadableSavedFileIsMovedAsideAndStartUpGoesOn) {
     // Reported once: the next start finds nothing wrong.
     LoadStaticData::RunStartupSequence();
     EXPECT_TRUE(GameData::saveProblems.empty());
+}
+
+// Each corrupt save is kept aside, dated: the second no longer replaces the first, and
+// only the newest few stay.
+TEST_F(SavesTest, CorruptSavesAreKeptAsideNewestFew) {
+    const size_t corruptions = GameData::kKeptCorruptCopies + 2;
+    for (size_t k = 0; k < corruptions; ++k) {
+        testdata::WriteFile(folders.SavedFile("PlayerInfo.json"), "{broken " + std::to_string(k));
+        LoadStaticData::RunStartupSequence();
+        ASSERT_EQ(GameData::saveProblems.size(), 1u);
+    }
+    const auto copies = CorruptCopies("PlayerInfo.json");
+    ASSERT_EQ(copies.size(), GameData::kKeptCorruptCopies);
+    for (size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(testdata::ReadFile(copies[i]), "{broken " + std::to_string(corruptions - copies.size() + i));
+    // The game went on each time with a sound profile of its own.
+    EXPECT_NO_THROW(ReadSaved<data::PlayerInfos>("PlayerInfo.json"));
+}
+
+// Saved values the game cannot use fall back to their defaults, reported once.
+TEST_F(SavesTest, SavedValuesOutOfRangeFallBackToTheDefaultOnce) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"PlayerInfo.json", R"({"playerInfo":{"GameDifficuty":7,"PlayerMoney":777}})", "playerInfo.GameDifficuty: 7"},
+        {"PlayerInfo.json", R"({"playerInfo":{"GameDifficuty":2.5,"PlayerMoney":-40}})", "playerInfo.PlayerMoney: -40"},
+        {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"gameLevel":40}})",
+         "resumePlayerData.gameLevel: 40"},
+        {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"playerTowerHp":-5}})",
+         "resumePlayerData.playerTowerHp: -5"},
+        {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"credit":-1}})",
+         "resumePlayerData.credit: -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(folders.saved.path());
+        testdata::WriteFile(folders.SavedFile(c.file), c.text);
+        LoadStaticData::RunStartupSequence();
+        ASSERT_EQ(GameData::saveProblems.size(), 1u);
+        EXPECT_NE(GameData::saveProblems[0].find(c.file), std::string::npos) << GameData::saveProblems[0];
+        EXPECT_NE(GameData::saveProblems[0].find(c.key), std::string::npos) << GameData::saveProblems[0];
+        LoadStaticData::RunStartupSequence();
+        EXPECT_TRUE(GameData::saveProblems.empty()) << "reported again: " << GameData::saveProblems[0];
+    }
+    // What stays usable stays: difficulty 7 became 2, the money is kept.
+    testdata::WriteFile(folders.SavedFile("PlayerInfo.json"), cases[0].text);
+    LoadStaticData::RunStartupSequence();
+    EXPECT_EQ(GameData::playerInfo->GameDifficuty, 2.0f);
+    EXPECT_EQ(GameData::playerInfo->PlayerMoney, 777);
+    EXPECT_EQ(ReadSaved<data::PlayerInfos>("PlayerInfo.json").playerInfo->GameDifficuty, 2.0f);
+    testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"), cases[2].text);
+    LoadStaticData::RunStartupSequence();
+    EXPECT_EQ(GameData::resumePlayerData->gameLevel, 1);
+    EXPECT_TRUE(GameData::resumePlayerData->ifHaveResumeData);
+}
+
+// An unknown key is kept for the write-back; nested 50,000 deep it used to overflow the
+// stack of every executable at start-up.
+TEST_F(SavesTest, ASaveNestedTooDeepIsMovedAsideInsteadOfCrashing) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    testdata::WriteFile(folders.SavedFile("PlayerInfo.json"),
+                        R"({"playerInfo":{"PlayerMoney":12,"bag":)" + deep + "}}");
+    testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"), R"({"resumePlayerData":{"x":)" + deep + "}}");
+
+    ASSERT_NO_THROW(LoadStaticData::RunStartupSequence());
+    ASSERT_EQ(GameData::saveProblems.size(), 2u);
+    for (const std::string& problem : GameData::saveProblems)
+        EXPECT_NE(problem.find("nested deeper than 64 levels"), std::string::npos) << problem;
+    EXPECT_NE(GameData::saveProblems[0].find("ResumePlayerData.json"), std::string::npos);
+    EXPECT_NE(GameData::saveProblems[1].find("PlayerInfo.json"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folders.SavedFile("ResumePlayerData.json")));
+    EXPECT_FALSE(GameData::resumePlayerData->ifHaveResumeData);
 }
 
 TEST_F(SavesTest, OlderAndNewerSavesLoseNothingOnWriteBack) {
@@ -293,5 +380,4 @@ TEST_F(SavesTest, SavingSkillsOfATroopWithoutSkillsNamesTheTroop) {
     EXPECT_EQ(ReadSaved<data::SkillInfoList>("SkillJson/Blue/000.json").skillInfos[0]->locked, 0);
 }
 
-// The saved run, written from the run state.
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(PerkSim, BadPerksAndHelpersAreNamed) {
          "--helpers: '001000001:0', '001000003', 'x:y' not of the form TROOPID:COUNT with COUNT >= 1"},
         {{"--helpers", "001000001:1,001000002:1,001000003:1,001000004:1,001000005:1,001001001:1"},
          "--helpers: at most 5 slots, got 6"},
-        {{"--credit", "-1"}, "--credit: '-1' must be 0 or more"},
+        {{"--credit", "-1"}, "--credit: '-1' must be from 0 to 10000000"},
         {{"--tower-hp", "0"}, "--tower-hp: '0' must be above 0"},
     };
     for (const Case& c : cases) {

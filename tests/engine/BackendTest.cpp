@@ -419,3 +419,37 @@ TEST(OffscreenRun, DrawsTheWorldAfterTheFramesAsked) {
     EXPECT_TRUE(Near(target.PixelAt(1260 - 110, 540), kBlack));
     EXPECT_TRUE(Near(target.PixelAt(960, 540), kBlack)) << "where it began is empty";
 }
+
+TEST_F(OffscreenDraw, WhatReachesTheScreenIsDrawnAndOnlyThat) {
+    // Commands left out of the drawing must be exactly those that would change no pixel:
+    // a sliver inside an edge or a clip, or a turned rect whose corner swings in, is drawn.
+    struct Case {
+        const char* name;
+        DrawCommand command;
+        int x, y;  // a pixel the command must light
+    };
+    DrawCommand turned = Rect({-95, 100, 100, 100}, kRed);  // right edge at x = 5
+    turned.rotationDegrees = 45;                            // its corner swings out to x = 25
+    DrawCommand clipped = Rect({0, 0, 400, 300}, kRed);
+    clipped.clip = true;
+    clipped.clipRect = {390, 290, 10, 10};
+    DrawCommand hugeImage = Image({-1800, -1400, 4000, 3000}, "Art/halves.png");
+    const Case cases[] = {
+        {"a sliver inside the left edge", Rect({-50, 100, 52, 20}, kRed), 0, 110},
+        {"a turned corner", turned, 15, 150},
+        {"inside a small clip", clipped, 395, 295},
+        {"an image many screens large", hugeImage, 200, 150},
+    };
+    for (const Case& c : cases) {
+        Draw({c.command});
+        EXPECT_FALSE(Near(target_->PixelAt(c.x, c.y), kBlack)) << c.name;
+    }
+    // Off the screen, outside its clip or fully transparent: nothing shows.
+    DrawCommand outsideClip = Rect({0, 0, 100, 100}, kRed);
+    outsideClip.clip = true;
+    outsideClip.clipRect = {200, 200, 10, 10};
+    DrawCommand clear = Image({0, 0, 400, 300}, "Art/halves.png");
+    clear.color.a = 0;
+    Draw({Rect({-500, -500, 100, 100}, kRed), outsideClip, clear, Rect({1950, 50, 10, 10}, kRed)});
+    EXPECT_EQ(InkColumns(0, 300), (std::pair<int, int>{-1, -1}));
+}

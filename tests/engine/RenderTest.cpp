@@ -317,3 +317,41 @@ TEST(RenderTemplates, UnitTemplateCarriesSpriteBarsAndText) {
     const std::string align = ErrorOf(world, "Prefab/BadAlign");
     EXPECT_NE(align.find("Middle"), std::string::npos) << align;
 }
+
+// The world's renderers are kept aside in creation order: one made early but woken
+// late (its object switched on later), one switched off, one destroyed and one added
+// in the middle of the frames must draw exactly as a walk over every component would.
+TEST(RenderSystem, DrawsTheLiveRenderersInCreationOrder) {
+    World world;
+    auto sprite = [&](const std::string& name, GameObject* parent = nullptr) -> SpriteRenderer& {
+        GameObject& g = world.CreateObject(name, parent);
+        auto& s = g.AddComponent<SpriteRenderer>();
+        s.image = name;
+        return s;
+    };
+    GameObject& sleeper = world.CreateObject("sleeper");
+    sleeper.SetActive(false);
+    sprite("late", &sleeper);
+    sprite("a");
+    SpriteRenderer& off = sprite("off");
+    SpriteRenderer& doomed = sprite("doomed");
+    SpriteRenderer& front = sprite("front");
+    front.sortingOrder = 1;
+    sprite("b");
+    auto drawn = [&] {
+        DrawList list;
+        BuildDrawList(world, list);
+        std::vector<std::string> images;
+        for (const auto& c : list.commands) images.push_back(c.image);
+        return images;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"a", "off", "doomed", "b", "front"}));
+    off.SetEnabled(false);
+    world.Destroy(doomed.gameObject());
+    sleeper.SetActive(true);
+    world.Step();
+    sprite("c");
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"late", "a", "b", "c", "front"}));
+    off.SetEnabled(true);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"late", "a", "off", "b", "c", "front"}));
+}

@@ -101,6 +101,22 @@ TEST_F(TemplateTest, BuildsNamedTreeWithSettingsAndClonesName) {
     EXPECT_EQ(world.roots().size(), 2u);
 }
 
+// A template file is read once; forgetting the templates reads the file again, and what
+// was built from the old one stays as it was.
+TEST_F(TemplateTest, ForgottenTemplatesAreReadAgain) {
+    Write("Prefab/changing.json", R"({"name": "First", "components": [{"type": "Speedy", "speed": 1}]})");
+    World world;
+    GameObject& first = world.Instantiate("Prefab/changing");
+    Write("Prefab/changing.json", R"({"name": "Second", "components": [{"type": "Speedy", "speed": 2}]})");
+    EXPECT_EQ(world.Instantiate("Prefab/changing").name, "First(Clone)") << "kept from the first read";
+    World::ForgetTemplates();
+    GameObject& second = world.Instantiate("Prefab/changing");
+    EXPECT_EQ(second.name, "Second(Clone)");
+    EXPECT_FLOAT_EQ(second.GetComponent<Speedy>()->speed, 2);
+    EXPECT_EQ(first.name, "First(Clone)");
+    EXPECT_FLOAT_EQ(first.GetComponent<Speedy>()->speed, 1);
+}
+
 TEST_F(TemplateTest, BadTemplatesNameFileAndKey) {
     Write("Prefab/malformed.json", R"({"name": "x", )");
     Write("Prefab/unknowntype.json", R"({"name": "x", "components": [{"type": "NoSuchThing"}]})");

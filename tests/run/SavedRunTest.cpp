@@ -96,7 +96,10 @@ TEST_F(ResumeSaveTest, ClearingOffersNothingToResumeAndLoadingReadsTheFile) {
     testdata::WriteFile(folders.SavedFile("ResumePlayerData.json"), "{");
     GameData::LoadResumePlayerData();
     EXPECT_EQ(GameData::resumePlayerData, kept);
-    EXPECT_TRUE(fs::exists(folders.SavedFile("ResumePlayerData.json.corrupt")));
+    bool keptAside = false;  // dated: "ResumePlayerData.json.corrupt-20261224-231501"
+    for (const auto& entry : fs::directory_iterator(folders.SavedFile("")))
+        keptAside = keptAside || entry.path().filename().string().rfind("ResumePlayerData.json.corrupt-", 0) == 0;
+    EXPECT_TRUE(keptAside);
     EXPECT_EQ(GameData::saveProblems.size(), 1u);
 }
 

@@ -263,6 +263,26 @@ const std::vector<BrokenCase> kBrokenCases = {
      },
      {"Prefab/Effect/Broken.json: Art/Effect/Nothing.png: image not found under the data root nor among the rendered "
       "art"}},
+    {"TemplatesTheBattleSceneLoads",
+     [](ContentCopy&, const fs::path& root) {
+         for (const char* t : {"Tower/EnemyPortalTower", "Battle/ActionAPIs", "Effect/HurtText", "Effect/BlueShieldFX",
+                               "UI/TroopDamageWindow"})
+             fs::remove(root / "Prefab" / (std::string(t) + ".json"));
+         std::ofstream(root / "Prefab/Effect/EffectTips.json")
+             << R"({"name": "EffectTips", "components": [{"type": "Nothing"}]})";
+     },
+     {"Prefab/Tower/EnemyPortalTower.json: template: missing; the battle scene (the enemy tower) loads it",
+      "Prefab/Battle/ActionAPIs.json: template: missing; the battle scene (every troop type's action handler) loads it",
+      "Prefab/Effect/HurtText.json: template: missing; every unit (its damage numbers) loads it",
+      "Prefab/Effect/BlueShieldFX.json: template: missing; the towers and the shield ground effect loads it",
+      "Prefab/UI/TroopDamageWindow.json: template: missing; the result windows (one row per troop) loads it",
+      "Prefab/Effect/EffectTips.json: template: does not build: *"}},
+    {"FileNestedTooDeep",
+     [](ContentCopy&, const fs::path& root) {
+         std::ofstream(root / "GameData/HeroInfo/HeroInfoData.json")
+             << "{\"heroInfos\":" << std::string(50000, '[') << std::string(50000, ']') << "}";
+     },
+     {"GameData/HeroInfo/HeroInfoData.json: file: not read: nested deeper than 64 levels (at byte *"}},
     {"TipsAndTexts",
      [](ContentCopy& c, const fs::path&) {
          c.Edit("Localization/BeginScenceTable.json", [](Json& d) {

@@ -9,13 +9,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleComponents.h"
+#include "battle/BattleHud.h"
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
 #include "data/Log.h"
 #include "data/Records.h"
 #include "engine/core/Error.h"
+#include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 #include "engine/services/Localization.h"
+#include "presentation/GameTips.h"
+#include "presentation/GuideManager.h"
+#include "presentation/PresentationComponents.h"
+#include "presentation/SettingWindow.h"
+#include "roster/RosterComponents.h"
 
 namespace validate {
 
@@ -299,6 +308,29 @@ const std::vector<std::string>& PerkIds() {
     return ids;
 }
 
+// The templates the battle scene and every unit in it load by path, whatever the
+// records say, with who loads them: without one the battle stops with "template not found".
+struct SceneTemplate {
+    const char* path;
+    const char* user;
+};
+const SceneTemplate kSceneTemplates[] = {
+    {"Prefab/Tower/PlayerPortalTower", "the battle scene (the player's tower)"},
+    {"Prefab/Tower/EnemyPortalTower", "the battle scene (the enemy tower)"},
+    {roster::kActionAPIsTemplate, "the battle scene (every troop type's action handler)"},
+    {"Prefab/Effect/HurtText", "every unit (its damage numbers)"},
+    {"Prefab/Effect/EffectTips", "every unit (the names of the perks acting on it)"},
+    {"Prefab/Effect/BlueShieldFX", "the towers and the shield ground effect"},
+    {"Prefab/Effect/ClearEnemyFX", "the towers and the enemy generator"},
+    {"Prefab/Effect/LightningAtkFX", "the lightning ground effect"},
+    {"Prefab/Effect/IntoBattleFX", "the roster bar (a troop entering the lane)"},
+    {"Prefab/UI/EnhanceMark", "the roster bar (a strengthened troop)"},
+    {battle::BattleEndWindow::kRowTemplate, "the result windows (one row per troop)"},
+    {presentation::SettingWindow::kTemplate, "the settings menu"},
+    {presentation::GuideManager::kTemplate, "the battle guide"},
+    {presentation::GameTips::kTemplate, "the loading screen (its tips)"},
+};
+
 std::string TemplatePath(const std::string& troopId) { return "Prefab/Character/Troop/" + troopId + "/" + troopId; }
 
 // ------------------------------------------------------------------ the checker
@@ -321,6 +353,7 @@ public:
         CheckProfile();
         CheckLocalization();
         CheckTemplateImages();
+        CheckSceneTemplates();
         RunGameStartup();
         result_.summary = std::to_string(troops_.size()) + " troops, " + std::to_string(skillCount_) + " skills, " +
                           std::to_string(story_.size()) + " story levels, " + std::to_string(runCount_) +
@@ -342,6 +375,10 @@ private:
         const auto text = engine::Files::TryReadText(path);
         if (!text) {
             Add(file, "file", "missing or unreadable");
+            return std::nullopt;
+        }
+        if (const auto offset = engine::FindTooDeepJson(*text)) {
+            Add(file, "file", engine::TooDeepJsonMessage("not read", *offset));
             return std::nullopt;
         }
         Json doc = Json::parse(*text, nullptr, false);
@@ -837,6 +874,10 @@ private:
         for (const fs::path& path : files) {
             const std::string file = fs::relative(path, root_).string();
             const auto text = engine::Files::TryReadText(path.string());
+            if (const auto offset = text ? engine::FindTooDeepJson(*text) : std::nullopt) {
+                Add(file, "file", engine::TooDeepJsonMessage("not read", *offset));
+                continue;
+            }
             const Json doc = text ? Json::parse(*text, nullptr, false) : Json();
             if (doc.is_discarded() || !text) {
                 Add(file, "file", "not valid JSON");
@@ -861,6 +902,29 @@ private:
         } else if (value.is_array()) {
             for (const Json& e : value) CollectImages(e, images);
         }
+    }
+
+    // Each template the scenes load must be there and build in a world of its own.
+    void CheckSceneTemplates() {
+        battle::RegisterBattleComponents();
+        roster::RegisterRosterComponents();
+        presentation::RegisterPresentationComponents();
+        const std::string savedRoot = engine::Files::DataRoot();
+        engine::Files::SetDataRoot(root_);
+        for (const SceneTemplate& t : kSceneTemplates) {
+            const std::string file = std::string(t.path) + ".json";
+            if (!fs::is_regular_file(fs::path(root_) / file)) {
+                Add(file, "template", std::string("missing; ") + t.user + " loads it");
+                continue;
+            }
+            try {
+                engine::World world;
+                world.Instantiate(t.path);
+            } catch (const std::exception& e) {
+                Add(file, "template", std::string("does not build: ") + e.what());
+            }
+        }
+        engine::Files::SetDataRoot(savedRoot);
     }
 
     // The game's own start-up sequence over the same files, with the saved-progress
