@@ -111,6 +111,10 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.campaign = true;
             continue;
         }
+        if (arg == "--run") {
+            o.run = true;
+            continue;
+        }
         if (arg == "--cards") {
             o.cards = true;
             continue;
@@ -166,7 +170,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }
     }
-    if (o.help || o.campaign || o.cards) return o;
+    if (o.help || o.campaign || o.run || o.cards) return o;
     if (!o.replay.empty()) {
         if (haveLevel || !o.roster.empty() || !o.record.empty())
             throw std::invalid_argument(
@@ -184,6 +188,7 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
 const char* SimUsage() {
     return "usage: lanebattle-sim --level LEVELID --roster ID,ID,... [options]\n"
            "       lanebattle-sim --campaign [--difficulty D] [--seed N] [--json] [--time-limit S] [--level L]\n"
+           "       lanebattle-sim --run [--difficulty D] [--seed N] [--runs K] [--json]\n"
            "  --campaign          the 18 story levels through the real scenes from a fresh profile, lost\n"
            "                      levels retried; one line per level and a closing line (with --level:\n"
            "                      from that story level on, as if the ones before it were won)\n"

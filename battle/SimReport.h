@@ -51,6 +51,7 @@ struct SimOptions {
     std::string record;           // --record FILE: the battle's replay is written there
     std::string replay;           // --replay FILE: plays that replay instead of a bot battle
     bool campaign = false;        // the whole story campaign through the real scenes instead of one level
+    bool run = false;             // whole roguelike runs (--runs of them) through the real scenes
     bool cards = false;           // a card battle instead (--level then picks the enemy line)
     bool timeLimitGiven = false;  // --time-limit was on the command line
     // The run state before the battle: owned perks, hired helpers "ID:COUNT", credit,

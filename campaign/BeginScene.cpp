@@ -1,5 +1,7 @@
 #include "campaign/BeginScene.h"
 
+#include "presentation/SettingWindow.h"
+
 #include <algorithm>
 
 #include "battle/BattleAccess.h"
@@ -256,6 +258,12 @@ void BeginScenceManager::Start() {
     events::EventCenter::Broadcast<>(events::EventType::ChangeToSC);
     if (!battle::RunState().ifCorvaneShown) Splash();
     troopCD = 0;
+    // The settings' developer button opens everything, the run mode with it, at once.
+    presentation::SettingWindow::developerUnlock = [self = engine::Ref<BeginScenceManager>(this)] {
+        if (!self) return;
+        self->Unlock();
+        if (self->rogueBtnMask) self->rogueBtnMask->SetActive(false);
+    };
     const auto& levels = data::GameData::AllLevelInfoList;
     if (rogueBtnMask) rogueBtnMask->SetActive(levels.size() <= 6 || !levels[6]->ifUnlocked);
     if (levelGameMask) levelGameMask->SetActive(false);

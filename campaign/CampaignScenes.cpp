@@ -7,6 +7,8 @@
 #include "campaign/CampaignUi.h"
 #include "campaign/OtherScenes.h"
 #include "campaign/RewardScene.h"
+#include "campaign/RogueShop.h"
+#include "campaign/RunHub.h"
 #include "campaign/ScenceLoadManager.h"
 #include "cards/CardBattleScene.h"
 #include "data/DataError.h"

@@ -1,15 +1,26 @@
 #pragma once
-// The run hub "H-ShopScence", the between-levels scene "H-RogueShopScence" and the
-// card battle "H-CardBattleScence": their ways in and out and the saves of those
-// transitions. What they sell and play is added by the run and card work.
+// The card battle "H-CardBattleScence" (what it plays is added by the card work), and the
+// frame the game's secondary scenes share.
+#include "campaign/CampaignUi.h"
+
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace campaign {
 
-void BuildShopScene(engine::World& world);
-void BuildRogueShopScene(engine::World& world);
+class ScenceLoadManager;
+
+// A scene's canvas with its background and title, and its scene loader.
+struct SceneFrame {
+    engine::GameObject* canvas = nullptr;
+    ScenceLoadManager* loads = nullptr;
+};
+SceneFrame Frame(engine::World& world, const Caption& title, engine::Color background);
+// The button back to the menu at the foot of the scene.
+void MenuButton(engine::World& world, engine::GameObject& canvas, const Caption& caption);
+
 void BuildCardBattleScene(engine::World& world);
 
 }  // namespace campaign

@@ -83,6 +83,8 @@ void ScenceLoadManager::LoadFirstScence() {
     DropGroundEffect(run);
     run.ResetPlayerData();
     data::GameData::ClearResumeData();
+    // What the run's wins paid into the profile is kept even if the game is closed now.
+    data::GameData::SavePlayerInfos(data::GameData::playerInfo);
     PlaySceneMusic("beginBGM");
     ChangeScene(kBeginScene);
 }

@@ -28,7 +28,8 @@ constexpr const char* kParts[] = {"easyBtn",
                                   "englishMark",
                                   "setChineseLanguageBtn",
                                   "chineseMark",
-                                  "closeBtn"};
+                                  "closeBtn",
+                                  "developerUnlockBtn"};
 
 // The three settings: the profile's value and the description's argument (the coins
 // a won run stage grants at that difficulty).
@@ -91,6 +92,7 @@ void SettingWindow::ResolveParts() {
     resolve(setChineseLanguageBtn, "setChineseLanguageBtn");
     mark(chineseMark, "chineseMark");
     resolve(closeBtn, "closeBtn");
+    resolve(developerUnlockBtn, "developerUnlockBtn");
 }
 
 void SettingWindow::Start() {
@@ -101,6 +103,10 @@ void SettingWindow::Start() {
     if (setEnglishLanguageBtn) setEnglishLanguageBtn->onClick.AddListener([this] { ChangeAndSaveLanguage_English(); });
     if (setChineseLanguageBtn) setChineseLanguageBtn->onClick.AddListener([this] { ChangeAndSaveLanguage_Chinese(); });
     if (closeBtn) closeBtn->onClick.AddListener([this] { Close(); });
+    if (developerUnlockBtn)
+        developerUnlockBtn->onClick.AddListener([] {
+            if (developerUnlock) developerUnlock();
+        });
     EventCenter::AddListener<>(EventType::ChangeToSC, this, &SettingWindow::ChangeAndSaveLanguage_Chinese);
     if (volumeSlider) {
         volumeSlider->SetValueWithoutNotify(AudioManager::instance ? AudioManager::instance->volume : 0.5f);

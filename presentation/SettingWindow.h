@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The settings panel: difficulty (saved in the profile at once), music volume (for
 // this run of the application only) and language (saved in the profile).
 #include <map>
@@ -28,7 +29,11 @@ public:
     engine::Ref<engine::GameObject> englishMark;
     engine::Ref<engine::Button> setChineseLanguageBtn;
     engine::Ref<engine::GameObject> chineseMark;
-    engine::Ref<engine::Button> closeBtn;  // hides the panel; SetActive(true) shows it again
+    engine::Ref<engine::Button> closeBtn;
+    // A developer button: every level and troop opened (the run mode with them). The menu
+    // fills the door in; without it the button does nothing.
+    engine::Ref<engine::Button> developerUnlockBtn;
+    static inline std::function<void()> developerUnlock;  // hides the panel; SetActive(true) shows it again
 
     void ShowDifficulty();
     void ResetVolume(float value);

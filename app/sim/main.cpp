@@ -14,6 +14,7 @@
 #include "battle/Replay.h"
 #include "battle/SimReport.h"
 #include "campaign/CampaignSim.h"
+#include "campaign/RunSim.h"
 #include "cards/CardBattleBot.h"
 #include "data/GameData.h"
 #include "data/Log.h"
@@ -77,6 +78,7 @@ int Run(const battle::SimOptions& options) {
     // The loaders name every file they read; one line per battle is all we print.
     data::SetLogSink([](const std::string&) {});
     if (options.campaign) return campaign::RunCampaignSim(options);
+    if (options.run) return campaign::RunRunSim(options);
     // These battles never loaded the saved run, so they leave it as it is.
     data::GameData::savesRun = false;
     battle::EnsureRegistryLoaded();
