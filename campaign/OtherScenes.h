@@ -1,6 +1,5 @@
 #pragma once
-// The card battle "H-CardBattleScence" (what it plays is added by the card work), and the
-// frame the game's secondary scenes share.
+// The frame the game's secondary scenes share.
 #include "campaign/CampaignUi.h"
 
 namespace engine {
@@ -20,7 +19,5 @@ struct SceneFrame {
 SceneFrame Frame(engine::World& world, const Caption& title, engine::Color background);
 // The button back to the menu at the foot of the scene.
 void MenuButton(engine::World& world, engine::GameObject& canvas, const Caption& caption);
-
-void BuildCardBattleScene(engine::World& world);
 
 }  // namespace campaign
