@@ -6,15 +6,16 @@
 #include <string>
 
 #include "data/Dictionary.h"
+#include "effects/HelperTally.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace effects {
 
-class JudgeIfEffectAble : public engine::Component {
+class JudgeIfEffectAble : public engine::Component, public HelperTally {
 public:
     // ---- fields, in the game's order ----
-    int redHelperNum = 0, redNum = 0, blackHelperNum = 0, blackNum = 0, blueHelperNum = 0, blueNum = 0;
+    // (the helper tallies come from HelperTally)
     // The scene's judge; before any scene set one, Current() is a judge without rules.
     static inline engine::Ref<JudgeIfEffectAble> instance;
     data::Dictionary<std::string, std::function<bool()>> effectIDToJudge;

@@ -52,24 +52,7 @@ bool RogueEffectManager::Owns(const std::string& id) const {
     return std::find(run->effectIDs->begin(), run->effectIDs->end(), id) != run->effectIDs->end();
 }
 
-void RogueEffectManager::CountHelpers() {
-    redHelperNum = redNum = blackHelperNum = blackNum = blueHelperNum = blueNum = 0;
-    const run::PlayerData* run = run::PlayerData::instance.get();
-    if (!run || !run->helperTroopInfoArray) return;
-    for (const auto& slot : *run->helperTroopInfoArray) {
-        if (!slot) continue;
-        if (slot->color == "red") {
-            redHelperNum += slot->helperNum;
-            redNum += 1;
-        } else if (slot->color == "black") {
-            blackHelperNum += slot->helperNum;
-            blackNum += 1;
-        } else if (slot->color == "blue") {
-            blueHelperNum += slot->helperNum;
-            blueNum += 1;
-        }
-    }
-}
+void RogueEffectManager::CountHelpers() { CountRunHelpers(); }
 
 void RogueEffectManager::Start() {
     if (Instance.get() != this) return;  // a second engine in one scene stays silent

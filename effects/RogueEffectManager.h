@@ -11,6 +11,7 @@
 
 #include "data/Records.h"
 #include "effects/GroundEffectRoutines.h"
+#include "effects/HelperTally.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -31,7 +32,7 @@ namespace effects {
 class Buff005001002;
 class Buff005100004;
 
-class RogueEffectManager : public engine::Component {
+class RogueEffectManager : public engine::Component, public HelperTally {
 public:
     RogueEffectManager();
     ~RogueEffectManager() override;
@@ -40,7 +41,7 @@ public:
     static inline engine::Ref<RogueEffectManager> Instance;
 
     // ---- fields, in the game's order (scene settings where a template path) ----
-    int redHelperNum = 0, redNum = 0, blackHelperNum = 0, blackNum = 0, blueHelperNum = 0, blueNum = 0;
+    // (the helper tallies come from HelperTally)
     float Effect005104003CD = 0;
     std::string Effect005104003FX = "Prefab/Effect/ClearEnemyFX";    // an AtkFX
     std::string Effect005104004FX = "Prefab/Effect/LightningAtkFX";  // an AtkFX
