@@ -79,7 +79,7 @@ using events::EventCenter;
 using events::EventType;
 using units::CharacterStateManager;
 
-// Summoned believers and UAVs come and go without counting.
+// Summoned believers and the ChargeTower (never counted in) come and go without counting.
 bool Uncounted(const CharacterStateManager& unit) {
     const std::string id = unit.GetID();
     return id == "001002010" || id == "001001003";
