@@ -7,6 +7,7 @@
 #include "battle/BattleAccess.h"
 #include "battle/BattleComponents.h"
 #include "battle/BattleRules.h"
+#include "battle/FieldBackdrop.h"
 #include "campaign/CampaignUi.h"
 #include "campaign/LevelPrepareWindow.h"
 #include "campaign/ScenceLoadManager.h"
@@ -45,24 +46,6 @@ constexpr float kUnitScale = 1.0f / 108.0f;
 constexpr float kFade = 0.3f;
 constexpr Color kOrange{0.9568628f, 0.6509804f, 0.1372549f, 1};
 const char* const kTable = "BeginScenceTable";
-
-// The menu's sky and ground behind the showcase.
-class MenuBackdrop : public engine::Renderer {
-public:
-    MenuBackdrop() { sortingOrder = -100; }
-    void Draw(const engine::CameraView& camera, engine::DrawList& out) const override {
-        const float groundY = camera.WorldToScreen({0, -1.2f - 0.55f}).y;
-        engine::DrawCommand sky;
-        sky.kind = engine::DrawCommand::Kind::Rect;
-        sky.rect = {0, 0, engine::kReferenceWidth, groundY};
-        sky.color = {0.1f, 0.11f, 0.19f, 1};
-        out.commands.push_back(sky);
-        engine::DrawCommand ground = sky;
-        ground.rect = {0, groundY, engine::kReferenceWidth, engine::kReferenceHeight - groundY};
-        ground.color = {0.2f, 0.17f, 0.13f, 1};
-        out.commands.push_back(ground);
-    }
-};
 
 float AlphaOf(GameObject& g) {
     if (auto* image = g.GetComponent<engine::UIImage>()) return image->color.a;
@@ -475,7 +458,9 @@ void BuildBeginScene(World& world) {
     presentation::AudioManager::Ensure(world);
 
     world.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    world.CreateObject("Backdrop").AddComponent<MenuBackdrop>();
+    auto& backdrop = world.CreateObject("Backdrop").AddComponent<battle::FieldBackdrop>();
+    backdrop.sky = {0.1f, 0.11f, 0.19f, 1};
+    backdrop.ground = {0.2f, 0.17f, 0.13f, 1};
     world.Instantiate(roster::kActionAPIsTemplate);
     GameObject& left = world.CreateObject("LeftTroops");
     left.transform().SetLocalScale({kUnitScale, kUnitScale});

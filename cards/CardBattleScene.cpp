@@ -5,6 +5,7 @@
 #include "battle/BattleAccess.h"
 #include "battle/BattleRules.h"
 #include "battle/CharacterPos.h"
+#include "battle/FieldBackdrop.h"
 #include "cards/CardBattleManager.h"
 #include "cards/CardManager.h"
 #include "data/DataError.h"
@@ -83,24 +84,6 @@ GameObject& Container(World& world, const std::string& name) {
     c.transform().SetLocalScale({kUnitScale, kUnitScale});
     return c;
 }
-
-// The field behind everything: a dusk sky and the ground under the lane.
-class CardFieldBackdrop : public engine::Renderer {
-public:
-    CardFieldBackdrop() { sortingOrder = -100; }
-    void Draw(const engine::CameraView& camera, engine::DrawList& out) const override {
-        const float groundY = camera.WorldToScreen({0, -1.2f - 0.55f}).y;
-        engine::DrawCommand sky;
-        sky.kind = engine::DrawCommand::Kind::Rect;
-        sky.rect = {0, 0, engine::kReferenceWidth, groundY};
-        sky.color = {0.12f, 0.11f, 0.2f, 1};
-        out.commands.push_back(sky);
-        engine::DrawCommand ground = sky;
-        ground.rect = {0, groundY, engine::kReferenceWidth, engine::kReferenceHeight - groundY};
-        ground.color = {0.19f, 0.16f, 0.14f, 1};
-        out.commands.push_back(ground);
-    }
-};
 
 bool Living(const GameObject& root) {
     if (!root.activeInHierarchy() || root.childCount() == 0) return false;
@@ -272,7 +255,9 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
     roster::RegisterRosterComponents();
     CardBattleSceneParts parts;
     world.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    world.CreateObject("Backdrop").AddComponent<CardFieldBackdrop>();
+    auto& backdrop = world.CreateObject("Backdrop").AddComponent<battle::FieldBackdrop>();
+    backdrop.sky = {0.12f, 0.11f, 0.2f, 1};
+    backdrop.ground = {0.19f, 0.16f, 0.14f, 1};
     GameObject& playerTroops = Container(world, "PlayerTroops");
     GameObject& enemyTroops = Container(world, "EnemyTroops");
     GameObject& readyTroops = Container(world, "PlayerReadyTroops");
