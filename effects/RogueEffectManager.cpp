@@ -46,10 +46,20 @@ int RogueEffectManager::ActedCount(const std::string& id) const {
     return it == acted_.end() ? 0 : it->second;
 }
 
-bool RogueEffectManager::Owns(const std::string& id) const {
+void RogueEffectManager::RefreshOwned() {
     const run::PlayerData* run = run::PlayerData::instance.get();
-    if (!run || !run->effectIDs) return false;
-    return std::find(run->effectIDs->begin(), run->effectIDs->end(), id) != run->effectIDs->end();
+    if (!run || !run->effectIDs) {
+        ownedSeen_.clear();
+        ownedSorted_.clear();
+    } else if (*run->effectIDs != ownedSeen_) {
+        ownedSeen_ = *run->effectIDs;
+        ownedSorted_ = ownedSeen_;
+        std::sort(ownedSorted_.begin(), ownedSorted_.end());
+    }
+}
+
+bool RogueEffectManager::Owns(std::string_view id) const {
+    return std::binary_search(ownedSorted_.begin(), ownedSorted_.end(), id, std::less<>{});
 }
 
 void RogueEffectManager::CountHelpers() { CountRunHelpers(); }
@@ -81,6 +91,7 @@ void RogueEffectManager::Register() {
         EventCenter::AddListener<Unit, Unit>(type, this, id + "@" + std::to_string(static_cast<int>(type)),
                                              [this, h](Unit a, Unit b) { (this->*h)(a, b); });
     };
+    RefreshOwned();
     const auto owns = [this](const char* id) { return Owns(id); };
     using E = EventType;
     using M = RogueEffectManager;
@@ -190,6 +201,7 @@ void RogueEffectManager::Update() {
     battle::BattleManager* bm = battle::BattleManager::instance.get();
     if (!bm) return;
     const float dt = engine::DeltaTime();
+    RefreshOwned();
     if (Owns("005104003")) {
         Effect005104003CD += dt;
         Effect005104003();

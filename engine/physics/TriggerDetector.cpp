@@ -155,11 +155,16 @@ uint64_t TriggerDetector::Key(const PairSlot& pair) const {
 
 std::vector<TriggerDetector::PairOf> TriggerDetector::PairsOf(Handle handle) const {
     std::vector<PairOf> out;
+    PairsOf(handle, out);
+    return out;
+}
+
+void TriggerDetector::PairsOf(Handle handle, std::vector<PairOf>& out) const {
+    out.clear();
     for (const Link& link : slots_[handle].links) {
         const PairSlot& pair = pairs_[link.pair];
         if (pair.overlapping) out.push_back({link.pair, pair.a, pair.b, pair.tag});
     }
-    return out;
 }
 
 // ---- the candidate pairs ----
