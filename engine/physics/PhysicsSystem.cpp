@@ -196,15 +196,17 @@ void PhysicsSystem::Integrate(float dt) {
     }
 }
 
-// The parent of the areas being placed: its ancestors and whether they are all active
-// and not being destroyed. The areas of one object come one after another, so they
-// share one walk up the tree.
+// The parent of the areas being placed: its ancestors, whether they are all active
+// and not being destroyed, and its world pose. The areas of one object come one
+// after another, so they share one walk up the tree.
 struct PhysicsSystem::ParentView {
     bool valid = false;
     const GameObject* parent = nullptr;
     const GameObject* chain[kMaxDepth - 1] = {};  // parent, grandparent, ... root
     int depth = 0;
     bool live = true, deep = false;
+    bool posed = false;  // pose worked out (only when an area needs it)
+    WorldPose pose;
 };
 
 bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
@@ -228,6 +230,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
             else
                 view.deep = true;
         }
+        view.posed = false;
     }
     if (!view.live) return false;
     const int depth = view.depth + 1;
@@ -257,9 +260,20 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     Rigidbody2D* body = link.body;
     if (body && !body->enabled()) return false;
 
-    // The object's world frame as Transform keeps it: worked out again only after it
-    // or a parent moved, and most areas stand still or share their unit's walk.
-    const WorldPose f = object.transform().worldPose();
+    // The object's world frame: the one its transform keeps (the game asks for most
+    // units' positions each frame anyway), else its parent's with its own on top, the
+    // products Transform takes, not kept (the next move would only forget it again).
+    const Transform& t = object.transform();
+    WorldPose f;
+    if (!parent || t.poseKept()) {
+        f = t.worldPose();
+    } else {
+        if (!view.posed) {
+            view.pose = parent->transform().worldPose();
+            view.posed = true;
+        }
+        f = t.PoseUnder(view.pose);
+    }
     proxy.shape = area.Place(f.ToWorld(area.offset_), f.xFactor, f.yFactor);
     proxy.body = body ? OrderKey(*body) : 0;
     proxy.dynamic = body && body->isDynamic();
