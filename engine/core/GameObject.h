@@ -85,8 +85,6 @@ public:
     // pose, for a walk down the tree that works each parent out only once.
     WorldPose worldPose() const;
     WorldPose PoseUnder(const WorldPose& parent) const;
-    // Whether worldPose() has the answer kept (nothing moved since it was asked).
-    bool poseKept() const { return poseKnown_; }
 
 private:
     friend class GameObject;

@@ -22,6 +22,47 @@ bool Live(const GameObject& object) {
     return true;
 }
 
+// As Transform: a rotation near 180 degrees about y mirrors x.
+float MirrorSign(float rotationY) {
+    if (rotationY == 0) return 1;
+    if (rotationY == 180 || rotationY == -180) return -1;
+    const float r = std::fmod(std::fabs(rotationY), 360.0f);
+    return std::fabs(r - 180.0f) < 90.0f ? -1.0f : 1.0f;
+}
+
+// An object's world frame: world = origin + (x * fx, y * fy).
+struct Frame {
+    Vec2 origin;
+    float fx = 1, fy = 1;
+};
+
+// Folds the chain objects[0] (the object) .. objects[depth - 1] (its root) from the
+// root down, the same products Transform::TransformPoint takes, in one walk.
+Frame Fold(const GameObject* const* objects, int depth) {
+    Frame f;
+    for (int k = depth - 1; k >= 0; --k) {
+        const Transform& t = objects[k]->transform();
+        const Vec2 local = t.localPosition();
+        f.origin = k == depth - 1 ? local : f.origin + Vec2{local.x * f.fx, local.y * f.fy};
+        f.fx *= t.localScale().x * MirrorSign(t.localRotationY());
+        f.fy *= t.localScale().y;
+    }
+    return f;
+}
+
+Frame FrameOf(const GameObject& object) {
+    const GameObject* chain[kMaxDepth];
+    int depth = 0;
+    for (const GameObject* g = &object; g; g = g->parent()) {
+        if (depth == kMaxDepth) {
+            const Transform& t = object.transform();
+            return {t.position(), t.WorldXFactor(), t.WorldYFactor()};
+        }
+        chain[depth++] = g;
+    }
+    return Fold(chain, depth);
+}
+
 uint32_t OrderKey(const Component& c) {
     if (c.creationIndex() > std::numeric_limits<uint32_t>::max())
         throw EngineError("physics: more than 2^32 components were created; the report order key overflows");
@@ -58,8 +99,8 @@ bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
 }  // namespace
 
 WorldShape TriggerArea::worldShape() const {
-    const WorldPose f = transform().worldPose();
-    return Place(f.ToWorld(offset_), f.xFactor, f.yFactor);
+    const Frame f = FrameOf(gameObject());
+    return Place(f.origin + Vec2{offset_.x * f.fx, offset_.y * f.fy}, f.fx, f.fy);
 }
 
 PhysicsSystem::PhysicsSystem(World&) {
@@ -197,7 +238,7 @@ void PhysicsSystem::Integrate(float dt) {
 }
 
 // The parent of the areas being placed: its ancestors, whether they are all active
-// and not being destroyed, and its world pose. The areas of one object come one
+// and not being destroyed, and its world frame. The areas of one object come one
 // after another, so they share one walk up the tree.
 struct PhysicsSystem::ParentView {
     bool valid = false;
@@ -205,8 +246,7 @@ struct PhysicsSystem::ParentView {
     const GameObject* chain[kMaxDepth - 1] = {};  // parent, grandparent, ... root
     int depth = 0;
     bool live = true, deep = false;
-    bool posed = false;  // pose worked out (only when an area needs it)
-    WorldPose pose;
+    Frame frame;
 };
 
 bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
@@ -230,7 +270,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
             else
                 view.deep = true;
         }
-        view.posed = false;
+        if (view.live && parent) view.frame = view.deep ? FrameOf(*parent) : Fold(view.chain, view.depth);
     }
     if (!view.live) return false;
     const int depth = view.depth + 1;
@@ -260,21 +300,17 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     Rigidbody2D* body = link.body;
     if (body && !body->enabled()) return false;
 
-    // The object's world frame: the one its transform keeps (the game asks for most
-    // units' positions each frame anyway), else its parent's with its own on top, the
-    // products Transform takes, not kept (the next move would only forget it again).
+    // The object's frame on top of its parent's, the products Transform takes.
     const Transform& t = object.transform();
-    WorldPose f;
-    if (!parent || t.poseKept()) {
-        f = t.worldPose();
-    } else {
-        if (!view.posed) {
-            view.pose = parent->transform().worldPose();
-            view.posed = true;
-        }
-        f = t.PoseUnder(view.pose);
+    const Vec2 local = t.localPosition();
+    const float ownX = t.localScale().x * MirrorSign(t.localRotationY()), ownY = t.localScale().y;
+    Frame f{local, ownX, ownY};
+    if (parent) {
+        f.origin = view.frame.origin + Vec2{local.x * view.frame.fx, local.y * view.frame.fy};
+        f.fx = view.frame.fx * ownX;
+        f.fy = view.frame.fy * ownY;
     }
-    proxy.shape = area.Place(f.ToWorld(area.offset_), f.xFactor, f.yFactor);
+    proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
     proxy.body = body ? OrderKey(*body) : 0;
     proxy.dynamic = body && body->isDynamic();
     proxy.layer = object.layer;
