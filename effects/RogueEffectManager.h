@@ -4,6 +4,7 @@
 // handler to one event of the bus, in a fixed order (handlers of one event run in the
 // order they were added, and several perks rely on it). Every frame it ticks the perks
 // that work on a clock. What each perk does is written in effects/perks/.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -183,9 +184,10 @@ private:
 
     std::shared_ptr<units::BlueEffectBuff> blueShield_;  // the prototype of "005201002"'s shields
     std::map<std::string, int> acted_;
-    // The run's perk list as last seen, and the same sorted for Owns: the per-frame
-    // steps ask about a dozen perks every frame.
-    std::vector<std::string> ownedSeen_, ownedSorted_;
+    // The run's perk list as last seen, and its identifiers as sorted numbers for Owns:
+    // the per-frame steps ask about a dozen perks every frame.
+    std::vector<std::string> ownedSeen_;
+    std::vector<uint32_t> ownedNumbers_;
 };
 
 // The perk engine in every battle scene built from now on (adds its scene hook once).
