@@ -1,6 +1,7 @@
 #include "campaign/Codex.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "battle/BattleRules.h"
 #include "campaign/CampaignUi.h"
@@ -68,8 +69,12 @@ void ShowType(engine::UIImage& badge, engine::UIText& text, const std::string& t
     badge.color = TypeColour(type, kChipColour);
     text.color = type == "轻型" ? Color{0, 0, 0, 1} : Color::White();
 }
-// The troop's number in its faction: 1 to 5, the boss 0.
-int TroopNumber(const std::string& id) { return id.size() == 9 ? std::stoi(id.substr(6)) : -1; }
+// The troop's number in its faction: 1 to 5, the boss 0; -1 for no number.
+int TroopNumber(const std::string& id) {
+    int n = -1;
+    if (id.size() != 9 || std::from_chars(id.data() + 6, id.data() + 9, n).ptr != id.data() + 9) return -1;
+    return n;
+}
 
 const data::TroopInfo* Troop(const std::string& id) {
     const auto* found = data::GameData::troopIDToInfo.find(id);
@@ -103,8 +108,9 @@ CodexMet MetState(const std::string& troopID) {
     if (troop && troop->locked == 0) return CodexMet::Unlocked;
     for (const auto& level : data::GameData::AllLevelInfoList) {
         if (!level || !level->ifUnlocked) continue;
-        const auto& shown = *level->EnemyTroopIDList;
-        if (std::find(shown.begin(), shown.end(), troopID) != shown.end()) return CodexMet::Enemy;
+        if (const auto& shown = level->EnemyTroopIDList;
+            shown && std::find(shown->begin(), shown->end(), troopID) != shown->end())
+            return CodexMet::Enemy;
         if (level->LevelEnemys)
             for (const auto& group : level->LevelEnemys->levelEnemys)
                 if (group &&

@@ -27,6 +27,7 @@ using events::EventCenter;
 using events::EventType;
 
 constexpr float kIconStep = 150;
+constexpr float kIconRowWidth = 1620;  // right of the row's label, to the screen's edge
 constexpr float kPanelStep = 650;
 constexpr float kDesScale = 0.78f;
 
@@ -185,6 +186,10 @@ void LevelPrepareWindow::FillIcons(GameObject& holder, const std::vector<std::st
     size = {width, 150};
     for (size_t i = 0; i < ids.size(); ++i)
         MakeTroopButton(world(), holder, ids[i], flag, {75 + kIconStep * static_cast<float>(i) - width / 2, 0});
+    // A long row (every troop unlocked) shrinks to stay on the screen, where each icon
+    // can still be pressed.
+    const float scale = width > kIconRowWidth ? kIconRowWidth / width : 1.0f;
+    holder.transform().SetLocalScale({scale, scale});
 }
 
 void LevelPrepareWindow::UpdateEnemyCharacterWindow() {

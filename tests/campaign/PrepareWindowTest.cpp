@@ -1,5 +1,5 @@
-// The skill details of the preparation window's roster slots, opened and closed by
-// pointer presses on the slots' buttons.
+// The preparation window: its troop rows on screen, and the skill details of its roster
+// slots, opened and closed by pointer presses on the slots' buttons.
 #include "campaign/LevelPrepareWindow.h"
 #include "campaign/SkillDetailWindow.h"
 #include "engine/ui/Widgets.h"
@@ -20,7 +20,7 @@ void OpenSkills(const std::string& troop, size_t open) {
 
 }  // namespace
 
-class SkillDetailWindowTest : public CampaignTest {
+class PrepareWindowTest : public CampaignTest {
 protected:
     // Menu -> story levels -> black -> level 1 -> these troops into the roster.
     void Prepare(std::initializer_list<const char*> troops) {
@@ -40,7 +40,7 @@ protected:
     std::string PanelText(int k, int child) { return Panel(k).GetChild(child)->GetComponent<engine::UIText>()->text; }
 };
 
-TEST_F(SkillDetailWindowTest, ASlotsSkillButtonLaysOutOnePanelPerOpenSkill) {
+TEST_F(PrepareWindowTest, ASlotsSkillButtonLaysOutOnePanelPerOpenSkill) {
     struct Case {
         size_t open;
         std::vector<float> at;  // x of each shown panel
@@ -69,7 +69,7 @@ TEST_F(SkillDetailWindowTest, ASlotsSkillButtonLaysOutOnePanelPerOpenSkill) {
     }
 }
 
-TEST_F(SkillDetailWindowTest, TheHideButtonFollowsTheSlotShownAndClosesTheWindow) {
+TEST_F(PrepareWindowTest, TheHideButtonFollowsTheSlotShownAndClosesTheWindow) {
     OpenGame();
     OpenSkills("001000001", 1);
     OpenSkills("001000002", 3);
@@ -106,7 +106,28 @@ TEST_F(SkillDetailWindowTest, TheHideButtonFollowsTheSlotShownAndClosesTheWindow
     EXPECT_FALSE(player->Find("LevelPrepareWindow", "PlayerTroopIcon1/ShowBtn").activeSelf());
 }
 
-TEST_F(SkillDetailWindowTest, MoreThanThreeSkillsChangeNothing) {
+TEST_F(PrepareWindowTest, EveryUnlockedTroopCanBePressedOnScreen) {
+    OpenGame();
+    for (size_t i = 0; i < 15; ++i) data::GameData::troopInfoList[i]->locked = 0;
+    Prepare({});
+    engine::GameObject& row = player->Find("LevelPrepareWindow", "SelectableIconContent");
+    ASSERT_EQ(row.childCount(), 15);
+    const auto* label = player->Find("LevelPrepareWindow", "SelectableLabel").GetComponent<engine::UIText>();
+    const float labelRight = label->Placement()->rect.x + label->Placement()->rect.w;
+    for (int k = 0; k < row.childCount(); ++k) {
+        const auto where = row.GetChild(k)->GetComponent<engine::UIImage>()->Placement();
+        ASSERT_TRUE(where);
+        EXPECT_GE(where->rect.x, labelRight) << "icon " << k << " clear of the label";
+        EXPECT_LE(where->rect.x + where->rect.w, engine::kReferenceWidth) << "icon " << k << " on the screen";
+    }
+    // The first and the last are pressed as a finger would: both join the roster.
+    player->Click(*row.GetChild(0));
+    player->Click(*row.GetChild(14));
+    ASSERT_EQ(run().playerTroops.size(), 2u);
+    EXPECT_EQ(run().playerTroops[1]->ID, row.GetChild(14)->name);
+}
+
+TEST_F(PrepareWindowTest, MoreThanThreeSkillsChangeNothing) {
     OpenGame();
     OpenSkills("001000001", 2);
     Prepare({"001000001"});
