@@ -6,7 +6,7 @@
 //   CrowdedPerkFrame/whole   both, the whole picture of one frame
 //   CrowdedPerkFrame/window  that list drawn letterboxed at 1280x720, the window's first size, where every
 //                            picture is scaled to the window as the game's window draws it (software renderer)
-//   CrowdedPerkFrame/moving  the same, the battle going on meanwhile (4 steps between two pictures, not timed)
+//   CrowdedPerkFrame/moving  the same, the battle going on meanwhile: 120 pictures, 4 steps (not timed) before each
 // Counters: "units" on the lane, "commands" in the list.
 #include <benchmark/benchmark.h>
 
@@ -161,6 +161,6 @@ BENCHMARK(CrowdedFrameBuild)->Name("CrowdedPerkFrame/build")->Unit(benchmark::kM
 BENCHMARK(CrowdedFrameRender)->Name("CrowdedPerkFrame/render")->Unit(benchmark::kMillisecond);
 BENCHMARK(CrowdedFrameWhole)->Name("CrowdedPerkFrame/whole")->Unit(benchmark::kMillisecond);
 BENCHMARK(CrowdedFrameWindow)->Name("CrowdedPerkFrame/window")->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdedFrameMoving)->Name("CrowdedPerkFrame/moving")->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedFrameMoving)->Name("CrowdedPerkFrame/moving")->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

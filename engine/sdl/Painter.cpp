@@ -126,7 +126,8 @@ void Painter::Draw(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     sized_.EndFrame();
-    std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
+    if (frame_ % 30 == 0)
+        std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
 }
 
 // ---- images ----

@@ -14,7 +14,9 @@ const SizedImages::Copy* SizedImages::Find(SDL_Surface* source, const Look& look
     Entry& entry = it->second;
     if (met) entry.firstSeen = frame_;
     entry.lastUsed = frame_;
-    if (!entry.copy.texture && entry.firstSeen != frame_) {
+    // A plain look costs no more to copy than SDL's drawing it once; a tint may be a fade,
+    // new on every frame, and waits until it is met again.
+    if (!entry.copy.texture && (look.tint == kNoTint || entry.firstSeen != frame_)) {
         entry.copy = Make(source, look);
         pixels_ += int64_t{entry.copy.w} * entry.copy.h;
     }
@@ -110,11 +112,12 @@ void SizedImages::Drop(std::map<Key, Entry>::iterator it) {
 }
 
 void SizedImages::EndFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        const auto next = std::next(it);
-        if (it->second.lastUsed + kKeepFrames < frame_) Drop(it);
-        it = next;
-    }
+    if (frame_ % kSweepFrames == 0)
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const auto next = std::next(it);
+            if (it->second.lastUsed + kKeepFrames < frame_) Drop(it);
+            it = next;
+        }
     // Over the budget (sizes changing all the time): the copies drawn longest ago go first.
     while (pixels_ > kBudgetPixels) {
         auto oldest = entries_.end();

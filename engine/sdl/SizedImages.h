@@ -11,9 +11,10 @@ namespace engine::sdl {
 // mirrored, tinted and turned. SDL's software renderer scales, tints and turns a picture
 // again on every draw, pixel by pixel, which is most of what a crowded battle costs in a
 // window; a copy that already looks right is drawn as a plain one-to-one blend instead.
-// A copy is made when a look is met on a second frame (a sprite growing in or fading out
-// over a few frames is not copied at each step it passes) and is given back when it has
-// not been drawn for a while.
+// A copy is made when a look is first met (making it costs about what SDL's drawing it
+// once does), a tinted one when it is met on a second frame (a fading picture is drawn
+// from its untinted copy meanwhile), and it is given back when it has not been drawn for
+// a while.
 class SizedImages {
 public:
     static constexpr Uint32 kNoTint = 0xFFFFFFFFu;
@@ -36,15 +37,15 @@ public:
     static constexpr int64_t kMaxPixels = 1920 * 1080;
     // All copies together, in pixels, before the least recently drawn ones go.
     static constexpr int64_t kBudgetPixels = 8 * 1920 * 1080;
-    // Copies not drawn for this many frames go.
-    static constexpr uint64_t kKeepFrames = 300;
+    // Copies not drawn for this many frames go, looked for every kSweepFrames frames.
+    static constexpr uint64_t kKeepFrames = 300, kSweepFrames = 30;
 
     explicit SizedImages(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // The copy of source (ARGB8888) as it looks. It is scaled smoothly, as SDL scales our
     // textures (linear scale mode), and turned smoothly about its centre. Null when SDL
-    // should draw the source itself: the look is the source as it is, too large, or met on
-    // this frame for the first time.
+    // should draw the source itself: the look is the source as it is, or too large; or,
+    // tinted, met on this frame for the first time.
     const Copy* Find(SDL_Surface* source, const Look& look);
     // After a frame is drawn: forgets copies not used for a while, keeps within the budget.
     void EndFrame();
@@ -55,7 +56,7 @@ public:
 private:
     using Key = std::tuple<const SDL_Surface*, Look>;
     struct Entry {
-        Copy copy;  // empty until the look is met on a second frame
+        Copy copy;  // empty while a tinted look waits for its second frame
         uint64_t firstSeen = 0, lastUsed = 0;
     };
     Copy Make(SDL_Surface* source, const Look& look) const;

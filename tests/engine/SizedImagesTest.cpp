@@ -48,24 +48,30 @@ protected:
 
 }  // namespace
 
-TEST_F(SizedCopies, MadeOnASecondFrameAndGivenBackWhenNoLongerDrawn) {
+TEST_F(SizedCopies, MadeWhenMetTintedOnASecondFrameGivenBackWhenNoLongerDrawn) {
     SizedImages sized(renderer_.get());
     const SizedImages::Look half{20, 10};
-    EXPECT_EQ(sized.Find(source_.get(), half), nullptr) << "a look met once is left to SDL";
-    sized.EndFrame();
     const SizedImages::Copy* copy = sized.Find(source_.get(), half);
-    ASSERT_NE(copy, nullptr) << "met again on the next frame: copied";
+    ASSERT_NE(copy, nullptr) << "a plain look is copied when first met";
     EXPECT_EQ(copy->w, 20);
     EXPECT_EQ(copy->h, 10);
     EXPECT_TRUE(copy->opaque);
     EXPECT_EQ(sized.Find(source_.get(), half), copy) << "the same copy on the same look";
     EXPECT_EQ(sized.pixels(), 20 * 10);
 
+    // A tint may be a fade, new on each frame: copied only when met on a later frame.
+    SizedImages::Look faded = half;
+    faded.tint = 0x80FFFFFFu;
+    EXPECT_EQ(sized.Find(source_.get(), faded), nullptr);
+    EXPECT_EQ(sized.Find(source_.get(), faded), nullptr) << "the same frame";
+    sized.EndFrame();
+    const SizedImages::Copy* tinted = sized.Find(source_.get(), faded);
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_FALSE(tinted->opaque) << "half transparent";
+
     // A turned look fills the box of the turned picture: a quarter turn stands it upright.
     SizedImages::Look upright = half;
     upright.turn = static_cast<int>(90 / SizedImages::kTurnStep);
-    sized.Find(source_.get(), upright);
-    sized.EndFrame();
     const SizedImages::Copy* turned = sized.Find(source_.get(), upright);
     ASSERT_NE(turned, nullptr);
     EXPECT_EQ(turned->w, 10);
@@ -73,15 +79,12 @@ TEST_F(SizedCopies, MadeOnASecondFrameAndGivenBackWhenNoLongerDrawn) {
 
     // Never copied: the picture as it is, a look larger than the screen, nothing.
     const SizedImages::Look kept[] = {{40, 20}, {1921, 1081}, {0, 10}};
-    for (const SizedImages::Look& look : kept) {
-        sized.Find(source_.get(), look);
-        sized.EndFrame();
+    for (const SizedImages::Look& look : kept)
         EXPECT_EQ(sized.Find(source_.get(), look), nullptr) << look.w << " x " << look.h;
-    }
     EXPECT_EQ(sized.Find(nullptr, half), nullptr);
 
     // Not drawn for a while: given back.
-    for (uint64_t i = 0; i <= SizedImages::kKeepFrames + 1; ++i) sized.EndFrame();
+    for (uint64_t i = 0; i <= SizedImages::kKeepFrames + SizedImages::kSweepFrames; ++i) sized.EndFrame();
     EXPECT_EQ(sized.copies(), 0u);
     EXPECT_EQ(sized.pixels(), 0);
 }
@@ -93,10 +96,7 @@ TEST_F(SizedCopies, StayWithinTheirBudgetWhenSizesKeepChanging) {
     sdl::SurfacePtr big = Halves(1920, 1080);
     const int frames = static_cast<int>(SizedImages::kBudgetPixels / (1900 * 1000)) + 4;
     for (int i = 0; i < frames; ++i) {
-        const SizedImages::Look look{1900 - i, 1000};
-        sized.Find(big.get(), look);
-        sized.EndFrame();
-        sized.Find(big.get(), look);  // its second frame: copied
+        sized.Find(big.get(), {1900 - i, 1000});
         sized.EndFrame();
         ASSERT_LE(sized.pixels(), SizedImages::kBudgetPixels) << "frame " << i;
     }
@@ -128,6 +128,40 @@ protected:
     std::string oldRoot_;
     std::unique_ptr<sdl::Offscreen> target_;
 };
+
+// The colours at points (reference pixels) of the picture as SDL draws the command's
+// image itself on the same target: scaled, mirrored, tinted and turned on each draw.
+std::vector<Color> BySdl(const DrawCommand& d, const std::vector<Vec2>& points) {
+    sdl::SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888));
+    sdl::RendererPtr r(SDL_CreateSoftwareRenderer(target.get()));
+    SDL_RenderSetLogicalSize(r.get(), 1920, 1080);
+    SDL_SetRenderDrawColor(r.get(), 128, 128, 128, 255);
+    SDL_RenderClear(r.get());
+    sdl::SurfacePtr loaded(IMG_Load(Files::FindAsset(d.image).c_str()));
+    sdl::SurfacePtr image(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (d.flash)
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x)
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch)[x] |= 0x00FFFFFFu;
+    sdl::TexturePtr texture(SDL_CreateTextureFromSurface(r.get(), image.get()));
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+    SDL_SetTextureColorMod(texture.get(), byte(d.color.r), byte(d.color.g), byte(d.color.b));
+    SDL_SetTextureAlphaMod(texture.get(), byte(d.color.a));
+    const SDL_FRect dst{d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+    SDL_RenderCopyExF(r.get(), texture.get(), nullptr, &dst, d.rotationDegrees, nullptr,
+                      d.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderPresent(r.get());
+    std::vector<Color> seen;
+    for (const Vec2 p : points) {
+        const Uint32 pixel =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) +
+                                            static_cast<int>(p.y / 3) * target->pitch)[static_cast<int>(p.x / 3)];
+        seen.push_back({(pixel >> 16 & 0xFF) / 255.0f, (pixel >> 8 & 0xFF) / 255.0f, (pixel & 0xFF) / 255.0f, 1});
+    }
+    return seen;
+}
 
 }  // namespace
 
@@ -180,16 +214,19 @@ TEST_F(CopiedPicture, LooksAsSdlDrewItFromTheImage) {
             return seen;
         };
         const size_t before = target_->sizedCopies();
-        target_->Render(list);  // SDL scales, tints and turns the image itself
-        const std::vector<Color> bySdl = look();
-        target_->Render(list);  // the same look on a second frame: drawn from a copy
-        const std::vector<Color> byCopy = look();
-        EXPECT_GT(target_->sizedCopies(), before) << c.name << ": no copy was made";
-        for (size_t i = 0; i < points.size(); ++i) {
-            const Color a = bySdl[i], b = byCopy[i];
-            EXPECT_TRUE(std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f)
-                << c.name << " at (" << points[i].x << ", " << points[i].y << "): SDL " << a.r << " " << a.g << " "
-                << a.b << ", the copy " << b.r << " " << b.g << " " << b.b;
+        const std::vector<Color> bySdl = BySdl(picture, points);
+        // Drawn twice: first from a plain copy, tinted as it is drawn; then, on its second
+        // frame, a tinted look from a copy with the tint in it.
+        for (const char* draw : {"first draw", "second draw"}) {
+            target_->Render(list);
+            const std::vector<Color> byCopy = look();
+            for (size_t i = 0; i < points.size(); ++i) {
+                const Color a = bySdl[i], b = byCopy[i];
+                EXPECT_TRUE(std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f)
+                    << c.name << ", " << draw << ", at (" << points[i].x << ", " << points[i].y << "): SDL " << a.r
+                    << " " << a.g << " " << a.b << ", the copy " << b.r << " " << b.g << " " << b.b;
+            }
         }
+        EXPECT_GT(target_->sizedCopies(), before) << c.name << ": no copy was made";
     }
 }
