@@ -8,9 +8,9 @@
 # Prints one line per case. Fails only on gross regressions (the machine may be slower
 # than the one the figures were taken on): above MENU_LIMIT / BATTLE_LIMIT percent.
 # Uses the display in DISPLAY (scripts/window-test.sh calls it with its own Xvfb); without
-# one, starts an Xvfb of 1920 x 1080 for itself. SDL's software renderer unless
-# SDL_RENDER_DRIVER says otherwise (under Xvfb, OpenGL is a software one as well, on
-# several threads).
+# one, starts an Xvfb of 1920 x 1080 for itself. The renderer is the one the game takes
+# (the software one where OpenGL has no GPU under it, as under Xvfb) unless
+# SDL_RENDER_DRIVER says otherwise; its name is printed.
 #   scripts/window-cpu.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +52,6 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
-export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
 
 state=$work/state.txt
 start() {  # start NAME ARGS...
