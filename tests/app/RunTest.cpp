@@ -5,7 +5,9 @@
 
 #include "app/assembly/Assembly.h"
 
+#include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
+#include "battle/EnemyGenerateManager.h"
 #include "campaign/HelperWindow.h"
 #include "campaign/RunBot.h"
 #include "campaign/RunHub.h"
@@ -103,6 +105,27 @@ TEST_F(RunTest, AWholeRunIsPlayedFromAFreshProfileAndPaysWhatItsWinsPay) {
     const nlohmann::json saved = Saved("ResumePlayerData.json");
     ASSERT_FALSE(saved.is_null());
     EXPECT_FALSE(saved["resumePlayerData"]["ifHaveResumeData"].get<bool>());
+}
+
+// The battle's menu button clears the run's level at once, and the battle still plays
+// the rest of that frame: an enemy generator that reaches for its next group then must
+// not lose the level.
+TEST_F(RunTest, TheMenuButtonOfARunBattleLeavesForTheMenuWhileAGroupIsBeingGathered) {
+    campaign::RunSetup setup;
+    setup.stopAt = [](const std::string& at) { return at == "battle started"; };
+    ASSERT_TRUE(Play(setup).stopped);
+    battle::BattleManager* manager = battle::BattleManager::instance.get();
+    ASSERT_TRUE(manager && manager->enemyGenerateManager);
+    // A group released: the next frame gathers the next one.
+    player->StepUntil(
+        [&] {
+            const auto& generator = *manager->enemyGenerateManager;
+            return generator.enemyi >= 0 && generator.tempEnemyIdGroups.empty();
+        },
+        "the first group released");
+    EXPECT_NO_THROW(player->Click(player->Find("Canvas", "MenuButton")));
+    EXPECT_NO_THROW(player->StepUntil([&] { return world->activeScene() == "H-BeginScence"; }, "the menu"));
+    EXPECT_TRUE(Saved("ResumePlayerData.json")["resumePlayerData"]["ifHaveResumeData"].get<bool>());
 }
 
 // Each save point, the second time it is reached (the first stage behind; the start of the
