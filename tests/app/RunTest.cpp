@@ -148,8 +148,12 @@ TEST_P(RunSavePointTest, TheResumedRunIsTheSavedOneAndPlaysOn) {
     const RunPicture expected = FromSave(saved);
     // The battle is entered with a roster, and a won stage has paid its coins: both are
     // in the save, so the comparison below is about something.
-    if (point == "battle started") EXPECT_FALSE(expected.roster.empty());
-    if (point == "stage won") EXPECT_GT(expected.coins, run().InitCoins());
+    if (point == "battle started") {
+        EXPECT_FALSE(expected.roster.empty());
+    }
+    if (point == "stage won") {
+        EXPECT_GT(expected.coins, run().InitCoins());
+    }
 
     player.reset();
     world.reset();  // the process ends here; only the save folder is left
