@@ -13,6 +13,7 @@
 #include "data/Json.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 #include "events/EventCenter.h"
 #include "run/PlayerData.h"
 
@@ -223,7 +224,8 @@ Json RunJson(const ReplayRun& run) {
             {"effectInfos", Perks(run.effectInfos)}};
 }
 
-ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key) {
+// The run of a battle is at its level: the scene builds and starts from the run's.
+ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key, const std::string& level) {
     ReplayRun out;
     out.playerCoins = in.Get<int>(run, "playerCoins", key);
     out.playerTowerHp = in.Get<float>(run, "playerTowerHp", key);
@@ -233,6 +235,8 @@ ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key) {
     out.seed = in.Get<int>(run, "seed", key);
     out.ifInShopScence = in.Get<bool>(run, "ifInShopScence", key);
     out.curLevelID = in.Get<std::string>(run, "curLevelID", key);
+    if (out.curLevelID != level)
+        in.Fail(key + ".curLevelID", "\"" + out.curLevelID + "\" is not the replay's level \"" + level + "\"");
     out.groundEffectID = in.Get<std::string>(run, "groundEffectID", key);
     const Json& ids = in.Array(run, "effectIDs", key);
     for (size_t k = 0; k < ids.size(); ++k)
@@ -284,6 +288,9 @@ std::string ReplayToJson(const Replay& r) {
 }
 
 Replay ReadReplay(const std::string& text, const std::string& source) {
+    // Copying and writing a parsed value recurse once per level: a deep file is refused first.
+    if (const auto offset = engine::FindTooDeepJson(text))
+        throw data::DataError(engine::TooDeepJsonMessage("replay " + source, *offset));
     Json j;
     try {
         j = Json::parse(text);
@@ -322,9 +329,9 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
     r.pointer.position = in.Vec(in.At(pointer, "position", "pointer"), "pointer.position");
     r.pointer.pressPosition = in.Vec(in.At(pointer, "pressPosition", "pointer"), "pointer.pressPosition");
 
-    r.run = ReadRun(in, in.At(j, "run", ""), "run");
+    r.run = ReadRun(in, in.At(j, "run", ""), "run", r.level);
     if (const Json& later = in.At(j, "runAtFirstFrame", ""); !later.is_null())
-        r.runAtFirstFrame = ReadRun(in, later, "runAtFirstFrame");
+        r.runAtFirstFrame = ReadRun(in, later, "runAtFirstFrame", r.level);
 
     const Json& events = in.Array(j, "events", "");
     uint64_t last = 0;

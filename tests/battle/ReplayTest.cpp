@@ -247,7 +247,14 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
          },
          "comes before the event ahead of it"},
         {"an empty roster", [](auto& j) { j["run"]["playerTroops"] = nlohmann::json::array(); }, "1 to 8 troops"},
-        {"a level that is gone", [](auto& j) { j["level"] = "003009009"; }, "that level no longer exists"},
+        {"a level that is gone",
+         [](auto& j) {
+             j["level"] = "003009009";
+             j["run"]["curLevelID"] = "003009009";
+         },
+         "that level no longer exists"},
+        {"a run at another level", [](auto& j) { j["run"]["curLevelID"] = "003001002"; },
+         "run.curLevelID: \"003001002\" is not the replay's level \"003001001\""},
         {"a troop that is gone", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001009009"; },
          "troop \"001009009\" of its roster no longer exists"},
     };
@@ -265,6 +272,19 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         world.reset();
         EXPECT_NE(message.find(f.message), std::string::npos) << message;
         EXPECT_NE(message.find("old.json"), std::string::npos) << message;
+    }
+    // Lists nested some 50,000 deep under a troop's unknown key: refused before anything
+    // copies or writes them, which recurses once per level.
+    nlohmann::json marked = good;
+    marked["run"]["playerTroops"][0]["deep"] = "DEEP";
+    std::string deep = marked.dump();
+    deep.replace(deep.find("\"DEEP\""), 6, std::string(50000, '[') + std::string(50000, ']'));
+    try {
+        battle::ReadReplay(deep, "deep.json");
+        ADD_FAILURE() << "a replay nested 50,000 deep was read";
+    } catch (const data::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("replay deep.json: nested deeper than 64 levels"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(battle::ReadReplay("{", "cut.json"), data::DataError);
     EXPECT_THROW(battle::LoadReplay("/nonexistent/replay.json"), data::DataError);
