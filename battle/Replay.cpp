@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleManager.h"
@@ -60,6 +61,17 @@ Json Perks(const data::List<data::RogueEffectInfo>& perks) {
 
 // ---- reading: every key named in the message when it is missing or of the wrong kind ----
 
+// A replay's clock runs at 0 (paused) to 1, and a window may have been open for long;
+// far beyond both, the frames would overflow what they count.
+constexpr float kMaxReplayTimeScale = 100;
+constexpr double kMaxReplayClock = 1e9;
+
+std::string Shown(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 class Reader {
 public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
@@ -102,15 +114,25 @@ public:
         }
         return value.get<T>();
     }
+    // A number in the range the game can play, as the simulator's command line takes it.
+    template <class T>
+    T Within(const Json& object, const std::string& key, const std::string& path, T lo, T hi) const {
+        const T value = Get<T>(object, key, path);
+        if (value < lo || value > hi)
+            Fail(path.empty() ? key : path + "." + key,
+                 Shown(value) + " is out of range (" + Shown(lo) + " to " + Shown(hi) + ")");
+        return value;
+    }
     engine::Time Time(const Json& object, const std::string& key) const {
         const Json& t = At(object, key, "");
+        constexpr float kMaxDelta = engine::Time::kFrame * kMaxReplayTimeScale;
         engine::Time out;
-        out.time = Get<double>(t, "time", key);
-        out.unscaledTime = Get<double>(t, "unscaledTime", key);
+        out.time = Within<double>(t, "time", key, 0, kMaxReplayClock);
+        out.unscaledTime = Within<double>(t, "unscaledTime", key, 0, kMaxReplayClock);
         out.frameCount = Get<uint64_t>(t, "frameCount", key);
-        out.timeScale = Get<float>(t, "timeScale", key);
-        out.deltaTime = Get<float>(t, "deltaTime", key);
-        out.unscaledDeltaTime = Get<float>(t, "unscaledDeltaTime", key);
+        out.timeScale = Within<float>(t, "timeScale", key, 0, kMaxReplayTimeScale);
+        out.deltaTime = Within<float>(t, "deltaTime", key, 0, kMaxDelta);
+        out.unscaledDeltaTime = Within<float>(t, "unscaledDeltaTime", key, 0, kMaxDelta);
         return out;
     }
     engine::Vec2 Vec(const Json& value, const std::string& where) const {
@@ -228,9 +250,10 @@ Json RunJson(const ReplayRun& run) {
 ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key, const std::string& level) {
     ReplayRun out;
     out.playerCoins = in.Get<int>(run, "playerCoins", key);
-    out.playerTowerHp = in.Get<float>(run, "playerTowerHp", key);
-    out.credit = in.Get<float>(run, "credit", key);
-    out.gameLevel = in.Get<int>(run, "gameLevel", key);
+    out.playerTowerHp = in.Within<float>(run, "playerTowerHp", key, 0, kMaxRunNumber);
+    if (out.playerTowerHp == 0) in.Fail(key + ".playerTowerHp", "0 is not above 0");
+    out.credit = in.Within<float>(run, "credit", key, 0, kMaxRunNumber);
+    out.gameLevel = in.Within<int>(run, "gameLevel", key, 0, 9);
     out.shopLevel = in.Get<int>(run, "shopLevel", key);
     out.seed = in.Get<int>(run, "seed", key);
     out.ifInShopScence = in.Get<bool>(run, "ifInShopScence", key);
@@ -308,11 +331,13 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
                                std::to_string(kReplayVersion) + " only; record the battle again");
     r.level = in.Get<std::string>(j, "level");
     r.difficulty = in.Get<float>(j, "difficulty");
+    if (r.difficulty != 2.0f && r.difficulty != 2.5f && r.difficulty != 3.0f)
+        in.Fail("difficulty", Shown(r.difficulty) + " is not one of 2, 2.5, 3");
     r.seed = in.Get<uint64_t>(j, "seed");
     r.outcome = in.Get<std::string>(j, "outcome");
     r.frames = in.Get<uint64_t>(j, "frames");
-    r.timeLimit = in.Get<double>(j, "timeLimit");
-    r.sceneCost = in.Get<float>(j, "sceneCost");
+    r.timeLimit = in.Within<double>(j, "timeLimit", "", 0, kMaxSimSeconds);
+    r.sceneCost = in.Within<float>(j, "sceneCost", "", 0, kMaxSceneCost);
     const Json& parts = in.Array(j, "sceneParts", "");
     for (size_t k = 0; k < parts.size(); ++k)
         r.sceneParts.push_back(in.As<std::string>(parts[k], "sceneParts[" + std::to_string(k) + "]"));

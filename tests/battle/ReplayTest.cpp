@@ -253,6 +253,16 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
              j["run"]["curLevelID"] = "003009009";
          },
          "that level no longer exists"},
+        // Numbers the game cannot play (the simulator's command line refuses them too).
+        {"a difficulty the game lacks", [](auto& j) { j["difficulty"] = 7; }, "difficulty: 7 is not one of 2, 2.5, 3"},
+        {"a start cost beyond any perk", [](auto& j) { j["sceneCost"] = 1e30; },
+         "sceneCost: 1e+30 is out of range (0 to 100000)"},
+        {"a clock far too fast", [](auto& j) { j["firstFrame"]["timeScale"] = 3e38; },
+         "firstFrame.timeScale: 3e+38 is out of range (0 to 100)"},
+        {"a clock before the start", [](auto& j) { j["opening"]["time"] = -1; }, "opening.time: -1 is out of range"},
+        {"a credit below 0", [](auto& j) { j["run"]["credit"] = -5; }, "run.credit: -5 is out of range"},
+        {"a fallen tower", [](auto& j) { j["run"]["playerTowerHp"] = 0; }, "run.playerTowerHp: 0 is not above 0"},
+        {"a stage past the last", [](auto& j) { j["run"]["gameLevel"] = 40; }, "run.gameLevel: 40 is out of range"},
         {"a run at another level", [](auto& j) { j["run"]["curLevelID"] = "003001002"; },
          "run.curLevelID: \"003001002\" is not the replay's level \"003001001\""},
         {"a troop that is gone", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001009009"; },
