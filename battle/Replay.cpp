@@ -11,6 +11,7 @@
 #include "battle/HeadlessBattle.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
+#include "data/Identifiers.h"
 #include "data/Json.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
@@ -66,7 +67,9 @@ Json Perks(const data::List<data::RogueEffectInfo>& perks) {
 constexpr float kMaxReplayTimeScale = 100;
 constexpr double kMaxReplayClock = 1e9;
 
-std::string Shown(double value) {
+template <class T>
+std::string Shown(T value) {
+    if constexpr (std::is_integral_v<T>) return std::to_string(value);
     std::ostringstream out;
     out << value;
     return out.str();
@@ -211,23 +214,38 @@ void RestoreRun(const ReplayRun& r, run::PlayerData& run) {
     for (const auto& perk : r.effectInfos) run.effectInfos->push_back(std::make_shared<data::RogueEffectInfo>(*perk));
 }
 
-// A replay names only what this game still has.
+// A replay names only what this game still has: its level, every troop of the run as
+// the scene was built and as its first frame found it (roster and hired helpers), the
+// ground effect and the optional parts of the scene.
 void CheckAgainstData(const Replay& replay) {
     const std::string what = "replay " + (replay.source.empty() ? std::string("of level \"" + replay.level + "\"")
                                                                 : replay.source + " (level \"" + replay.level + "\")");
     if (!data::GameData::LevelIdToInfo.find(replay.level))
         throw data::DataError(what + ": that level no longer exists in the game's data; the replay cannot be played");
-    for (const auto& troop : replay.run.playerTroops)
-        if (!data::GameData::troopIDToInfo.find(troop->ID))
-            throw data::DataError(what + ": troop \"" + troop->ID +
-                                  "\" of its roster no longer exists in the game's data");
+    // A tower or a summon in a roster would show as a troop that can never be deployed.
+    const auto checkTroop = [&](const std::string& id, bool hired) {
+        const std::string troop = hired ? "hired troop \"" + id + "\"" : "troop \"" + id + "\" of its roster";
+        if (!data::GameData::troopIDToInfo.find(id))
+            throw data::DataError(what + ": " + troop + " no longer exists in the game's data");
+        if (data::IsTowerID(id) || data::IsSummonID(id))
+            throw data::DataError(what + ": " + troop + " is " +
+                                  (data::IsTowerID(id) ? "a tower" : "summoned by a skill or a ground effect") +
+                                  ", not a troop that can be deployed");
+    };
+    const auto checkRun = [&](const ReplayRun& run) {
+        for (const auto& troop : run.playerTroops) checkTroop(troop->ID, false);
+        for (const auto& helper : run.helpers)
+            if (!data::IsEmptyID(helper->ID)) checkTroop(helper->ID, true);
+        if (!run.groundEffectID.empty() && !data::GameData::GroundEffectIDToInfo.find(run.groundEffectID))
+            throw data::DataError(what + ": ground effect \"" + run.groundEffectID +
+                                  "\" no longer exists in the game's data");
+    };
+    checkRun(replay.run);
+    if (replay.runAtFirstFrame) checkRun(*replay.runAtFirstFrame);
     for (const std::string& part : replay.sceneParts)
         if (!HasBattleScenePart(part))
             throw data::DataError(what + ": its battle had the \"" + part +
                                   "\", which this program does not build; play it in the window");
-    if (!replay.run.groundEffectID.empty() && !data::GameData::GroundEffectIDToInfo.find(replay.run.groundEffectID))
-        throw data::DataError(what + ": ground effect \"" + replay.run.groundEffectID +
-                              "\" no longer exists in the game's data");
 }
 
 Json RunJson(const ReplayRun& run) {
@@ -335,7 +353,10 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
         in.Fail("difficulty", Shown(r.difficulty) + " is not one of 2, 2.5, 3");
     r.seed = in.Get<uint64_t>(j, "seed");
     r.outcome = in.Get<std::string>(j, "outcome");
-    r.frames = in.Get<uint64_t>(j, "frames");
+    // A day of frames at most: a battle played back without a time limit (the window's)
+    // ends with its frames even when its pointer paused it.
+    r.frames = in.Within<uint64_t>(j, "frames", "", 0,
+                                   static_cast<uint64_t>(std::llround(kMaxSimSeconds / engine::Time::kFrame)));
     r.timeLimit = in.Within<double>(j, "timeLimit", "", 0, kMaxSimSeconds);
     r.sceneCost = in.Within<float>(j, "sceneCost", "", 0, kMaxSceneCost);
     const Json& parts = in.Array(j, "sceneParts", "");

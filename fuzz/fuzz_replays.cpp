@@ -15,13 +15,23 @@
 
 namespace {
 
-// Enough to route the first events and run the first frame of every unit, few enough to
-// keep the inputs coming.
-constexpr uint64_t kFramesPlayed = 4;
+// Enough to route a drag and start what it deploys, few enough to keep the inputs
+// coming: the events are moved up to begin on the battle's second frame (a recorded
+// battle's first drag comes some seconds in).
+constexpr uint64_t kFramesPlayed = 8;
+
+battle::Replay EventsEarly(battle::Replay replay) {
+    if (replay.events.empty()) return replay;
+    const uint64_t first = replay.events.front().frame;
+    for (battle::ReplayEvent& e : replay.events) e.frame = e.frame - first + 1;
+    replay.frames = std::max<uint64_t>(replay.frames - first + 1, replay.events.back().frame + 1);
+    return replay;
+}
 
 std::filesystem::path saves;
 
-void Play(const battle::Replay& replay) {
+void Play(const battle::Replay& recorded) {
+    const battle::Replay replay = EventsEarly(recorded);
     engine::World world(replay.seed);
     try {
         battle::StartReplay(world, replay);

@@ -257,6 +257,8 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         {"a difficulty the game lacks", [](auto& j) { j["difficulty"] = 7; }, "difficulty: 7 is not one of 2, 2.5, 3"},
         {"a start cost beyond any perk", [](auto& j) { j["sceneCost"] = 1e30; },
          "sceneCost: 1e+30 is out of range (0 to 100000)"},
+        {"frames beyond a day", [](auto& j) { j["frames"] = uint64_t{1} << 60; },
+         "frames: 1152921504606846976 is out of range (0 to 5184000)"},
         {"a clock far too fast", [](auto& j) { j["firstFrame"]["timeScale"] = 3e38; },
          "firstFrame.timeScale: 3e+38 is out of range (0 to 100)"},
         {"a clock before the start", [](auto& j) { j["opening"]["time"] = -1; }, "opening.time: -1 is out of range"},
@@ -266,6 +268,20 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         {"a run at another level", [](auto& j) { j["run"]["curLevelID"] = "003001002"; },
          "run.curLevelID: \"003001002\" is not the replay's level \"003001001\""},
         {"a troop that is gone", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001009009"; },
+         "troop \"001009009\" of its roster no longer exists"},
+        {"a summon in the roster", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001002010"; },
+         "troop \"001002010\" of its roster is summoned by a skill or a ground effect, not a troop that can be "
+         "deployed"},
+        {"a tower in the roster", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001000100"; },
+         "troop \"001000100\" of its roster is a tower"},
+        {"a hired troop that is gone", [](auto& j) { j["run"]["helpers"][2]["ID"] = "001009009"; },
+         "hired troop \"001009009\" no longer exists"},
+        // As the first frame found the run: checked the same.
+        {"a troop that is gone by the first frame",
+         [](auto& j) {
+             j["runAtFirstFrame"] = j["run"];
+             j["runAtFirstFrame"]["playerTroops"][1]["ID"] = "001009009";
+         },
          "troop \"001009009\" of its roster no longer exists"},
     };
     for (const Fault& f : faults) {
