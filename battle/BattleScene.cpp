@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Builders.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
 #include "roster/RosterComponents.h"
@@ -83,44 +84,10 @@ SaveReplayHandler& ReplaySaver() {
 
 // ---- small builders of HUD pieces ----
 
-GameObject& Node(World& world, GameObject& parent, const std::string& name, Vec2 at) {
-    GameObject& g = world.CreateObject(name, &parent);
-    g.transform().SetLocalPosition(at);
-    return g;
-}
-
-engine::UIImage& Image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
-                       const std::string& image = "", bool hit = false) {
-    auto& img = Node(world, parent, name, at).AddComponent<engine::UIImage>();
-    img.size = size;
-    img.color = color;
-    img.image = image;
-    img.raycastTarget = hit;
-    return img;
-}
-
-engine::UIText& Text(World& world, GameObject& parent, const std::string& name, Vec2 at, const std::string& text,
-                     int fontSize, Color color = Color::White(), Vec2 size = {0, 0},
-                     engine::TextAlign align = engine::TextAlign::Center) {
-    auto& label = Node(world, parent, name, at).AddComponent<engine::UIText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.align = align;
-    label.size = size.x > 0 ? size : Vec2{fontSize * 12.0f, fontSize * 1.6f};
-    return label;
-}
-
-engine::Button& TextButton(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                           const std::string& caption) {
-    GameObject& g = Node(world, parent, name, at);
-    auto& back = g.AddComponent<engine::UIImage>();
-    back.size = size;
-    back.color = {0.22f, 0.3f, 0.45f, 0.95f};
-    auto& button = g.AddComponent<engine::Button>();
-    Text(world, g, "Label", {0, 0}, caption, 28, Color::White(), size);
-    return button;
-}
+using engine::ui::Image;
+using engine::ui::Node;
+using engine::ui::Text;
+using engine::ui::TextButton;
 
 GameObject& Container(World& world, const std::string& name) {
     GameObject& c = world.CreateObject(name);
@@ -212,11 +179,11 @@ RosterBar BuildRosterBar(World& world, GameObject& canvas, GameObject& readyTroo
     rect.gameObject().SetActive(false);
     bar.availableRect = &rect.gameObject();
 
-    GameObject& barObject = Node(world, canvas, "BattlePlayerTroopWindow", {0, -462});
+    GameObject& barObject = Node(world, &canvas, "BattlePlayerTroopWindow", {0, -462});
     Image(world, barObject, "Background", {0, 0}, {1400, 150}, {0, 0, 0, 0.45f});
     bar.window = &barObject.AddComponent<HBattlePlayerTroopWindow>();
     for (int i = 0; i < kRosterSlots; ++i) {
-        GameObject& slot = Node(world, barObject, "TroopIcon" + std::to_string(i), {-595.0f + 170.0f * i, 0});
+        GameObject& slot = Node(world, &barObject, "TroopIcon" + std::to_string(i), {-595.0f + 170.0f * i, 0});
         auto& frame = slot.AddComponent<engine::UIImage>();
         frame.size = {140, 140};
         frame.color = {0.15f, 0.17f, 0.24f, 0.95f};
@@ -251,14 +218,14 @@ BattleKeys& BuildLaneCatcher(World& world, GameObject& canvas) {
 void AddKeysToRoster(World& world, RosterBar& roster, BattleKeys& keys) {
     keys.availableRect = roster.availableRect;
     GameObject& bar = roster.window->gameObject();
-    GameObject& tipPanel = Node(world, bar, "TroopTip", {0, 150});
+    GameObject& tipPanel = Node(world, &bar, "TroopTip", {0, 150});
     Image(world, tipPanel, "Back", {0, 0}, {300, 84}, {0.05f, 0.05f, 0.08f, 0.92f});
     engine::UIText& tipText = Text(world, tipPanel, "Text", {0, 0}, "", 24, Color::White(), {290, 80});
     tipPanel.SetActive(false);
     for (size_t k = 0; k < roster.icons.size(); ++k) {
         BattleTroopIcon* icon = roster.icons[k];
         GameObject& slot = icon->gameObject();
-        GameObject& mark = Node(world, slot, "PickMark", {0, 0});
+        GameObject& mark = Node(world, &slot, "PickMark", {0, 0});
         for (const auto& [at, size] : {std::pair<Vec2, Vec2>{{0, 72}, {152, 6}},
                                        {{0, -72}, {152, 6}},
                                        {{-73, 0}, {6, 150}},
@@ -277,17 +244,18 @@ void AddKeysToRoster(World& world, RosterBar& roster, BattleKeys& keys) {
 
 // "离开战斗？": asked by Esc; the battle stands still meanwhile.
 GameObject& BuildLeavePanel(World& world, GameObject& canvas, BattleKeys& keys, engine::Ref<BattleManager> manager) {
-    GameObject& panel = Node(world, canvas, "LeavePanel", {0, 0});
+    GameObject& panel = Node(world, &canvas, "LeavePanel", {0, 0});
     Image(world, panel, "Shade", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0.55f}, "",
           true);
     Image(world, panel, "Back", {0, 20}, {640, 300}, kPanel);
     Text(world, panel, "Title", {0, 90}, "离开战斗？", 48, Color::White(), {600, 70});
     Text(world, panel, "Note", {0, 30}, "这场战斗的进度不会保留", 24, {0.8f, 0.8f, 0.85f, 1}, {600, 34});
     engine::Ref<BattleKeys> keysRef(&keys);
-    TextButton(world, panel, "LeaveButton", {-140, -60}, {220, 64}, "离开").onClick.AddListener([&world, manager] {
-        if (manager) LeaveBattle(world, *manager);
-    });
-    TextButton(world, panel, "StayButton", {140, -60}, {220, 64}, "取消").onClick.AddListener([keysRef] {
+    TextButton(world, panel, "LeaveButton", {-140, -60}, {220, 64}, "离开")
+        .button.onClick.AddListener([&world, manager] {
+            if (manager) LeaveBattle(world, *manager);
+        });
+    TextButton(world, panel, "StayButton", {140, -60}, {220, 64}, "取消").button.onClick.AddListener([keysRef] {
         if (keysRef) keysRef->StayInBattle();
     });
     panel.SetActive(false);
@@ -295,9 +263,9 @@ GameObject& BuildLeavePanel(World& world, GameObject& canvas, BattleKeys& keys, 
 }
 
 CostBar& BuildCostBar(World& world, GameObject& canvas) {
-    GameObject& g = Node(world, canvas, "CostBar", {260, -372});
+    GameObject& g = Node(world, &canvas, "CostBar", {260, -372});
     auto& costBar = g.AddComponent<CostBar>();
-    auto& slider = Node(world, g, "CostSlider", {0, 0}).AddComponent<engine::UIBar>();
+    auto& slider = Node(world, &g, "CostSlider", {0, 0}).AddComponent<engine::UIBar>();
     slider.size = {620, 26};
     slider.fillColor = {0.35f, 0.75f, 1, 1};
     costBar.costSlider = &slider;
@@ -307,7 +275,7 @@ CostBar& BuildCostBar(World& world, GameObject& canvas) {
 }
 
 void BuildEnemyPreview(World& world, GameObject& canvas, EnemyGenerateManager& generator) {
-    GameObject& row = Node(world, canvas, "EnemyTips", {640, 492});
+    GameObject& row = Node(world, &canvas, "EnemyTips", {640, 492});
     Text(world, row, "Title", {-200, 0}, "下一波", 26, Color::White(), {120, 40});
     for (int k = 0; k < kEnemySlots; ++k) {
         engine::UIImage& tip =
@@ -320,9 +288,9 @@ void BuildEnemyPreview(World& world, GameObject& canvas, EnemyGenerateManager& g
 }
 
 void BuildEnemyTowerBar(World& world, GameObject& canvas, roster::PortalTower& tower, EnemyGenerateManager& generator) {
-    GameObject& g = Node(world, canvas, "EnemyTowerHp", {640, 392});
+    GameObject& g = Node(world, &canvas, "EnemyTowerHp", {640, 392});
     auto& hud = g.AddComponent<TowerHudBar>();
-    auto& bar = Node(world, g, "Bar", {0, 0}).AddComponent<engine::UIBar>();
+    auto& bar = Node(world, &g, "Bar", {0, 0}).AddComponent<engine::UIBar>();
     bar.size = {420, 20};
     bar.fillColor = {0.9f, 0.25f, 0.25f, 1};
     hud.bar = &bar;
@@ -341,16 +309,16 @@ void BuildEnemyTowerBar(World& world, GameObject& canvas, roster::PortalTower& t
 }
 
 void BuildLabels(World& world, GameObject& canvas) {
-    GameObject& progress = Node(world, canvas, "GameLevelWindow", {-760, 500});
+    GameObject& progress = Node(world, &canvas, "GameLevelWindow", {-760, 500});
     progress.AddComponent<GameLevelWindow>().gameLevel =
         &Text(world, progress, "Text", {0, 0}, "", 28, Color::White(), {360, 40}, engine::TextAlign::Left);
-    GameObject& coins = Node(world, canvas, "PlayerCoinWindow", {-760, 455});
+    GameObject& coins = Node(world, &canvas, "PlayerCoinWindow", {-760, 455});
     coins.AddComponent<PlayerCoinWindow>().playerCoins =
         &Text(world, coins, "Text", {0, 0}, "", 26, kGold, {360, 40}, engine::TextAlign::Left);
 }
 
 void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helpers) {
-    GameObject& row = Node(world, canvas, "HelperTips", {-700, -372});
+    GameObject& row = Node(world, &canvas, "HelperTips", {-700, -372});
     for (int k = 0; k < HelperTroopWindow::kSlots; ++k) {
         engine::UIImage& tip =
             Image(world, row, "HelperTip" + std::to_string(k), {-90.0f + 70.0f * k, 6}, {58, 58}, Color::White());
@@ -365,7 +333,7 @@ void BuildHelperTips(World& world, GameObject& canvas, HelperTroopWindow& helper
 BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::string& name, const std::string& title,
                                    Color titleColour, bool won, engine::Ref<BattleManager> manager,
                                    engine::Ref<BattleTimeline> timeline) {
-    GameObject& window = Node(world, canvas, name, {0, 10});
+    GameObject& window = Node(world, &canvas, name, {0, 10});
     auto& back = window.AddComponent<engine::UIImage>();
     back.size = {1460, 800};
     back.color = kPanel;
@@ -374,20 +342,20 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
     Text(world, window, "Title", {0, 340}, title, 56, titleColour, {700, 80});
     Text(world, window, "DealHeader", {-330, 280}, "各兵种造成与承受的伤害", 24, {0.8f, 0.8f, 0.85f, 1}, {600, 32});
     Text(world, window, "ChartHeader", {400, 280}, "战况", 24, {0.8f, 0.8f, 0.85f, 1}, {560, 32});
-    auto& chart = Node(world, window, "BattleChart", {400, 40}).AddComponent<BattleChart>();
+    auto& chart = Node(world, &window, "BattleChart", {400, 40}).AddComponent<BattleChart>();
     chart.size = {560, 440};
     chart.raycastTarget = false;
     chart.timeline = timeline;
-    GameObject& viewport = Node(world, window, "DamageList", {-330, 40});
+    GameObject& viewport = Node(world, &window, "DamageList", {-330, 40});
     auto& list = viewport.AddComponent<engine::ScrollList>();
     list.size = {760, 440};
     list.autoLayout = false;
     list.backgroundColor = {0, 0, 0, 0.3f};
     // The rows hang from the top of the list, as the row positions expect.
-    end.content = &Node(world, list.content(), "Rows", {0, list.size.y / 2});
+    end.content = &Node(world, &list.content(), "Rows", {0, list.size.y / 2});
     end.gainCoinText = &Text(world, window, "GainCoinText", {0, -225}, "", 30, kGold, {700, 40});
     end.gainCreditText = &Text(world, window, "GainCreditText", {0, -275}, "", 30, {0.6f, 0.9f, 1, 1}, {700, 40});
-    engine::Button& next = TextButton(world, window, "ContinueButton", {0, -345}, {240, 64}, "继续");
+    engine::Button& next = TextButton(world, window, "ContinueButton", {0, -345}, {240, 64}, "继续").button;
     next.onClick.AddListener([&world, manager, won] {
         if (!manager) return;
         if (ContinueHandler())
@@ -396,7 +364,7 @@ BattleEndWindow& BuildResultWindow(World& world, GameObject& canvas, const std::
             manager->RestartGame();
     });
     if (ReplaySaver()) {
-        engine::Button& save = TextButton(world, window, "SaveReplayButton", {310, -345}, {200, 64}, "保存回放");
+        engine::Button& save = TextButton(world, window, "SaveReplayButton", {310, -345}, {200, 64}, "保存回放").button;
         engine::UIText& status =
             Text(world, window, "ReplayStatus", {0, -302}, "", 18, {0.75f, 0.8f, 0.9f, 1}, {880, 22});
         save.onClick.AddListener([&world, &status] {
@@ -512,32 +480,34 @@ BattleSceneParts BuildBattleScene(World& world) {
     BuildHelperTips(world, canvas, helpers);
 
     // Pause and restart.
-    GameObject& pausePanel = Node(world, canvas, "PausePanel", {0, 0});
+    GameObject& pausePanel = Node(world, &canvas, "PausePanel", {0, 0});
     Image(world, pausePanel, "Shade", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0.55f}, "",
           true);
     Text(world, pausePanel, "Title", {0, 120}, "已暂停", 60, Color::White(), {600, 90});
     engine::Ref<BattleManager> managerRef(&manager);
     engine::Ref<GameObject> pauseRef(&pausePanel);
-    engine::Button& resumeButton = TextButton(world, pausePanel, "ResumeButton", {0, 0}, {260, 70}, "继续");
+    engine::Button& resumeButton = TextButton(world, pausePanel, "ResumeButton", {0, 0}, {260, 70}, "继续").button;
     resumeButton.onClick.AddListener([&world, pauseRef] {
         if (pauseRef) pauseRef->SetActive(false);
         world.time().timeScale = 1;
     });
-    TextButton(world, pausePanel, "RestartButton", {0, -100}, {260, 70}, "重新开始").onClick.AddListener([managerRef] {
-        if (managerRef) managerRef->RestartGame();
-    });
+    TextButton(world, pausePanel, "RestartButton", {0, -100}, {260, 70}, "重新开始")
+        .button.onClick.AddListener([managerRef] {
+            if (managerRef) managerRef->RestartGame();
+        });
     pausePanel.SetActive(false);
-    engine::Button& pauseButton = TextButton(world, canvas, "PauseButton", {-80, 500}, {140, 56}, "暂停");
+    engine::Button& pauseButton = TextButton(world, canvas, "PauseButton", {-80, 500}, {140, 56}, "暂停").button;
     pauseButton.onClick.AddListener([managerRef, pauseRef] {
         if (!managerRef || managerRef->outcome() != BattleManager::Outcome::Running) return;
         managerRef->PauseGame();
         if (pauseRef) pauseRef->SetActive(true);
     });
-    TextButton(world, canvas, "RestartButton", {80, 500}, {140, 56}, "重新开始").onClick.AddListener([managerRef] {
-        if (managerRef) managerRef->RestartGame();
-    });
+    TextButton(world, canvas, "RestartButton", {80, 500}, {140, 56}, "重新开始")
+        .button.onClick.AddListener([managerRef] {
+            if (managerRef) managerRef->RestartGame();
+        });
 
-    engine::Button& speedButton = TextButton(world, canvas, "SpeedButton", {240, 500}, {140, 56}, "1x");
+    engine::Button& speedButton = TextButton(world, canvas, "SpeedButton", {240, 500}, {140, 56}, "1x").button;
     auto& speed = speedButton.gameObject().AddComponent<BattleSpeed>();
     speed.label = speedButton.gameObject().Find("Label")->GetComponent<engine::UIText>();
     speedButton.onClick.AddListener([] { BattleSpeed::Cycle(); });

@@ -261,6 +261,18 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     return out;
 }
 
+HeadlessSetup SetupFromOptions(const SimOptions& options, int k) {
+    HeadlessSetup setup;
+    setup.level = options.level;
+    setup.roster = options.roster;
+    setup.difficulty = options.difficulty;
+    setup.seed = options.seed + static_cast<uint64_t>(k);
+    setup.timeLimit = options.timeLimit;
+    setup.sceneCost = options.sceneCost;
+    if (options.passive) setup.bot = BotStyle::Passive;
+    return setup;
+}
+
 BattleOutcome RunHeadlessBattle(const HeadlessSetup& setup) {
     BattleOutcome out;
     {

@@ -52,6 +52,10 @@ struct HeadlessSetup {
     std::function<void(engine::World&, BattleOutcome&)> collect;
 };
 
+// The setup of the `k`-th battle (from 0) that the simulator's options ask for: their level,
+// roster, difficulty, time limit, scene cost and bot, the seed counted on by k.
+HeadlessSetup SetupFromOptions(const SimOptions& options, int k);
+
 // One line on the state of the battle: time, cost, both towers, every unit on the
 // lane by side (troop ID, marked * when its side's list leaves it out; lane x; hit
 // points; state), the pending enemy group.

@@ -1,12 +1,11 @@
 #include "battle/SimReport.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "battle/BattleRules.h"
+#include "battle/CommandLine.h"
 
 namespace battle {
 
@@ -16,46 +15,6 @@ std::string Seconds(double s) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", s);
     return buffer;
-}
-
-template <class T>
-T Number(const std::string& option, const std::string& text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(option + ": '" + text + "' is not a number");
-    return value;
-}
-
-// 100000, not 1e+05.
-std::string Plain(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
-    return buffer;
-}
-
-// A finite number in [low, high]: "inf", "nan" and "1e30" are refused, not carried into
-// the battle's arithmetic.
-template <class T>
-T Bounded(const std::string& option, const std::string& text, T low, T high, bool lowIncluded = true) {
-    const T value = Number<T>(option, text);
-    if (!std::isfinite(value) || value > high || value < low || (!lowIncluded && value == low))
-        throw std::invalid_argument(option + ": '" + text + "' must be " + (lowIncluded ? "from " : "above ") +
-                                    Plain(low) + (lowIncluded ? " to " : " and at most ") + Plain(high));
-    return value;
-}
-
-std::vector<std::string> SplitIds(const std::string& option, const std::string& text) {
-    std::vector<std::string> ids;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (id.empty()) throw std::invalid_argument(option + ": '" + text + "' has an empty identifier");
-        ids.push_back(std::move(id));
-        if (comma == std::string::npos) return ids;
-        start = comma + 1;
-    }
 }
 
 }  // namespace
@@ -134,22 +93,22 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
             o.roster = SplitIds(arg, value());
         } else if (arg == "--difficulty") {
             const std::string text = value();
-            o.difficulty = Number<float>(arg, text);
+            o.difficulty = ParseNumber<float>(arg, text);
             if (o.difficulty != 2.0f && o.difficulty != 2.5f && o.difficulty != 3.0f)
                 throw std::invalid_argument(arg + ": '" + text + "' is not one of 2, 2.5, 3");
         } else if (arg == "--seed") {
-            o.seed = Number<uint64_t>(arg, value());
+            o.seed = ParseNumber<uint64_t>(arg, value());
         } else if (arg == "--runs") {
             const std::string text = value();
-            o.runs = Number<int>(arg, text);
+            o.runs = ParseNumber<int>(arg, text);
             if (o.runs < 1) throw std::invalid_argument(arg + ": '" + text + "' must be at least 1");
         } else if (arg == "--time-limit") {
-            o.timeLimit = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
+            o.timeLimit = ParseBounded<double>(arg, value(), 0, kMaxSimSeconds, false);
             o.timeLimitGiven = true;
         } else if (arg == "--scene-cost") {
-            o.sceneCost = Bounded<float>(arg, value(), 0, kMaxSceneCost);
+            o.sceneCost = ParseBounded<float>(arg, value(), 0, kMaxSceneCost);
         } else if (arg == "--trace") {
-            o.trace = Bounded<double>(arg, value(), 0, kMaxSimSeconds, false);
+            o.trace = ParseBounded<double>(arg, value(), 0, kMaxSimSeconds, false);
         } else if (arg == "--data") {
             o.dataDir = value();
         } else if (arg == "--save-dir") {
@@ -163,9 +122,9 @@ SimOptions ParseSimOptions(int argc, const char* const* argv) {
         } else if (arg == "--helpers") {
             o.helpers = SplitIds(arg, value());
         } else if (arg == "--credit") {
-            o.credit = Bounded<float>(arg, value(), 0, kMaxRunNumber);
+            o.credit = ParseBounded<float>(arg, value(), 0, kMaxRunNumber);
         } else if (arg == "--tower-hp") {
-            o.towerHp = Bounded<float>(arg, value(), 0, kMaxRunNumber, false);
+            o.towerHp = ParseBounded<float>(arg, value(), 0, kMaxRunNumber, false);
         } else {
             throw std::invalid_argument("unknown option '" + arg + "' (see --help)");
         }

@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/Identifiers.h"
 #include "engine/core/World.h"
+#include "engine/ui/Builders.h"
 #include "engine/ui/Widgets.h"
 #include "events/EventCenter.h"
 #include "roster/summons/FactionPieces.h"
@@ -235,13 +236,7 @@ struct OptionParts {
 
 engine::UIText& Label(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                       const std::string& content, int fontSize) {
-    engine::GameObject& g = world.CreateObject(name, &parent);
-    g.transform().SetLocalPosition(at);
-    auto& text = g.AddComponent<engine::UIText>();
-    text.text = content;
-    text.fontSize = fontSize;
-    text.size = {170, fontSize * 1.6f};
-    return text;
+    return engine::ui::Text(world, parent, name, at, content, fontSize, Color::White(), {170, fontSize * 1.6f});
 }
 
 // A square button with its caption, its remaining-amount text below, and a cover on

@@ -27,6 +27,7 @@
 
 #include "battle/HeadlessBattle.h"
 #include "battle/Replay.h"
+#include "bench/BenchSupport.h"
 #include "data/Log.h"
 #include "engine/services/Files.h"
 #include "engine/services/Memory.h"
@@ -34,13 +35,7 @@
 namespace {
 
 void UseScratchSaves() {
-    static const std::filesystem::path folder = [] {
-        auto p = std::filesystem::temp_directory_path() / ("lanebattle-bench-battle-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    engine::Files::SetWritableFolder(folder.string());
-    data::SetLogSink([](const std::string&) {});
+    static const benchsupport::ScratchSaves saves("battle");
     battle::EnsureRegistryLoaded();
 }
 

@@ -12,41 +12,22 @@
 // 60) per second of wall time on one core. Target: 500.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "battle/BattleManager.h"
-#include "battle/BattleScene.h"
-#include "battle/BattleTroopIcon.h"
 #include "battle/HeadlessBattle.h"
+#include "bench/BenchSupport.h"
 #include "campaign/CampaignBot.h"
 #include "campaign/CampaignScenes.h"
 #include "campaign/ScenceLoadManager.h"
-#include "data/GameData.h"
-#include "data/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Draw.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Offscreen.h"
-#include "engine/services/Files.h"
 #include "events/EventCenter.h"
 #include "run/PlayerData.h"
 
 namespace {
-
-// A fresh save folder for each use: the campaign must start from a fresh profile.
-std::string ScratchSaves(const std::string& what) {
-    static int n = 0;
-    auto p = std::filesystem::temp_directory_path() /
-             ("lanebattle-bench-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p);
-    engine::Files::SetWritableFolder(p.string());
-    data::SetLogSink([](const std::string&) {});
-    return p.string();
-}
 
 void PrepareStoryLevel() {
     run::PlayerData& run = *run::PlayerData::instance;
@@ -56,7 +37,7 @@ void PrepareStoryLevel() {
 }
 
 void MenuToBattle(benchmark::State& state) {
-    const std::string saves = ScratchSaves("scenes");
+    const benchsupport::ScratchSaves saves("scenes");
     {
         engine::World world(1);
         campaign::RegisterCampaignScenes(world);
@@ -78,39 +59,10 @@ void MenuToBattle(benchmark::State& state) {
         }
     }
     events::EventCenter::ClearEventTable();
-    std::filesystem::remove_all(saves);
 }
 BENCHMARK(MenuToBattle)->Name("SceneChange/menu_to_battle")->Unit(benchmark::kMillisecond);
 
-// A late run battle played by the bot until 40 units or more stand.
-struct CrowdedBattle {
-    std::string saves = ScratchSaves("crowd");
-    engine::World world{3};
-    int units = 0;
-    CrowdedBattle() {
-        battle::EnsureRegistryLoaded();
-        battle::StartBattleDirect(
-            world, "003002009",
-            {"001001001", "001001002", "001001003", "001001004", "001001005", "001002001", "001002004", "001002005"},
-            true);
-        battle::BattleManager& manager = *battle::BattleManager::instance;
-        manager.cost = 300;
-        std::vector<battle::BattleTroopIcon*> icons;
-        for (const auto& icon : manager.BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
-        battle::BattleBot bot(battle::BotStyle::Deploy, 3);
-        for (int frame = 0; frame < 60 * 240 && units < 40; ++frame) {
-            bot.Plan(world, icons);
-            world.Step();
-            units = 0;
-            for (const auto* list : {&manager.curPlayerCSM, &manager.curEnemyCSM})
-                for (const auto& u : *list) units += u ? 1 : 0;
-        }
-    }
-    ~CrowdedBattle() {
-        events::EventCenter::ClearEventTable();
-        std::filesystem::remove_all(saves);
-    }
-};
+using benchsupport::CrowdedBattle;
 
 void CrowdedDrawList(benchmark::State& state) {
     CrowdedBattle battle;
@@ -119,7 +71,7 @@ void CrowdedDrawList(benchmark::State& state) {
         engine::BuildDrawList(battle.world, list);
         benchmark::DoNotOptimize(list.commands.data());
     }
-    state.counters["units"] = battle.units;
+    state.counters["units"] = battle.Alive();
     state.counters["commands"] = static_cast<double>(list.commands.size());
 }
 BENCHMARK(CrowdedDrawList)->Name("CrowdedFrame/draw_list")->Unit(benchmark::kMicrosecond);
@@ -132,7 +84,7 @@ void CrowdedWholeFrame(benchmark::State& state) {
         engine::BuildDrawList(battle.world, list);
         target.Render(list);
     }
-    state.counters["units"] = battle.units;
+    state.counters["units"] = battle.Alive();
     state.counters["commands"] = static_cast<double>(list.commands.size());
 }
 BENCHMARK(CrowdedWholeFrame)->Name("CrowdedFrame/whole_frame")->Unit(benchmark::kMillisecond);
@@ -142,7 +94,7 @@ void StoryCampaign(benchmark::State& state) {
     int finished = 0, attempts = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string saves = ScratchSaves("campaign");
+        std::optional<benchsupport::ScratchSaves> saves{std::in_place, "campaign"};
         state.ResumeTiming();
         campaign::CampaignReport report;
         {
@@ -155,7 +107,7 @@ void StoryCampaign(benchmark::State& state) {
         finished += report.finished ? 1 : 0;
         attempts += report.attempts;
         state.PauseTiming();
-        std::filesystem::remove_all(saves);
+        saves.reset();
         state.ResumeTiming();
     }
     state.counters["x_realtime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);

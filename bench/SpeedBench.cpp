@@ -8,66 +8,29 @@
 // takes that work off the CPU.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 
-#include "battle/BattleManager.h"
-#include "battle/BattleScene.h"
-#include "battle/BattleTroopIcon.h"
-#include "battle/HeadlessBattle.h"
-#include "data/GameData.h"
-#include "data/Log.h"
-#include "engine/core/World.h"
+#include "bench/BenchSupport.h"
 #include "engine/render/Draw.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Offscreen.h"
-#include "engine/services/Files.h"
-#include "events/EventCenter.h"
-#include "units/CharacterStateManager.h"
 
 namespace {
 
-int Alive(const battle::BattleManager& m) {
-    int n = 0;
-    for (const auto& u : m.curPlayerCSM) n += static_cast<bool>(u);
-    for (const auto& u : m.curEnemyCSM) n += static_cast<bool>(u);
-    return n;
-}
-
 void FastForwardFrame(benchmark::State& state) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("lanebattle-bench-speed-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    engine::Files::SetWritableFolder(folder.string());
-    data::SetLogSink([](const std::string&) {});
-    battle::EnsureRegistryLoaded();
-    events::EventCenter::ClearEventTable();
     double stepSeconds = 0, listSeconds = 0, paintSeconds = 0, unitFrames = 0;
     int frames = 0, least = 1 << 30;
     {
-        engine::World world(3);
-        data::GameData::playerInfo->GameDifficuty = 2;
-        battle::StartBattleDirect(
-            world, "003002009",
-            {"001001001", "001001002", "001001003", "001001004", "001001005", "001002001", "001002004", "001002005"},
-            true);
-        battle::BattleManager& manager = *battle::BattleManager::instance;
-        manager.cost = 300;
-        std::vector<battle::BattleTroopIcon*> icons;
-        for (const auto& icon : manager.BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
-        battle::BattleBot bot(battle::BotStyle::Deploy, 3);
-        while (Alive(manager) < 40 && world.time().time < 240) {
-            bot.Plan(world, icons);
-            world.Step();
-        }
+        benchsupport::CrowdedBattle crowd;
+        engine::World& world = crowd.world;
         engine::sdl::Offscreen target(engine::sdl::FindFont(""), 1280, 720, true);
         engine::DrawList picture;
         using Clock = std::chrono::steady_clock;
         for (auto _ : state) {
             world.stepsPerDraw = 4;  // what the speed button asks for
             const auto t0 = Clock::now();
-            const int steps = engine::StepDrawnFrame(world, {}, [&] { bot.Plan(world, icons); });
+            const int steps = engine::StepDrawnFrame(world, {}, [&] { crowd.bot.Plan(world, crowd.icons); });
             const auto t1 = Clock::now();
             engine::BuildDrawList(world, picture);
             const auto t2 = Clock::now();
@@ -77,14 +40,12 @@ void FastForwardFrame(benchmark::State& state) {
             stepSeconds += std::chrono::duration<double>(t1 - t0).count();
             listSeconds += std::chrono::duration<double>(t2 - t1).count();
             paintSeconds += std::chrono::duration<double>(t3 - t2).count();
-            const int alive = Alive(manager);
+            const int alive = crowd.Alive();
             unitFrames += alive;
             least = std::min(least, alive);
             ++frames;
         }
     }
-    events::EventCenter::ClearEventTable();
-    std::filesystem::remove_all(folder);
     const double n = frames > 0 ? frames : 1;
     state.counters["ms_per_drawn_frame"] = (stepSeconds + listSeconds) * 1000 / n;
     state.counters["ms_steps"] = stepSeconds * 1000 / n;

@@ -1,6 +1,7 @@
 #include "campaign/CampaignUi.h"
 
 #include "engine/core/World.h"
+#include "engine/services/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "presentation/LocalText.h"
 
@@ -11,52 +12,34 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-GameObject& Node(World& world, GameObject* parent, const std::string& name, Vec2 at) {
-    GameObject& g = world.CreateObject(name, parent);
-    g.transform().SetLocalPosition(at);
-    return g;
+namespace {
+// Makes `label` show `text`, following its table entry when it has one.
+void Show(engine::UIText& label, const Caption& text) {
+    if (!text.localized()) {
+        label.text = text.text;
+        return;
+    }
+    auto& local = label.gameObject().AddComponent<presentation::LocalText>();
+    local.SetEntry(text.table, text.key);
+    if (text.argument >= 0) local.SetArgument(text.argument);
+    label.text = text.argument >= 0
+                     ? engine::Localization::Shared().GetString(text.table, text.key, {std::to_string(text.argument)})
+                     : Tr(text.table, text.key);
 }
-
-engine::UIImage& Image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
-                       const std::string& image, bool hit) {
-    auto& img = Node(world, &parent, name, at).AddComponent<engine::UIImage>();
-    img.size = size;
-    img.color = color;
-    img.image = image;
-    img.raycastTarget = hit;
-    return img;
-}
+}  // namespace
 
 engine::UIText& Text(World& world, GameObject& parent, const std::string& name, Vec2 at, const Caption& text,
                      int fontSize, Color color, Vec2 size, engine::TextAlign align) {
-    auto& label = Node(world, &parent, name, at).AddComponent<engine::UIText>();
-    if (text.localized()) {
-        auto& local = label.gameObject().AddComponent<presentation::LocalText>();
-        local.SetEntry(text.table, text.key);
-        if (text.argument >= 0) local.SetArgument(text.argument);
-        label.text = text.argument >= 0 ? engine::Localization::Shared().GetString(text.table, text.key,
-                                                                                   {std::to_string(text.argument)})
-                                        : Tr(text.table, text.key);
-    } else {
-        label.text = text.text;
-    }
-    label.fontSize = fontSize;
-    label.color = color;
-    label.align = align;
-    label.size = size.x > 0 ? size : Vec2{fontSize * 12.0f, fontSize * 1.6f};
+    engine::UIText& label = engine::ui::Text(world, parent, name, at, "", fontSize, color, size, align);
+    Show(label, text);
     return label;
 }
 
 engine::Button& TextButton(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
                            const Caption& caption, int fontSize, Color face) {
-    GameObject& g = Node(world, &parent, name, at);
-    auto& back = g.AddComponent<engine::UIImage>();
-    back.size = size;
-    back.color = face;
-    auto& button = g.AddComponent<engine::Button>();
-    button.highlightedColor = {1.1f, 1.1f, 1.1f, 1};
-    Text(world, g, "Label", {0, 0}, caption, fontSize, Color::White(), size);
-    return button;
+    const auto made = engine::ui::TextButton(world, parent, name, at, size, "", fontSize, face);
+    Show(made.label, caption);
+    return made.button;
 }
 
 GameObject& ScreenCanvas(World& world, const std::string& name, int sortingOrder) {
@@ -73,8 +56,6 @@ Color TypeColour(const std::string& typeName, Color other) {
 }
 
 }  // namespace campaign
-
-#include "engine/services/Localization.h"
 
 namespace campaign {
 std::string Tr(const std::string& table, const std::string& key) {

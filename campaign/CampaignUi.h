@@ -1,18 +1,11 @@
 #pragma once
-// Small builders of the campaign scenes' widgets: an empty node, a picture or plain
-// panel, a label, a button with a caption. Positions are local reference pixels.
+// The campaign scenes' widgets: the engine's builders, with labels that can follow an entry of
+// the game's string tables. Positions are local reference pixels.
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class UIImage;
-class UIText;
-class World;
-}  // namespace engine
+#include "engine/ui/Builders.h"
 
 namespace campaign {
 
@@ -32,15 +25,14 @@ inline Caption Local(std::string table, std::string key) { return Caption(std::m
 // An entry of the campaign's own table ("CampaignTable"), with its "{0}" when given.
 inline Caption Says(std::string key, int argument = -1) { return Caption("CampaignTable", std::move(key), argument); }
 
-engine::GameObject& Node(engine::World& world, engine::GameObject* parent, const std::string& name, engine::Vec2 at);
-engine::UIImage& Image(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
-                       engine::Vec2 size, engine::Color color, const std::string& image = "", bool hit = false);
+using engine::ui::Image;
+using engine::ui::Node;
 engine::UIText& Text(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                      const Caption& text, int fontSize, engine::Color color = engine::Color::White(),
                      engine::Vec2 size = {0, 0}, engine::TextAlign align = engine::TextAlign::Center);
 engine::Button& TextButton(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                            engine::Vec2 size, const Caption& caption, int fontSize = 30,
-                           engine::Color face = {0.22f, 0.3f, 0.45f, 0.95f});
+                           engine::Color face = engine::ui::kButtonFace);
 // A full-screen canvas (its own root object) of that sorting order.
 engine::GameObject& ScreenCanvas(engine::World& world, const std::string& name, int sortingOrder = 0);
 

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Builders.h"
 #include "events/EventCenter.h"
 #include "roster/RosterComponents.h"
 #include "run/PlayerData.h"
@@ -42,42 +43,10 @@ CardBattleEndHandler& EndHandler() {
     return handler;
 }
 
-GameObject& Node(World& world, GameObject& parent, const std::string& name, Vec2 at) {
-    GameObject& g = world.CreateObject(name, &parent);
-    g.transform().SetLocalPosition(at);
-    return g;
-}
-
-engine::UIImage& Image(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color color,
-                       bool hit = false) {
-    auto& img = Node(world, parent, name, at).AddComponent<engine::UIImage>();
-    img.size = size;
-    img.color = color;
-    img.raycastTarget = hit;
-    return img;
-}
-
-engine::UIText& Text(World& world, GameObject& parent, const std::string& name, Vec2 at, const std::string& text,
-                     int fontSize, Color color, Vec2 size) {
-    auto& label = Node(world, parent, name, at).AddComponent<engine::UIText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.size = size;
-    return label;
-}
-
-engine::Button& TextButton(World& world, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
-                           const std::string& caption, engine::UIText** label = nullptr) {
-    GameObject& g = Node(world, parent, name, at);
-    auto& back = g.AddComponent<engine::UIImage>();
-    back.size = size;
-    back.color = {0.22f, 0.3f, 0.45f, 0.95f};
-    auto& button = g.AddComponent<engine::Button>();
-    engine::UIText& text = Text(world, g, "Label", {0, 0}, caption, 28, Color::White(), size);
-    if (label) *label = &text;
-    return button;
-}
+using engine::ui::Image;
+using engine::ui::Node;
+using engine::ui::Text;
+using engine::ui::TextButton;
 
 GameObject& Container(World& world, const std::string& name) {
     GameObject& c = world.CreateObject(name);
@@ -101,13 +70,13 @@ int CountLiving(const engine::Ref<GameObject>& container) {
 
 GameObject& ResultWindow(World& world, GameObject& canvas, const std::string& name, const std::string& title,
                          Color titleColour, bool won) {
-    GameObject& window = Node(world, canvas, name, {0, 60});
+    GameObject& window = Node(world, &canvas, name, {0, 60});
     auto& back = window.AddComponent<engine::UIImage>();
     back.size = {760, 420};
     back.color = kPanel;
     back.raycastTarget = true;
     Text(world, window, "Title", {0, 110}, title, 64, titleColour, {600, 90});
-    engine::Button& next = TextButton(world, window, "ContinueButton", {0, -110}, {240, 64}, "继续");
+    engine::Button& next = TextButton(world, window, "ContinueButton", {0, -110}, {240, 64}, "继续").button;
     next.onClick.AddListener([&world, won] {
         if (EndHandler()) {
             EndHandler()(world, won);
@@ -215,20 +184,20 @@ CharacterCard& MakeCharacterCard(World& world, GameObject& parent) {
     card.atkText = &Text(world, g, "AtkText", {-46, -62}, "", 20, Color::White(), {56, 26});
     card.hpText = &Text(world, g, "HpText", {0, -62}, "", 20, Color::White(), {56, 26});
     card.defText = &Text(world, g, "DefText", {46, -62}, "", 20, Color::White(), {56, 26});
-    GameObject& des = Node(world, g, "DesRect", {0, -85});
+    GameObject& des = Node(world, &g, "DesRect", {0, -85});
     card.desRect = &des;
     card.cardDesContent = &des;
     card.cardDesText = &Text(world, des, "CardDesText", {0, 0}, "", 16, Color::White(), {140, 40});
-    GameObject& skills = Node(world, g, "SkillRect", {0, -88});
+    GameObject& skills = Node(world, &g, "SkillRect", {0, -88});
     card.skillRect = &skills;
-    GameObject& content = Node(world, skills, "SkillIconContent", {0, 0});
+    GameObject& content = Node(world, &skills, "SkillIconContent", {0, 0});
     content.transform().SetLocalScale({0.3f, 0.3f});
     auto& area = content.AddComponent<engine::UIImage>();
     area.color = {0, 0, 0, 0};
     area.raycastTarget = false;
     card.skillIconContent = &content;
     // The select button covers the whole face, on top: a press on it is a press on the card.
-    engine::UIImage& button = Image(world, g, "SelectedBtn", {0, 0}, {150, 210}, {0, 0, 0, 0}, true);
+    engine::UIImage& button = Image(world, g, "SelectedBtn", {0, 0}, {150, 210}, {0, 0, 0, 0}, "", true);
     button.gameObject().AddComponent<CardSelectedBtn>().CM = &card;
     card.selectedBtn = &button.gameObject();
     return card;
@@ -266,17 +235,18 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
     GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     // The empty field: a press here puts a picked-up card back.
-    Image(world, canvas, "Backdrop", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0}, true)
+    Image(world, canvas, "Backdrop", {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight}, {0, 0, 0, 0}, "",
+          true)
         .gameObject()
         .AddComponent<HandBackdrop>();
     Text(world, canvas, "Title", {0, 480}, "卡牌对战", 44, kGold, {600, 60});
 
     // The field positions of the player's half, at the height deployed troops stand.
-    GameObject& positions = Node(world, canvas, "CharacterPositions", {0, 0});
+    GameObject& positions = Node(world, &canvas, "CharacterPositions", {0, 0});
     for (int k = 0; k < kPositions; ++k) {
         const Vec2 at{-660.0f + 120.0f * static_cast<float>(k), battle::kDeployedLocalY};
-        engine::UIImage& frame =
-            Image(world, positions, "CharacterPos" + std::to_string(k), at, {100, 200}, {0.5f, 0.8f, 1, 0.12f}, true);
+        engine::UIImage& frame = Image(world, positions, "CharacterPos" + std::to_string(k), at, {100, 200},
+                                       {0.5f, 0.8f, 1, 0.12f}, "", true);
         auto& pos = frame.gameObject().AddComponent<battle::CharacterPos>();
         engine::UIImage& arrow = Image(world, frame.gameObject(), "Arrow", {0, 140}, {40, 50}, kGold);
         arrow.gameObject().SetActive(false);
@@ -286,7 +256,7 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
 
     // Leaving before the end: where the scene flow says (as after a loss); a card battle
     // started on its own has nothing to go back to.
-    TextButton(world, canvas, "BackBtn", {840, 480}, {180, 60}, "返回").onClick.AddListener([&world] {
+    TextButton(world, canvas, "BackBtn", {840, 480}, {180, 60}, "返回").button.onClick.AddListener([&world] {
         if (EndHandler())
             EndHandler()(world, false);
         else
@@ -294,15 +264,16 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
     });
 
     // The draw button and the pile counts sit below the hand: a raised card covers them.
-    engine::UIText* drawLabel = nullptr;
-    engine::Button& draw = TextButton(world, canvas, "DrawCardButton", {800, -250}, {220, 70}, "抽牌", &drawLabel);
+    const auto drawButton = TextButton(world, canvas, "DrawCardButton", {800, -250}, {220, 70}, "抽牌");
+    engine::Button& draw = drawButton.button;
+    engine::UIText* drawLabel = &drawButton.label;
     engine::UIText& pileText = Text(world, canvas, "PileText", {-760, -250}, "", 26, Color::White(), {360, 40});
 
     GameObject& managers = world.CreateObject("CardBattleManager");
     auto& manager = managers.AddComponent<CardBattleManager>();
     manager.playerTroops = &playerTroops;
     manager.readyTroops = &readyTroops;
-    manager.cardManagers = &Node(world, canvas, "CardManagers", {0, -400});
+    manager.cardManagers = &Node(world, &canvas, "CardManagers", {0, -400});
     for (int k = 0; k < kHandPlaces; ++k)
         manager.cardPos.push_back({-kCardStep * (kHandPlaces - 1) / 2 + kCardStep * static_cast<float>(k), 0});
     manager.characterCard = [](World& w, GameObject& parent) -> CharacterCard& { return MakeCharacterCard(w, parent); };

@@ -124,14 +124,7 @@ struct Tally {
 Tally Play(const battle::SimOptions& options, const std::vector<std::string>& perks, const std::string& watched) {
     Tally tally;
     for (int k = 0; k < options.runs; ++k) {
-        battle::HeadlessSetup setup;
-        setup.level = options.level;
-        setup.roster = options.roster;
-        setup.difficulty = options.difficulty;
-        setup.seed = options.seed + static_cast<uint64_t>(k);
-        setup.timeLimit = options.timeLimit;
-        setup.sceneCost = options.sceneCost;
-        if (options.passive) setup.bot = battle::BotStyle::Passive;
+        battle::HeadlessSetup setup = battle::SetupFromOptions(options, k);
         AddPerksToSetup(options, perks, setup);
         double damage = 0;
         auto collectPerks = setup.collect;

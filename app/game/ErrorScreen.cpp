@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/ui/Builders.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/Widgets.h"
 
@@ -52,15 +53,7 @@ std::vector<std::string> Wrap(const std::string& text) {
 
 engine::UIText& Text(engine::World& world, engine::GameObject& parent, const std::string& name, engine::Vec2 at,
                      const std::string& text, int size, engine::Color color) {
-    engine::GameObject& g = world.CreateObject(name, &parent);
-    g.transform().SetLocalPosition(at);
-    auto& label = g.AddComponent<engine::UIText>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.size = {1760, size * 1.5f};
-    label.align = engine::TextAlign::Left;
-    return label;
+    return engine::ui::Text(world, parent, name, at, text, size, color, {1760, size * 1.5f}, engine::TextAlign::Left);
 }
 
 void Build(engine::World& world) {

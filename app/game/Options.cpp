@@ -4,32 +4,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "battle/CommandLine.h"
+
 namespace lanebattle {
 
 namespace {
-
-template <class T>
-T Number(const std::string& option, const std::string& text, T low) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low)
-        throw std::invalid_argument(option + ": '" + text + "' is not a whole number of at least " +
-                                    std::to_string(low));
-    return value;
-}
-
-std::vector<std::string> SplitIds(const std::string& option, const std::string& text) {
-    std::vector<std::string> ids;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        std::string id = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (id.empty()) throw std::invalid_argument(option + ": '" + text + "' has an empty troop identifier");
-        ids.push_back(std::move(id));
-        if (comma == std::string::npos) return ids;
-        start = comma + 1;
-    }
-}
 
 // "WxH", each side from 160 to 8192 pixels.
 void WindowSize(const std::string& option, const std::string& text, GameOptions& o) {
@@ -64,9 +43,9 @@ GameOptions ParseOptions(int argc, char** argv) {
         if (arg == "--screenshot")
             o.screenshot = value();
         else if (arg == "--frames")
-            o.frames = Number<int>(arg, value(), 1);
+            o.frames = battle::ParseAtLeast<int>(arg, value(), 1);
         else if (arg == "--seed")
-            o.seed = Number<uint64_t>(arg, value(), 0);
+            o.seed = battle::ParseAtLeast<uint64_t>(arg, value(), 0);
         else if (arg == "--data")
             o.dataDir = value();
         else if (arg == "--save-dir")
@@ -76,7 +55,7 @@ GameOptions ParseOptions(int argc, char** argv) {
         else if (arg == "--battle")
             o.battle = value();
         else if (arg == "--roster")
-            o.roster = SplitIds(arg, value());
+            o.roster = battle::SplitIds(arg, value());
         else if (arg == "--open-window")
             o.openWindow = value();
         else if (arg == "--scene")
@@ -88,9 +67,9 @@ GameOptions ParseOptions(int argc, char** argv) {
         else if (arg == "--window")
             WindowSize(arg, value(), o);
         else if (arg == "--cost")
-            o.cost = Number<int>(arg, value(), 0);
+            o.cost = battle::ParseAtLeast<int>(arg, value(), 0);
         else if (arg == "--speed") {
-            o.speed = Number<int>(arg, value(), 1);
+            o.speed = battle::ParseAtLeast<int>(arg, value(), 1);
             if (o.speed != 1 && o.speed != 2 && o.speed != 4)
                 throw std::invalid_argument("--speed: '" + std::to_string(o.speed) + "' is not 1, 2 or 4");
         } else if (arg == "--language") {

@@ -94,14 +94,7 @@ int Run(const battle::SimOptions& options) {
     double playedSeconds = 0;
     int peakUnits = 0;
     for (int k = 0; k < options.runs; ++k) {
-        battle::HeadlessSetup setup;
-        setup.level = options.level;
-        setup.roster = options.roster;
-        setup.difficulty = options.difficulty;
-        setup.seed = options.seed + static_cast<uint64_t>(k);
-        setup.timeLimit = options.timeLimit;
-        setup.sceneCost = options.sceneCost;
-        if (options.passive) setup.bot = battle::BotStyle::Passive;
+        battle::HeadlessSetup setup = battle::SetupFromOptions(options, k);
         if (runState) effects::AddPerksToSetup(options, options.perks, setup);
         if (options.trace > 0) {
             setup.traceEvery = options.trace;

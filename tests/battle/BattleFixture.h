@@ -5,9 +5,9 @@
 // options). The tests of whole games (tests/app) assemble the whole game.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,7 @@
 #include "events/EventCenter.h"
 #include "roster/towers/PortalTower.h"
 #include "run/PlayerData.h"
+#include "tests/engine/ScratchSaveFolder.h"
 #include "units/AttributeManager.h"
 #include "units/CharacterStateManager.h"
 
@@ -34,13 +35,7 @@ namespace battletest {
 class BattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ =
-            std::filesystem::temp_directory_path() / ("lanebattle-battle-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        oldWritable_ = engine::Files::WritableFolder();
-        engine::Files::SetWritableFolder(saveDir_.string());
+        saves_.emplace("battle");
         data::SetLogSink([](const std::string&) {});
         data::LoadStaticData::RunStartupSequence();
         events::EventCenter::ClearEventTable();
@@ -50,8 +45,7 @@ protected:
     void TearDown() override {
         world.reset();
         events::EventCenter::ClearEventTable();
-        engine::Files::SetWritableFolder(oldWritable_);
-        std::filesystem::remove_all(saveDir_);
+        saves_.reset();
     }
 
     // A new world and the battle scene of the level, before its first frame.
@@ -128,7 +122,7 @@ protected:
         Drop(lane);
     }
 
-    std::string SavedFile(const std::string& name) const { return (saveDir_ / "GameData" / name).string(); }
+    std::string SavedFile(const std::string& name) const { return (saves_->path() / "GameData" / name).string(); }
 
     std::unique_ptr<engine::World> world;
     battle::BattleManager* manager = nullptr;
@@ -136,8 +130,7 @@ protected:
     std::vector<battle::BattleTroopIcon*> icons;
 
 private:
-    std::filesystem::path saveDir_;
-    std::string oldWritable_;
+    std::optional<enginetest::ScratchSaveFolder> saves_;
 };
 
 }  // namespace battletest

@@ -3,9 +3,9 @@
 // folder, driven by pointer presses.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,19 +18,14 @@
 #include "engine/services/Files.h"
 #include "events/EventCenter.h"
 #include "run/PlayerData.h"
+#include "tests/engine/ScratchSaveFolder.h"
 
 namespace campaigntest {
 
 class CampaignTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ =
-            std::filesystem::temp_directory_path() / ("lanebattle-campaign-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        oldWritable_ = engine::Files::WritableFolder();
-        engine::Files::SetWritableFolder(saveDir_.string());
+        saves_.emplace("campaign");
         data::SetLogSink([this](const std::string& line) { log.push_back(line); });
         events::EventCenter::ClearEventTable();
     }
@@ -39,8 +34,7 @@ protected:
         world.reset();
         events::EventCenter::ClearEventTable();
         data::SetLogSink(nullptr);
-        engine::Files::SetWritableFolder(oldWritable_);
-        std::filesystem::remove_all(saveDir_);
+        saves_.reset();
     }
 
     // A new world with the game's scenes, the menu open (its splash over) unless told otherwise.
@@ -58,12 +52,12 @@ protected:
     }
     run::PlayerData& run() { return *run::PlayerData::instance; }
     nlohmann::json Saved(const std::string& relative) const {
-        const auto path = saveDir_ / "GameData" / relative;
+        const auto path = saves_->path() / "GameData" / relative;
         if (!std::filesystem::exists(path)) return nullptr;
         return nlohmann::json::parse(engine::Files::ReadText(path.string()));
     }
     void WriteSaved(const std::string& relative, const std::string& text) const {
-        const auto path = saveDir_ / "GameData" / relative;
+        const auto path = saves_->path() / "GameData" / relative;
         std::filesystem::create_directories(path.parent_path());
         engine::Files::WriteTextAtomic(path.string(), text);
     }
@@ -73,8 +67,7 @@ protected:
     std::vector<std::string> log;
 
 private:
-    std::filesystem::path saveDir_;
-    std::string oldWritable_;
+    std::optional<enginetest::ScratchSaveFolder> saves_;
 };
 
 }  // namespace campaigntest

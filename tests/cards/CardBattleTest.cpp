@@ -2,11 +2,11 @@
 // pointer, and whole card battles played by the bot.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "battle/CharacterPos.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/UISystem.h"
 #include "events/EventCenter.h"
 #include "run/PlayerData.h"
+#include "tests/engine/ScratchSaveFolder.h"
 #include "units/CharacterStateManager.h"
 
 namespace {
@@ -71,13 +72,7 @@ TEST(Outoforder, ShufflesByTheGameRule) {
 class CardBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ =
-            std::filesystem::temp_directory_path() / ("lanebattle-cards-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        oldWritable_ = engine::Files::WritableFolder();
-        engine::Files::SetWritableFolder(saveDir_.string());
+        saves_.emplace("cards");
         data::SetLogSink([](const std::string&) {});
         data::LoadStaticData::RunStartupSequence();
         events::EventCenter::ClearEventTable();
@@ -89,8 +84,7 @@ protected:
     void TearDown() override {
         world.reset();
         events::EventCenter::ClearEventTable();
-        engine::Files::SetWritableFolder(oldWritable_);
-        std::filesystem::remove_all(saveDir_);
+        saves_.reset();
     }
 
     run::PlayerData& run() { return *run::PlayerData::instance; }
@@ -160,8 +154,7 @@ protected:
     std::vector<battle::CharacterPos*> positions;
 
 private:
-    std::filesystem::path saveDir_;
-    std::string oldWritable_;
+    std::optional<enginetest::ScratchSaveFolder> saves_;
 };
 
 TEST_F(CardBattleTest, OpeningHandOfFourFromTheRunsCardsWhichTheRunKeeps) {

@@ -3,11 +3,11 @@
 // save folder, a world with a canvas, the music player, and pointer presses on widgets.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "data/GameData.h"
@@ -22,6 +22,7 @@
 #include "events/EventCenter.h"
 #include "presentation/AudioManager.h"
 #include "presentation/PresentationComponents.h"
+#include "tests/engine/ScratchSaveFolder.h"
 
 namespace presentationtest {
 
@@ -36,13 +37,7 @@ inline void FreshServices() {
 class PresentationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saveDir_ =
-            std::filesystem::temp_directory_path() / ("lanebattle-presentation-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(saveDir_);
-        std::filesystem::create_directories(saveDir_);
-        oldWritable_ = engine::Files::WritableFolder();
-        engine::Files::SetWritableFolder(saveDir_.string());
+        saves_.emplace("presentation");
         data::SetLogSink([](const std::string&) {});
         data::LoadStaticData::RunStartupSequence();
         FreshServices();
@@ -54,8 +49,7 @@ protected:
     void TearDown() override {
         world.reset();
         FreshServices();
-        engine::Files::SetWritableFolder(oldWritable_);
-        std::filesystem::remove_all(saveDir_);
+        saves_.reset();
     }
 
     // A press and a lift on the widget's centre, then one frame.
@@ -78,7 +72,7 @@ protected:
 
     // The saved profile as written on disk.
     nlohmann::json SavedProfile() const {
-        std::ifstream in(saveDir_ / "GameData" / "PlayerInfo.json");
+        std::ifstream in(saves_->path() / "GameData" / "PlayerInfo.json");
         EXPECT_TRUE(in.good()) << "no saved profile";
         return in.good() ? nlohmann::json::parse(in)["playerInfo"] : nlohmann::json{};
     }
@@ -87,8 +81,7 @@ protected:
     engine::GameObject* canvas = nullptr;
 
 private:
-    std::filesystem::path saveDir_;
-    std::string oldWritable_;
+    std::optional<enginetest::ScratchSaveFolder> saves_;
 };
 
 }  // namespace presentationtest

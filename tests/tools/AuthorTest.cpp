@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "data/GameData.h"
 #include "data/Json.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/author/AuthorCommands.h"
 #include "tools/author/JsonIOManager.h"
 
@@ -23,31 +22,11 @@ namespace {
 using author::AuthorError;
 using author::JsonIOManager;
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
+using tooltest::Exe;
+using tooltest::ToolRun;
 
 // Runs a command, standard error folded into the output.
-ToolRun Shell(const std::string& command) {
-    ToolRun r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Exe(const char* name) { return (fs::path(LANEBATTLE_BUILD_DIR) / name).string(); }
+ToolRun Shell(const std::string& command) { return tooltest::RunTool(command, tooltest::Errors::IntoOut); }
 
 class AuthorTest : public ::testing::Test {
 protected:
@@ -146,7 +125,7 @@ TEST_F(AuthorTest, AWriteThatWouldFailTheCheckerIsRefusedAndTheFileLeftByteIdent
     for (const Case& c : cases) {
         JsonIOManager m(folder_.string());
         m.LoadAll();
-        const std::string before = Bytes(File(c.file));
+        const std::string before = tooltest::ReadFile(File(c.file));
         try {
             c.write(m);
             ADD_FAILURE() << c.what << ": the write was not refused";
@@ -155,20 +134,20 @@ TEST_F(AuthorTest, AWriteThatWouldFailTheCheckerIsRefusedAndTheFileLeftByteIdent
             EXPECT_NE(message.find("lanebattle-validate"), std::string::npos) << c.what << ": " << message;
             EXPECT_NE(message.find(c.fault), std::string::npos) << c.what << ": " << message;
         }
-        EXPECT_EQ(Bytes(File(c.file)), before) << c.what;
+        EXPECT_EQ(tooltest::ReadFile(File(c.file)), before) << c.what;
     }
     // Held writes refused together: neither file changes.
     JsonIOManager m(folder_.string());
     ComposeFirstLevel(m);
     m.AllLevelInfos.allLevelInfos[0]->unlockTroopID = "001009009";
-    const std::string levels = Bytes(File(author::paths::kLevels));
-    const std::string groups = Bytes(File(author::paths::kEnemyGroups));
+    const std::string levels = tooltest::ReadFile(File(author::paths::kLevels));
+    const std::string groups = tooltest::ReadFile(File(author::paths::kEnemyGroups));
     m.HoldWrites();
     m.SaveAllLevelInfos();
     m.SaveAllEnemys();
     EXPECT_THROW(m.CommitWrites(), AuthorError);
-    EXPECT_EQ(Bytes(File(author::paths::kLevels)), levels);
-    EXPECT_EQ(Bytes(File(author::paths::kEnemyGroups)), groups);
+    EXPECT_EQ(tooltest::ReadFile(File(author::paths::kLevels)), levels);
+    EXPECT_EQ(tooltest::ReadFile(File(author::paths::kEnemyGroups)), groups);
 }
 
 TEST_F(AuthorTest, ANumberFieldThatIsNotADecimalNumberStopsWithTheFieldNamed) {
@@ -233,10 +212,10 @@ TEST_F(AuthorTest, ComposingFollowsTheCopyRules) {
     ASSERT_EQ(m.AllLevelInfos.allLevelInfos.size(), 2u);
     EXPECT_EQ(m.AllLevelInfos.allLevelInfos[0], m.AllLevelInfos.allLevelInfos[1]);
     // Starting the tool writes nothing (no empty hero piles up in the shipped file).
-    const std::string heroes = Bytes(File(author::paths::kHeroes));
+    const std::string heroes = tooltest::ReadFile(File(author::paths::kHeroes));
     JsonIOManager fresh(folder_.string());
     EXPECT_TRUE(fresh.heroInfos.heroInfos.empty());
-    EXPECT_EQ(Bytes(File(author::paths::kHeroes)), heroes);
+    EXPECT_EQ(tooltest::ReadFile(File(author::paths::kHeroes)), heroes);
 }
 
 TEST_F(AuthorTest, AMissingFolderOrFileFailsAndChangesNothing) {
@@ -273,12 +252,12 @@ TEST_F(AuthorTest, TheCommandLineToolSaysWhichFolderAndFileItWrote) {
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_NE(ok.out.find("wrote " + File(author::paths::kCards).string()), std::string::npos) << ok.out;
 
-    const std::string heroes = Bytes(File(author::paths::kHeroes));
+    const std::string heroes = tooltest::ReadFile(File(author::paths::kHeroes));
     const ToolRun refused = Shell(exe + data + " LoadAll AddHeroInfo SaveHeroInfoData");
     EXPECT_EQ(refused.exitCode, 1) << refused.out;
     EXPECT_NE(refused.out.find("refused to write GameData/HeroInfo/HeroInfoData.json"), std::string::npos)
         << refused.out;
-    EXPECT_EQ(Bytes(File(author::paths::kHeroes)), heroes);
+    EXPECT_EQ(tooltest::ReadFile(File(author::paths::kHeroes)), heroes);
 
     const ToolRun bad = Shell(exe + data + " 'EnemyTowerHp 12x' GenerateTempLevelInfo");
     EXPECT_EQ(bad.exitCode, 1);

@@ -2,33 +2,21 @@
 // a corrupt save, that its battles leave the saved run alone, and the command lines it
 // refuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
+
+#include "tests/tools/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct SimRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tooltest::Exe;
+using tooltest::ReadFile;
+using SimRun = tooltest::ToolRun;
 
 class SimCommandLine : public ::testing::Test {
 protected:
@@ -39,20 +27,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(saves_); }
 
-    SimRun Sim(const std::string& args) {
-        const fs::path exe = fs::path(LANEBATTLE_BUILD_DIR) / "lanebattle-sim";
-        const fs::path errFile = saves_ / "stderr.txt";
-        const std::string command = exe.string() + " " + args + " 2>'" + errFile.string() + "'";
-        SimRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadFile(errFile);
-        return run;
-    }
+    SimRun Sim(const std::string& args) { return tooltest::RunTool(Exe("lanebattle-sim") + " " + args); }
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(saves_ / "GameData" / relative, std::ios::binary) << text;
     }

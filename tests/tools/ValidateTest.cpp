@@ -2,10 +2,6 @@
 // put in, and checks its exit code and the fault lines it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,23 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/tools/ToolRun.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-struct ValidatorRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tooltest::ReadFile;
+using ValidatorRun = tooltest::ToolRun;
 
 ValidatorRun Validate(const fs::path& data, const std::string& extra = "") {
     const fs::path exe = fs::path(LANEBATTLE_BUILD_DIR) / "lanebattle-validate";
@@ -39,19 +27,7 @@ ValidatorRun Validate(const fs::path& data, const std::string& extra = "") {
         ADD_FAILURE() << exe << " is not built";
         return {};
     }
-    const fs::path errFile = fs::temp_directory_path() / ("lanebattle-validate-stderr-" + std::to_string(::getpid()));
-    const std::string command =
-        exe.string() + " --data '" + data.string() + "' " + extra + " 2>'" + errFile.string() + "'";
-    ValidatorRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadFile(errFile);
-    fs::remove(errFile);
-    return run;
+    return tooltest::RunTool(exe.string() + " --data '" + data.string() + "' " + extra);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
