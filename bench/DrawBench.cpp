@@ -4,6 +4,9 @@
 //   CrowdedPerkFrame/build   BuildDrawList alone (world renderers and every canvas)
 //   CrowdedPerkFrame/render  the offscreen software renderer drawing that list at 1920x1080
 //   CrowdedPerkFrame/whole   both, the whole picture of one frame
+//   CrowdedPerkFrame/window  that list drawn letterboxed at 1280x720, the window's first size, where every
+//                            picture is scaled to the window as the game's window draws it (software renderer)
+//   CrowdedPerkFrame/moving  the same, the battle going on meanwhile: 120 pictures, 4 steps (not timed) before each
 // Counters: "units" on the lane, "commands" in the list.
 #include <benchmark/benchmark.h>
 
@@ -116,6 +119,33 @@ void CrowdedFrameRender(benchmark::State& state) {
     Count(state, list);
 }
 
+engine::sdl::Offscreen& WindowTarget() {
+    static engine::sdl::Offscreen target(engine::sdl::FindFont(""), 1280, 720, true);
+    return target;
+}
+
+void CrowdedFrameWindow(benchmark::State& state) {
+    engine::DrawList list;
+    engine::BuildDrawList(*Battle().world, list);
+    engine::sdl::Offscreen& target = WindowTarget();
+    for (auto _ : state) target.Render(list);
+    Count(state, list);
+}
+
+void CrowdedFrameMoving(benchmark::State& state) {
+    engine::World& world = *Battle().world;
+    engine::sdl::Offscreen& target = WindowTarget();
+    engine::DrawList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 4; ++i) world.Step();
+        engine::BuildDrawList(world, list);
+        state.ResumeTiming();
+        target.Render(list);
+    }
+    Count(state, list);
+}
+
 void CrowdedFrameWhole(benchmark::State& state) {
     engine::World& world = *Battle().world;
     engine::sdl::Offscreen& target = Target();
@@ -130,5 +160,7 @@ void CrowdedFrameWhole(benchmark::State& state) {
 BENCHMARK(CrowdedFrameBuild)->Name("CrowdedPerkFrame/build")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CrowdedFrameRender)->Name("CrowdedPerkFrame/render")->Unit(benchmark::kMillisecond);
 BENCHMARK(CrowdedFrameWhole)->Name("CrowdedPerkFrame/whole")->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedFrameWindow)->Name("CrowdedPerkFrame/window")->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdedFrameMoving)->Name("CrowdedPerkFrame/moving")->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

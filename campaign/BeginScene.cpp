@@ -9,6 +9,7 @@
 #include "battle/BattleRules.h"
 #include "battle/FieldBackdrop.h"
 #include "campaign/CampaignUi.h"
+#include "campaign/Codex.h"
 #include "campaign/LevelPrepareWindow.h"
 #include "campaign/ScenceLoadManager.h"
 #include "campaign/SceneMusic.h"
@@ -483,24 +484,26 @@ void BuildBeginScene(World& world) {
 
     engine::Ref<BeginScenceManager> self(&menu);
     GameObject& buttons = Node(world, &canvas, "Buttons", {0, 90});
-    engine::Button& story = TextButton(world, buttons, "LevelBtn", {0, 0}, {420, 96},
+    engine::Button& story = TextButton(world, buttons, "LevelBtn", {0, 0}, {420, 88},
                                        Local(kTable, "BeginScence_LevelBtn"), 40, {0.75f, 0.35f, 0.2f, 1});
-    menu.levelGameMask = &LockCover(world, story.gameObject(), {420, 96}, "", 20);
+    menu.levelGameMask = &LockCover(world, story.gameObject(), {420, 88}, "", 20);
     engine::Button& rogue =
-        TextButton(world, buttons, "RogueBtn", {0, -120}, {420, 96}, Local(kTable, "BeginScence_RogueBtn"), 40);
-    menu.rogueBtnMask = &LockCover(world, rogue.gameObject(), {420, 96}, Local(kTable, "BeginScence_RogueLocked"), 24);
+        TextButton(world, buttons, "RogueBtn", {0, -104}, {420, 88}, Local(kTable, "BeginScence_RogueBtn"), 40);
+    menu.rogueBtnMask = &LockCover(world, rogue.gameObject(), {420, 88}, Local(kTable, "BeginScence_RogueLocked"), 24);
     rogue.onClick.AddListener([self] {
         if (self) self->LoadRogueBattleScence();
     });
     engine::Button& storyWindowBtn =
-        TextButton(world, buttons, "StoryBtn", {0, -240}, {420, 96}, Local(kTable, "BeginScence_StoryBtn"), 40);
+        TextButton(world, buttons, "StoryBtn", {0, -208}, {420, 88}, Local(kTable, "BeginScence_StoryBtn"), 40);
+    engine::Button& codexBtn =
+        TextButton(world, buttons, "CodexBtn", {0, -312}, {420, 88}, Local("CodexTable", "Codex_Button"), 40);
     engine::Button& settings =
-        TextButton(world, buttons, "SettingBtn", {0, -360}, {420, 96}, Local(kTable, "BeginScence_SettingBtn"), 40);
+        TextButton(world, buttons, "SettingBtn", {0, -416}, {420, 88}, Local(kTable, "BeginScence_SettingBtn"), 40);
     settings.onClick.AddListener([self] {
         if (self) self->OpenSettings();
     });
     engine::Button& quit =
-        TextButton(world, buttons, "QuitBtn", {0, -480}, {420, 96}, Local(kTable, "BeginScence_QuitBtn"), 40);
+        TextButton(world, buttons, "QuitBtn", {0, -520}, {420, 88}, Local(kTable, "BeginScence_QuitBtn"), 40);
     quit.onClick.AddListener([self] {
         if (self) self->QuitGame();
     });
@@ -512,6 +515,10 @@ void BuildBeginScene(World& world) {
     engine::Ref<GameObject> selectionRef(&selection);
     story.onClick.AddListener([selectionRef] {
         if (selectionRef) selectionRef->SetActive(true);
+    });
+    CodexWindow& codex = BuildCodexWindow(world, canvas);
+    codexBtn.onClick.AddListener([ref = engine::Ref<CodexWindow>(&codex)] {
+        if (ref) ref->Open();
     });
     GameObject& storyWindow = BuildStoryWindow(world, canvas);
     engine::Ref<GameObject> storyRef(&storyWindow);

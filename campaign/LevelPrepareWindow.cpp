@@ -7,6 +7,7 @@
 #include "battle/BattleScene.h"
 #include "campaign/CampaignUi.h"
 #include "campaign/ScenceLoadManager.h"
+#include "campaign/SkillDetailWindow.h"
 #include "campaign/SkillPreview.h"
 #include "data/GameData.h"
 #include "data/Identifiers.h"
@@ -26,6 +27,7 @@ using events::EventCenter;
 using events::EventType;
 
 constexpr float kIconStep = 150;
+constexpr float kIconRowWidth = 1620;  // right of the row's label, to the screen's edge
 constexpr float kPanelStep = 650;
 constexpr float kDesScale = 0.78f;
 
@@ -132,6 +134,25 @@ void PlayerTroopIcon::ChangeTroopImg() {
     troopIcon->color = Color::White();
 }
 
+void PlayerTroopIcon::ShowSkillDetialsWindow() {
+    if (!skillDetialsWindow || !thisTroopInfo) return;
+    skillDetialsWindow->gameObject().SetActive(true);
+    skillDetialsWindow->skillInfos = thisTroopInfo->skillList;  // a new list of the same skills
+    skillDetialsWindow->ShowSkillDetials();
+    if (GameObject* parent = gameObject().parent())
+        for (const auto& sibling : parent->children())
+            if (auto* slot = sibling ? sibling->GetComponent<PlayerTroopIcon>() : nullptr; slot && slot->hideBtn)
+                slot->hideBtn->SetActive(false);
+    if (hideBtn) hideBtn->SetActive(true);
+}
+
+void PlayerTroopIcon::HideSkillDetialsWindow() {
+    if (hideBtn) hideBtn->SetActive(false);
+    if (!skillDetialsWindow) return;
+    skillDetialsWindow->HideSkillDetials();
+    skillDetialsWindow->gameObject().SetActive(false);
+}
+
 void PlayerTroopIcon::RemoveTroopInfo() {
     if (!thisTroopInfo) return;
     auto& troops = battle::RunState().playerTroops;
@@ -165,6 +186,10 @@ void LevelPrepareWindow::FillIcons(GameObject& holder, const std::vector<std::st
     size = {width, 150};
     for (size_t i = 0; i < ids.size(); ++i)
         MakeTroopButton(world(), holder, ids[i], flag, {75 + kIconStep * static_cast<float>(i) - width / 2, 0});
+    // A long row (every troop unlocked) shrinks to stay on the screen, where each icon
+    // can still be pressed.
+    const float scale = width > kIconRowWidth ? kIconRowWidth / width : 1.0f;
+    holder.transform().SetLocalScale({scale, scale});
 }
 
 void LevelPrepareWindow::UpdateEnemyCharacterWindow() {
@@ -193,15 +218,19 @@ void LevelPrepareWindow::UpdateSelectedTroopIcon() {
     for (size_t i = 0; i < selectedTroopIcons.size(); ++i) {
         PlayerTroopIcon* slot = selectedTroopIcons[i].get();
         if (!slot) continue;
-        if (i < troops.size()) {
-            slot->thisTroopInfo = troops[i];
+        const data::Ptr<data::TroopInfo> troop = i < troops.size() ? troops[i] : nullptr;
+        // Details open on a slot whose troop has just changed would describe the old one.
+        if (slot->hideBtn && slot->hideBtn->activeSelf() && slot->thisTroopInfo != troop)
+            slot->HideSkillDetialsWindow();
+        if (troop) {
+            slot->thisTroopInfo = troop;
             slot->ChangeTroopImg();
-            if (slot->deleteBtn) slot->deleteBtn->SetActive(true);
         } else {
             slot->thisTroopInfo.reset();
             if (slot->troopIcon) slot->troopIcon->color = {1, 1, 1, 0};
-            if (slot->deleteBtn) slot->deleteBtn->SetActive(false);
         }
+        if (slot->deleteBtn) slot->deleteBtn->SetActive(troop != nullptr);
+        if (slot->showBtn) slot->showBtn->SetActive(troop != nullptr);
     }
     if (battleBtn) battleBtn->interactable = !troops.empty();
 }
@@ -254,7 +283,9 @@ LevelPrepareWindow& BuildLevelPrepareWindow(engine::World& world, GameObject& pa
     window.selectableDes = BuildDescription(world, g, "SelectableDes", -152);
 
     Text(world, g, "RosterLabel", {-860, -410}, Says("Campaign_Roster"), 26, Color::White(), {180, 40});
-    engine::Ref<LevelPrepareWindow> ref(&window);
+    // Over the description of the player's troops, under the roster it belongs to.
+    HSkillDetialWIndow& details = BuildSkillDetialWIndow(world, g, {0, -200});
+    window.skillDetialsWindow = &details;
     for (int i = 0; i < kRosterLimit; ++i) {
         GameObject& slotObject = Node(world, &g, "PlayerTroopIcon" + std::to_string(i), {-600.0f + 170 * i, -410});
         auto& frame = slotObject.AddComponent<engine::UIImage>();
@@ -271,6 +302,22 @@ LevelPrepareWindow& BuildLevelPrepareWindow(engine::World& world, GameObject& pa
             if (slotRef) slotRef->RemoveTroopInfo();
         });
         remove.gameObject().SetActive(false);
+        slot.skillDetialsWindow = &details;
+        engine::Button& show = TextButton(world, slotObject, "ShowBtn", {0, -50}, {130, 36},
+                                          Says("Campaign_SkillDetails"), 22, {0.16f, 0.3f, 0.5f, 0.92f});
+        show.onClick.AddListener([slotRef] {
+            if (slotRef) slotRef->ShowSkillDetialsWindow();
+        });
+        slot.showBtn = &show.gameObject();
+        show.gameObject().SetActive(false);
+        // Over the show button while the details are open: the same place closes them.
+        engine::Button& hide = TextButton(world, slotObject, "HideBtn", {0, -50}, {130, 36},
+                                          Says("Campaign_HideDetails"), 22, {0.55f, 0.4f, 0.15f, 0.95f});
+        hide.onClick.AddListener([slotRef] {
+            if (slotRef) slotRef->HideSkillDetialsWindow();
+        });
+        slot.hideBtn = &hide.gameObject();
+        hide.gameObject().SetActive(false);
         window.selectedTroopIcons.emplace_back(&slot);
     }
     Text(world, g, "RosterHint", {-90, -490}, Says("Campaign_RosterHint"), 20, kDimColour, {700, 30});

@@ -20,6 +20,7 @@ class World;
 
 namespace campaign {
 
+class HSkillDetialWIndow;
 class SkillPreview;
 
 inline constexpr int kRosterLimit = 4;  // troops a player takes into a story battle
@@ -45,13 +46,17 @@ public:
     void ShowDes();
 };
 
-// A roster slot: the troop's icon and a delete button.
+// A roster slot: the troop's icon, a delete button and the button of its skill details
+// (showBtn opens them, hideBtn, shown while they are open, closes them).
 class PlayerTroopIcon : public engine::Component {
 public:
     engine::Ref<engine::UIImage> troopIcon;
     data::Ptr<data::TroopInfo> thisTroopInfo;
-    engine::Ref<engine::GameObject> deleteBtn;
+    engine::Ref<HSkillDetialWIndow> skillDetialsWindow;
+    engine::Ref<engine::GameObject> hideBtn, showBtn, deleteBtn;
     void ChangeTroopImg();
+    void ShowSkillDetialsWindow();
+    void HideSkillDetialsWindow();
     void RemoveTroopInfo();
 };
 
@@ -74,6 +79,7 @@ public:
     engine::Ref<engine::GameObject> SelectableIconContent;
     TroopDescription enemyDes, selectableDes;
     std::vector<engine::Ref<PlayerTroopIcon>> selectedTroopIcons;
+    engine::Ref<HSkillDetialWIndow> skillDetialsWindow;  // the roster slots' skill details
     engine::Ref<engine::UIText> title;
     engine::Ref<engine::Button> battleBtn;
     engine::Vec2 enemyContentSize, selectableContentSize;

@@ -24,6 +24,7 @@ using engine::GameObject;
 using engine::World;
 
 constexpr Color kRed{1, 0, 0, 1};
+constexpr float kCatalogueRow = 52;  // the height of a row of the perk catalogue
 
 struct Tier {
     int price;
@@ -247,13 +248,14 @@ void AllEffectsWindow::ShowAllRogueEffects() {
         if (!rarity) continue;
         for (const auto& perk : *rarity) {
             GameObject& row = Node(world(), content.get(), "Option" + std::to_string(optionNum),
-                                   {0, -46.f * static_cast<float>(optionNum) - 25});
+                                   {0, -kCatalogueRow * static_cast<float>(optionNum) - 25});
             Text(world(), row, "Rare", {-520, 0}, RareLabel(perk->Rare), 20, RareColour(perk->Rare), {100, 40});
             Text(world(), row, "Des", {60, 0}, perk->Name + "：" + perk->Des, 18, Color::White(), {1040, 44},
                  engine::TextAlign::Left);
             ++optionNum;
         }
     }
+    if (list) list->contentLength = kCatalogueRow * static_cast<float>(optionNum) + kCatalogueRow / 2;
 }
 
 // ---- BeginEffectWindow ----
@@ -351,7 +353,13 @@ AllEffectsWindow& BuildAllEffectsWindow(World& world, GameObject& parent, engine
     GameObject& g = Node(world, &parent, "AllEffectsWindow", at);
     Image(world, g, "Bg", {0, 0}, {1300, 900}, kPanelColour, "", true);
     auto& window = g.AddComponent<AllEffectsWindow>();
-    window.content = &Node(world, &g, "Content", {0, 430});
+    GameObject& viewport = Node(world, &g, "Scroll", {0, -20});
+    auto& list = viewport.AddComponent<engine::ScrollList>();
+    list.size = {1240, 820};
+    list.autoLayout = false;
+    window.list = &list;
+    // The rows hang from the top of the list.
+    window.content = &Node(world, &list.content(), "Rows", {0, list.size.y / 2});
     TextButton(world, g, "CloseBtn", {600, 420}, {80, 60}, "X", 28).onClick.AddListener([&g] { g.SetActive(false); });
     return window;
 }

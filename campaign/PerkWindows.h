@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameObject;
+class ScrollList;
 class UIText;
 class World;
 }  // namespace engine
@@ -71,6 +72,7 @@ public:
 class AllEffectsWindow : public engine::Component {
 public:
     engine::Ref<engine::GameObject> content;
+    engine::Ref<engine::ScrollList> list;  // the catalogue scrolls: it is longer than the screen
     int optionNum = 0;
     void Start() override;
     void ShowAllRogueEffects();

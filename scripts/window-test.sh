@@ -9,7 +9,8 @@
 #   2b. a battle recorded by the simulator played in the window to its win, its replay
 #      saved from the result window and played again headless to the same line;
 #   3. a data error at start-up, and a fault in a frame: the error screen in the window,
-#      the same text on standard error and in the log, its quit button, the saves untouched.
+#      the same text on standard error and in the log, its quit button, the saves untouched;
+#   4. the CPU the window takes, still menu and crowded battle (scripts/window-cpu.sh).
 # Screenshots go to OUT (default build/window-test/). Installs what it needs.
 #   scripts/window-test.sh [BUILD_DIR]
 set -euo pipefail
@@ -280,5 +281,9 @@ game_pid=
 saves_after=$(cd "$work/save-template" && find GameData -type f -exec md5sum {} + | sort)
 [ "$saves_before" = "$saves_after" ] || fail "the saved files changed after the fault"
 say "error screen: a fault in a frame shown with its scene and object, the saves untouched"
+
+# ---- 4. how much of a core the window takes ----
+
+bash scripts/window-cpu.sh "$build" || fail "the window's CPU (scripts/window-cpu.sh)"
 
 say "OK (screenshots in $out)"

@@ -58,4 +58,6 @@ Color Offscreen::PixelAt(int x, int y) const {
 
 const std::set<std::string>& Offscreen::missingImages() const { return target_->painter->missingImages(); }
 
+size_t Offscreen::sizedCopies() const { return target_->painter->sizedImages().copies(); }
+
 }  // namespace engine::sdl

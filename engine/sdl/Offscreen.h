@@ -30,6 +30,8 @@ public:
     Color PixelAt(int x, int y) const;
 
     const std::set<std::string>& missingImages() const;
+    // Images kept as copies of the size and look they are drawn at (see SizedImages).
+    size_t sizedCopies() const;
 
 private:
     struct Target;

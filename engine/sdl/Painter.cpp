@@ -54,7 +54,8 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, FontChoice font) : renderer_(renderer), font_(std::move(font)) {
+Painter::Painter(SDL_Renderer* renderer, FontChoice font)
+    : renderer_(renderer), font_(std::move(font)), sized_(renderer) {
     if (!renderer_) throw EngineError("Painter: no renderer");
     if (TTF_Init() != 0) throw EngineError(std::string("SDL_ttf: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -124,7 +125,9 @@ void Painter::Draw(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
+    sized_.EndFrame();
+    if (frame_ % 30 == 0)
+        std::erase_if(texts_, [this](const auto& entry) { return entry.second.lastUsed + kTextKeepFrames < frame_; });
 }
 
 // ---- images ----
@@ -145,14 +148,14 @@ Painter::Image* Painter::LoadImage(const std::string& path) {
         missing_.insert(path);
         return nullptr;
     }
-    auto [it, inserted] = images_.emplace(path, Image{std::move(texture), nullptr, file});
+    auto [it, inserted] = images_.emplace(path, Image{std::move(texture), std::move(surface), nullptr, nullptr, file});
     return &it->second;
 }
 
-SDL_Texture* Painter::Silhouette(Image& image) {
-    if (image.silhouette) return image.silhouette.get();
-    SurfacePtr surface = LoadSurface(image.file);
-    if (!surface) return image.texture.get();
+void Painter::MakeSilhouette(Image& image) {
+    if (image.silhouette || !image.pixels) return;
+    SurfacePtr surface(SDL_DuplicateSurface(image.pixels.get()));
+    if (!surface) return;
     SDL_LockSurface(surface.get());
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -160,7 +163,7 @@ SDL_Texture* Painter::Silhouette(Image& image) {
     }
     SDL_UnlockSurface(surface.get());
     image.silhouette = MakeTexture(renderer_, surface.get());
-    return image.silhouette ? image.silhouette.get() : image.texture.get();
+    if (image.silhouette) image.silhouettePixels = std::move(surface);
 }
 
 void Painter::DrawImage(const DrawCommand& c) {
@@ -170,15 +173,47 @@ void Painter::DrawImage(const DrawCommand& c) {
         FillRect(c.rect, {1, 0, 1, c.color.a}, c.rotationDegrees);
         return;
     }
-    SDL_Texture* texture = c.flash ? Silhouette(*image) : image->texture.get();
-    if (c.flash)
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-    else
-        SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
-    const SDL_FRect dst = ToSdl(c.rect);
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, c.rotationDegrees, nullptr,
-                      c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    if (c.flash) MakeSilhouette(*image);
+    const bool white = c.flash && image->silhouette;
+    SDL_Texture* texture = white ? image->silhouette.get() : image->texture.get();
+    SDL_RendererFlip flip = c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    // The size SDL gives the image on the target: the rect scaled to it, truncated.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int w = static_cast<int>(c.rect.w * scaleX), h = static_cast<int>(c.rect.h * scaleY);
+    // Turns in steps: a picture turned by a hair and back, as a unit sways, is drawn from a
+    // few copies instead of being turned pixel by pixel on each draw.
+    const int turn = static_cast<int>(std::lround(c.rotationDegrees / SizedImages::kTurnStep));
+    double angle = turn * SizedImages::kTurnStep;
+    const Uint8 red = c.flash ? 255 : Byte(c.color.r), green = c.flash ? 255 : Byte(c.color.g),
+                blue = c.flash ? 255 : Byte(c.color.b), alpha = Byte(c.color.a);
+    Uint8 mod[4] = {red, green, blue, alpha};  // set on the texture drawn
+    SDL_Surface* pixels = white ? image->silhouettePixels.get() : image->pixels.get();
+    SizedImages::Look look{w, h, c.flipX, Uint32{alpha} << 24 | Uint32{red} << 16 | Uint32{green} << 8 | blue, turn};
+    // Best a copy with the tint in it, else one to tint while drawing (a fading picture).
+    const SizedImages::Copy* copy = sized_.Find(pixels, look);
+    if (copy) {
+        std::fill(std::begin(mod), std::end(mod), Uint8{255});
+    } else {
+        look.tint = SizedImages::kNoTint;
+        copy = sized_.Find(pixels, look);
+    }
+    SDL_FRect dst = ToSdl(c.rect);
+    if (copy) {
+        texture = copy->texture.get();
+        flip = SDL_FLIP_NONE;  // mirrored and turned in the copy
+        angle = 0;
+        if (turn != 0) {  // the box the turned picture fills, about the rect's centre
+            const Vec2 centre = c.rect.Center();
+            dst = {centre.x - copy->w / (2 * scaleX), centre.y - copy->h / (2 * scaleY), (copy->w + 0.5f) / scaleX,
+                   (copy->h + 0.5f) / scaleY};
+        }
+        // An opaque copy drawn whole is a plain copy, far cheaper than a blend.
+        SDL_SetTextureBlendMode(texture, copy->opaque && mod[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureColorMod(texture, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(texture, mod[3]);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
 }
 
 // ---- rects ----

@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SizedImages.h"
 
 namespace engine::sdl {
 
@@ -17,7 +18,8 @@ namespace engine::sdl {
 // - Images are found through Files::FindAsset and tinted by the command's colour;
 //   flipX mirrors, rotationDegrees turns clockwise on screen (y points down) about the
 //   rect's centre, flash draws a white silhouette of the image. A missing or unreadable
-//   image is a magenta rect, logged once per path.
+//   image is a magenta rect, logged once per path. An image drawn at the same size
+//   frame after frame is drawn from a copy of that size (SizedImages).
 // - Rects are filled with the colour (alpha blended).
 // - Texts are wrapped to the rect's width (when it has one), aligned left / centre / right
 //   in it and centred vertically; fontSize is in reference pixels (glyphs are rendered
@@ -38,11 +40,14 @@ public:
     const FontChoice& font() const { return font_; }
     // Paths of images that could not be loaded so far.
     const std::set<std::string>& missingImages() const { return missing_; }
+    const SizedImages& sizedImages() const { return sized_; }
 
 private:
     struct Image {
         TexturePtr texture;
+        SurfacePtr pixels;      // the copies of other sizes are made from these
         TexturePtr silhouette;  // made on the first flash
+        SurfacePtr silhouettePixels;
         std::string file;
     };
     struct Text {
@@ -57,7 +62,7 @@ private:
     void DrawText(const DrawCommand& c);
     void FillRect(const ScreenRect& r, Color color, float rotation);
     Image* LoadImage(const std::string& path);
-    SDL_Texture* Silhouette(Image& image);
+    void MakeSilhouette(Image& image);
     TTF_Font* Font(int size);
     Text* RenderText(const std::string& text, int size, int wrapWidth, TextAlign align);
 
@@ -68,6 +73,7 @@ private:
     std::set<std::string> missing_;
     std::map<int, FontPtr> fonts_;
     std::map<TextKey, Text> texts_;
+    SizedImages sized_;
     TexturePtr white_;  // 1 x 1, for rotated rects
     uint64_t frame_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/sdl/Window.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Error.h"
@@ -14,6 +15,22 @@ constexpr int kReferenceW = 1920, kReferenceH = 1080;
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe or softpipe: no
+// GPU, or Xvfb). SDL's software renderer, its pixels shown straight, costs a fraction of it.
+bool GlWithoutGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    return gl.find("llvmpipe") != gl.npos || gl.find("softpipe") != gl.npos ||
+           gl.find("Software Rasterizer") != gl.npos;
 }
 }  // namespace
 
@@ -63,6 +80,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     impl->renderer.reset(
         SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // Unless the environment chose the renderer (SDL_RENDER_DRIVER).
+    if (impl->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && GlWithoutGpu(impl->renderer.get()))
+        impl->renderer.reset();
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) throw EngineError(std::string("SDL could not make a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(impl->renderer.get(), kReferenceW, kReferenceH);
