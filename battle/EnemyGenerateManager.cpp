@@ -50,7 +50,12 @@ void AddRunLevelBuff(CharacterStateManager& body, int gameLevel) {
 EnemyGenerateManager::EnemyGenerateManager() : towerDefBuff(std::make_shared<roster::PTDefBuff>()) {}
 EnemyGenerateManager::~EnemyGenerateManager() = default;
 
-const data::LevelInfo& EnemyGenerateManager::CurrentLevel() const { return LevelRecord(RunState().curLevelID); }
+const data::LevelInfo& EnemyGenerateManager::CurrentLevel() const {
+    // The battle's own record once it is set up: the menu button clears the run's level
+    // before this frame's update, and the battle still runs until the scene changes.
+    if (const BattleManager* battle = CurrentBattle(); battle && battle->curLevelInfo) return *battle->curLevelInfo;
+    return LevelRecord(RunState().curLevelID);
+}
 
 void EnemyGenerateManager::Start() {
     auto& run = RunState();

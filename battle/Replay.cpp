@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleManager.h"
@@ -10,9 +11,11 @@
 #include "battle/HeadlessBattle.h"
 #include "data/DataError.h"
 #include "data/GameData.h"
+#include "data/Identifiers.h"
 #include "data/Json.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 #include "events/EventCenter.h"
 #include "run/PlayerData.h"
 
@@ -59,6 +62,19 @@ Json Perks(const data::List<data::RogueEffectInfo>& perks) {
 
 // ---- reading: every key named in the message when it is missing or of the wrong kind ----
 
+// A replay's clock runs at 0 (paused) to 1, and a window may have been open for long;
+// far beyond both, the frames would overflow what they count.
+constexpr float kMaxReplayTimeScale = 100;
+constexpr double kMaxReplayClock = 1e9;
+
+template <class T>
+std::string Shown(T value) {
+    if constexpr (std::is_integral_v<T>) return std::to_string(value);
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 class Reader {
 public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
@@ -101,15 +117,25 @@ public:
         }
         return value.get<T>();
     }
+    // A number in the range the game can play, as the simulator's command line takes it.
+    template <class T>
+    T Within(const Json& object, const std::string& key, const std::string& path, T lo, T hi) const {
+        const T value = Get<T>(object, key, path);
+        if (value < lo || value > hi)
+            Fail(path.empty() ? key : path + "." + key,
+                 Shown(value) + " is out of range (" + Shown(lo) + " to " + Shown(hi) + ")");
+        return value;
+    }
     engine::Time Time(const Json& object, const std::string& key) const {
         const Json& t = At(object, key, "");
+        constexpr float kMaxDelta = engine::Time::kFrame * kMaxReplayTimeScale;
         engine::Time out;
-        out.time = Get<double>(t, "time", key);
-        out.unscaledTime = Get<double>(t, "unscaledTime", key);
+        out.time = Within<double>(t, "time", key, 0, kMaxReplayClock);
+        out.unscaledTime = Within<double>(t, "unscaledTime", key, 0, kMaxReplayClock);
         out.frameCount = Get<uint64_t>(t, "frameCount", key);
-        out.timeScale = Get<float>(t, "timeScale", key);
-        out.deltaTime = Get<float>(t, "deltaTime", key);
-        out.unscaledDeltaTime = Get<float>(t, "unscaledDeltaTime", key);
+        out.timeScale = Within<float>(t, "timeScale", key, 0, kMaxReplayTimeScale);
+        out.deltaTime = Within<float>(t, "deltaTime", key, 0, kMaxDelta);
+        out.unscaledDeltaTime = Within<float>(t, "unscaledDeltaTime", key, 0, kMaxDelta);
         return out;
     }
     engine::Vec2 Vec(const Json& value, const std::string& where) const {
@@ -188,23 +214,38 @@ void RestoreRun(const ReplayRun& r, run::PlayerData& run) {
     for (const auto& perk : r.effectInfos) run.effectInfos->push_back(std::make_shared<data::RogueEffectInfo>(*perk));
 }
 
-// A replay names only what this game still has.
+// A replay names only what this game still has: its level, every troop of the run as
+// the scene was built and as its first frame found it (roster and hired helpers), the
+// ground effect and the optional parts of the scene.
 void CheckAgainstData(const Replay& replay) {
     const std::string what = "replay " + (replay.source.empty() ? std::string("of level \"" + replay.level + "\"")
                                                                 : replay.source + " (level \"" + replay.level + "\")");
     if (!data::GameData::LevelIdToInfo.find(replay.level))
         throw data::DataError(what + ": that level no longer exists in the game's data; the replay cannot be played");
-    for (const auto& troop : replay.run.playerTroops)
-        if (!data::GameData::troopIDToInfo.find(troop->ID))
-            throw data::DataError(what + ": troop \"" + troop->ID +
-                                  "\" of its roster no longer exists in the game's data");
+    // A tower or a summon in a roster would show as a troop that can never be deployed.
+    const auto checkTroop = [&](const std::string& id, bool hired) {
+        const std::string troop = hired ? "hired troop \"" + id + "\"" : "troop \"" + id + "\" of its roster";
+        if (!data::GameData::troopIDToInfo.find(id))
+            throw data::DataError(what + ": " + troop + " no longer exists in the game's data");
+        if (data::IsTowerID(id) || data::IsSummonID(id))
+            throw data::DataError(what + ": " + troop + " is " +
+                                  (data::IsTowerID(id) ? "a tower" : "summoned by a skill or a ground effect") +
+                                  ", not a troop that can be deployed");
+    };
+    const auto checkRun = [&](const ReplayRun& run) {
+        for (const auto& troop : run.playerTroops) checkTroop(troop->ID, false);
+        for (const auto& helper : run.helpers)
+            if (!data::IsEmptyID(helper->ID)) checkTroop(helper->ID, true);
+        if (!run.groundEffectID.empty() && !data::GameData::GroundEffectIDToInfo.find(run.groundEffectID))
+            throw data::DataError(what + ": ground effect \"" + run.groundEffectID +
+                                  "\" no longer exists in the game's data");
+    };
+    checkRun(replay.run);
+    if (replay.runAtFirstFrame) checkRun(*replay.runAtFirstFrame);
     for (const std::string& part : replay.sceneParts)
         if (!HasBattleScenePart(part))
             throw data::DataError(what + ": its battle had the \"" + part +
                                   "\", which this program does not build; play it in the window");
-    if (!replay.run.groundEffectID.empty() && !data::GameData::GroundEffectIDToInfo.find(replay.run.groundEffectID))
-        throw data::DataError(what + ": ground effect \"" + replay.run.groundEffectID +
-                              "\" no longer exists in the game's data");
 }
 
 Json RunJson(const ReplayRun& run) {
@@ -223,16 +264,20 @@ Json RunJson(const ReplayRun& run) {
             {"effectInfos", Perks(run.effectInfos)}};
 }
 
-ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key) {
+// The run of a battle is at its level: the scene builds and starts from the run's.
+ReplayRun ReadRun(const Reader& in, const Json& run, const std::string& key, const std::string& level) {
     ReplayRun out;
     out.playerCoins = in.Get<int>(run, "playerCoins", key);
-    out.playerTowerHp = in.Get<float>(run, "playerTowerHp", key);
-    out.credit = in.Get<float>(run, "credit", key);
-    out.gameLevel = in.Get<int>(run, "gameLevel", key);
+    out.playerTowerHp = in.Within<float>(run, "playerTowerHp", key, 0, kMaxRunNumber);
+    if (out.playerTowerHp == 0) in.Fail(key + ".playerTowerHp", "0 is not above 0");
+    out.credit = in.Within<float>(run, "credit", key, 0, kMaxRunNumber);
+    out.gameLevel = in.Within<int>(run, "gameLevel", key, 0, 9);
     out.shopLevel = in.Get<int>(run, "shopLevel", key);
     out.seed = in.Get<int>(run, "seed", key);
     out.ifInShopScence = in.Get<bool>(run, "ifInShopScence", key);
     out.curLevelID = in.Get<std::string>(run, "curLevelID", key);
+    if (out.curLevelID != level)
+        in.Fail(key + ".curLevelID", "\"" + out.curLevelID + "\" is not the replay's level \"" + level + "\"");
     out.groundEffectID = in.Get<std::string>(run, "groundEffectID", key);
     const Json& ids = in.Array(run, "effectIDs", key);
     for (size_t k = 0; k < ids.size(); ++k)
@@ -284,6 +329,9 @@ std::string ReplayToJson(const Replay& r) {
 }
 
 Replay ReadReplay(const std::string& text, const std::string& source) {
+    // Copying and writing a parsed value recurse once per level: a deep file is refused first.
+    if (const auto offset = engine::FindTooDeepJson(text))
+        throw data::DataError(engine::TooDeepJsonMessage("replay " + source, *offset));
     Json j;
     try {
         j = Json::parse(text);
@@ -301,11 +349,16 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
                                std::to_string(kReplayVersion) + " only; record the battle again");
     r.level = in.Get<std::string>(j, "level");
     r.difficulty = in.Get<float>(j, "difficulty");
+    if (r.difficulty != 2.0f && r.difficulty != 2.5f && r.difficulty != 3.0f)
+        in.Fail("difficulty", Shown(r.difficulty) + " is not one of 2, 2.5, 3");
     r.seed = in.Get<uint64_t>(j, "seed");
     r.outcome = in.Get<std::string>(j, "outcome");
-    r.frames = in.Get<uint64_t>(j, "frames");
-    r.timeLimit = in.Get<double>(j, "timeLimit");
-    r.sceneCost = in.Get<float>(j, "sceneCost");
+    // A day of frames at most: a battle played back without a time limit (the window's)
+    // ends with its frames even when its pointer paused it.
+    r.frames = in.Within<uint64_t>(j, "frames", "", 0,
+                                   static_cast<uint64_t>(std::llround(kMaxSimSeconds / engine::Time::kFrame)));
+    r.timeLimit = in.Within<double>(j, "timeLimit", "", 0, kMaxSimSeconds);
+    r.sceneCost = in.Within<float>(j, "sceneCost", "", 0, kMaxSceneCost);
     const Json& parts = in.Array(j, "sceneParts", "");
     for (size_t k = 0; k < parts.size(); ++k)
         r.sceneParts.push_back(in.As<std::string>(parts[k], "sceneParts[" + std::to_string(k) + "]"));
@@ -322,9 +375,9 @@ Replay ReadReplay(const std::string& text, const std::string& source) {
     r.pointer.position = in.Vec(in.At(pointer, "position", "pointer"), "pointer.position");
     r.pointer.pressPosition = in.Vec(in.At(pointer, "pressPosition", "pointer"), "pointer.pressPosition");
 
-    r.run = ReadRun(in, in.At(j, "run", ""), "run");
+    r.run = ReadRun(in, in.At(j, "run", ""), "run", r.level);
     if (const Json& later = in.At(j, "runAtFirstFrame", ""); !later.is_null())
-        r.runAtFirstFrame = ReadRun(in, later, "runAtFirstFrame");
+        r.runAtFirstFrame = ReadRun(in, later, "runAtFirstFrame", r.level);
 
     const Json& events = in.Array(j, "events", "");
     uint64_t last = 0;

@@ -67,6 +67,36 @@ std::vector<std::string> DropUnknownFromRun() {
         slot = std::make_shared<data::TroopInfo>();
         slot->ID = kOpenHelperSlotID;
     }
+    // The roster: each troop rebuilt from the catalogue with the skills it held, so that it
+    // shares the registry's records as a troop taken in the shop does; a troop or skill the
+    // data no longer has is left out.
+    data::List<data::TroopInfo> roster;
+    for (const auto& saved : run.playerTroops) {
+        if (!saved || roster.size() >= kMaxRunRoster) continue;
+        const auto* known = data::GameData::troopIDToInfo.find(saved->ID);
+        if (!known) {
+            unknown.push_back("troop '" + saved->ID + "'");
+            continue;
+        }
+        auto troop = std::make_shared<data::TroopInfo>(**known);
+        troop->skillList.clear();
+        const auto* skills = data::GameData::troopIDToSkillInfoList.find(saved->ID);
+        for (const auto& held : saved->skillList) {
+            if (!held) continue;
+            data::Ptr<data::SkillInfo> skill;
+            if (skills && *skills)
+                for (const auto& s : **skills)
+                    if (s && s->ID == held->ID) skill = s;
+            if (!skill) {
+                unknown.push_back("skill '" + held->ID + "'");
+                continue;
+            }
+            if (std::find(troop->skillList.begin(), troop->skillList.end(), skill) == troop->skillList.end())
+                troop->skillList.push_back(skill);
+        }
+        roster.push_back(std::move(troop));
+    }
+    run.playerTroops = std::move(roster);
     // The stage: an unknown level is drawn again from the stage's pool.
     if (!data::GameData::RogueLevelIDToInfo.find(run.curLevelID)) {
         unknown.push_back("level '" + run.curLevelID + "'");

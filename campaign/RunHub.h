@@ -19,7 +19,7 @@ namespace campaign {
 class EffectWindow;
 class LevelPrepareWindow;
 
-// What of a saved run the data no longer knows (a troop or perk identifier, a level):
+// What of a saved run the data no longer knows (a troop, skill or perk identifier, a level):
 // dropped from the run state, each named once. Empty when the run is sound.
 std::vector<std::string> DropUnknownFromRun();
 

@@ -40,8 +40,9 @@ int RunRunSim(const battle::SimOptions& options) {
         game += report.gameSeconds;
         wall += report.wallSeconds;
         if (options.stats)
-            std::fprintf(stderr, "lanebattle-sim: run %d of %llu frames; peak memory %.1f MB\n", k + 1,
-                         static_cast<unsigned long long>(report.frames), engine::PeakMemoryMegabytes());
+            std::fprintf(stderr, "lanebattle-sim: run %d of %llu frames; memory %.1f MB after it, peak %.1f MB\n",
+                         k + 1, static_cast<unsigned long long>(report.frames), engine::ResidentMemoryMegabytes(),
+                         engine::PeakMemoryMegabytes());
     }
     if (options.runs > 1 || options.stats) {
         std::string stages;

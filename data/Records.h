@@ -393,7 +393,7 @@ inline SharedHelperArray NewEmptyHelpers() {
     return slots;
 }
 
-// The saved run. A copy gets new effectIDs and effectInfos lists (of the same
+// The saved run. A copy gets new effectIDs, effectInfos and roster lists (of the same
 // elements) and a copy of the pools record, and shares the mercenary array and the
 // card list.
 struct ResumePlayerData {
@@ -408,6 +408,10 @@ struct ResumePlayerData {
     SharedHelperArray helperTroopIDArray = NewEmptyHelpers();
     bool ifInShopScence = false;
     SharedList<CardInfo> playerCardInfos = NewList<CardInfo>();
+    // The roster and the run's coins at the save. A save written before they were kept
+    // has neither key and resumes as it always did: an empty roster and a new run's coins.
+    List<TroopInfo> playerTroops;
+    int playerCoins = 1000;
     ExtraKeys extraKeys;
 
     ResumePlayerData() = default;
@@ -423,6 +427,8 @@ struct ResumePlayerData {
           helperTroopIDArray(other.helperTroopIDArray),
           ifInShopScence(other.ifInShopScence),
           playerCardInfos(other.playerCardInfos),
+          playerTroops(other.playerTroops),
+          playerCoins(other.playerCoins),
           extraKeys(other.extraKeys) {}
     ResumePlayerData& operator=(const ResumePlayerData& other) {
         if (this != &other) *this = ResumePlayerData(other);
@@ -444,6 +450,8 @@ struct ResumePlayerData {
         field("helperTroopIDArray", r.helperTroopIDArray);
         field("ifInShopScence", r.ifInShopScence);
         field("playerCardInfos", r.playerCardInfos);
+        field("playerTroops", r.playerTroops);
+        field("playerCoins", r.playerCoins);
     }
 };
 

@@ -57,6 +57,8 @@ std::vector<std::string> FixSavedRun(ResumePlayerData& saved, const std::string&
               defaults.gameLevel);
     fix.Check("resumePlayerData.credit", saved.credit, std::isfinite(saved.credit) && saved.credit >= 0, "0 or more",
               defaults.credit);
+    fix.Check("resumePlayerData.playerCoins", saved.playerCoins, saved.playerCoins >= 0, "0 or more",
+              defaults.playerCoins);
     return fix.Take();
 }
 

@@ -12,7 +12,7 @@ namespace data {
 
 // Difficulty 2, 2.5 or 3; money 0 or more.
 std::vector<std::string> FixSavedProfile(PlayerInfo& saved, const std::string& file);
-// Tower hit points above 0, stage 0 to 9, credit 0 or more; all finite.
+// Tower hit points above 0, stage 0 to 9, credit and coins 0 or more; all finite.
 std::vector<std::string> FixSavedRun(ResumePlayerData& saved, const std::string& file);
 
 }  // namespace data

@@ -1,8 +1,11 @@
 // Any text as one of the player's saved files, then what the game does with it at
 // start-up: the saved run read and resumed into the run state, the merge of the saved
 // profile, level unlocks, troop locks and skill locks into the shipped registry, and the
-// write-back of all of them. The first byte picks the file, the rest is its text.
+// write-back of all of them. The first byte picks the file, the rest is its text. Every
+// input starts from the shipped registry, so that what one input merged (a lock taken,
+// unknown keys kept) neither slows nor changes the next.
 #include <array>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/LoadStaticData.h"
@@ -22,6 +25,46 @@ constexpr std::array<const char*, 6> kSavedFiles = {
 std::filesystem::path saves;
 std::unique_ptr<engine::World> world;
 
+// What the merge changes in the registry: the profile, the story levels, the troops and
+// their skills, each record as it was shipped.
+template <class T>
+std::vector<T> Copies(const data::List<T>& list) {
+    std::vector<T> copies;
+    for (const auto& record : list) copies.push_back(*record);
+    return copies;
+}
+template <class T>
+void PutBack(const data::List<T>& list, const std::vector<T>& copies) {
+    for (size_t i = 0; i < list.size(); ++i) *list[i] = copies[i];
+}
+
+struct Shipped {
+    data::PlayerInfo profile;
+    std::vector<data::LevelInfo> levels;
+    std::vector<data::TroopInfo> troops;
+    std::vector<std::pair<data::SharedList<data::SkillInfo>, std::vector<data::SkillInfo>>> skills;
+
+    Shipped() {
+        using data::GameData;
+        profile = *GameData::playerInfo;
+        levels = Copies(GameData::AllLevelInfoList);
+        troops = Copies(GameData::troopInfoList);
+        for (const auto& troop : GameData::troopInfoList)
+            if (const auto* list = GameData::troopIDToSkillInfoList.find(troop->ID))
+                skills.emplace_back(*list, Copies(**list));
+    }
+    void Restore() const {
+        using data::GameData;
+        *GameData::playerInfo = profile;
+        PutBack(GameData::AllLevelInfoList, levels);
+        PutBack(GameData::troopInfoList, troops);
+        for (const auto& [list, copies] : skills) PutBack(*list, copies);
+        GameData::resumePlayerData = std::make_shared<data::ResumePlayerData>();
+        GameData::saveProblems.clear();
+    }
+};
+std::unique_ptr<Shipped> shipped;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -33,6 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     world = std::make_unique<engine::World>(1);
     world->CreateObject("PlayerData").AddComponent<run::PlayerData>();
     world->Step();
+    shipped = std::make_unique<Shipped>();
     std::atexit([] {
         world.reset();
         std::filesystem::remove_all(saves);
@@ -45,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The input is the only saved file: the merge reads it and writes every file back.
     std::filesystem::remove_all(saves / "GameData");
     fuzz::WriteFile(saves / "GameData" / kSavedFiles[data[0] % kSavedFiles.size()], fuzz::Text(data + 1, size - 1));
-    data::GameData::saveProblems.clear();
+    shipped->Restore();
     try {
         run::PlayerData::instance->ResumePlayerData();
         run::SaveResumeData();

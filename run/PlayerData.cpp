@@ -64,6 +64,10 @@ void PlayerData::ResumePlayerData() {
     playerCoins = initCoins;
     GameData::LoadResumePlayerData();
     const data::ResumePlayerData& saved = *GameData::resumePlayerData;
+    // A save without these keys (written before they were kept) holds their defaults:
+    // the coins of a new run and an empty roster.
+    playerCoins = saved.playerCoins;
+    playerTroops = saved.playerTroops;
     curLevelID = saved.curLevelID;
     gameLevel = saved.gameLevel;
     playerTowerHp = saved.playerTowerHp;

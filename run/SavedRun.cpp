@@ -30,6 +30,9 @@ void SaveResumeData() {
     saved.helperTroopIDArray = run->helperTroopInfoArray;
     saved.ifInShopScence = run->ifInShopScence;
     saved.playerCardInfos = run->playerCardInfos;
+    // The roster and the coins, so that a resumed run goes on with what the player had.
+    saved.playerTroops = run->playerTroops;
+    saved.playerCoins = run->playerCoins;
     GameData::WriteResumeData();
 }
 

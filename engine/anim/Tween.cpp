@@ -70,7 +70,7 @@ bool Dying(const GameObject& object) {
 }
 }  // namespace
 
-TweenSystem::TweenSystem(World& world) : world_(world) {}
+TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
 Tween TweenSystem::Value(GameObject& owner, float duration, std::function<void(float)> update) {

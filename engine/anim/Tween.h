@@ -9,7 +9,6 @@
 namespace engine {
 
 class GameObject;
-class World;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
 float Evaluate(Ease ease, float t);  // t in 0..1 -> 0..1
@@ -43,7 +42,7 @@ private:
 // tween made before step 8 takes its first step in the same frame.
 class TweenSystem {
 public:
-    explicit TweenSystem(World& world);
+    TweenSystem();
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
@@ -65,7 +64,6 @@ public:
     void Tick(float scaledDt, float unscaledDt);
 
 private:
-    World& world_;
     std::vector<std::shared_ptr<TweenRecord>> tweens_;  // in the order they were made
 };
 

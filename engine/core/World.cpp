@@ -41,7 +41,7 @@ World::World(uint64_t seed) : random_(seed) {
     gCurrent = this;
     physics_ = std::make_unique<PhysicsSystem>(*this);
     animation_ = std::make_unique<AnimationSystem>(*this);
-    tweens_ = std::make_unique<TweenSystem>(*this);
+    tweens_ = std::make_unique<TweenSystem>();
     ui_ = std::make_unique<UISystem>(*this);
     render_ = std::make_unique<RenderSystem>(*this);
 }

@@ -5,7 +5,9 @@
 
 #include "app/assembly/Assembly.h"
 
+#include "battle/BattleManager.h"
 #include "battle/BattleRules.h"
+#include "battle/EnemyGenerateManager.h"
 #include "campaign/HelperWindow.h"
 #include "campaign/RunBot.h"
 #include "campaign/RunHub.h"
@@ -21,15 +23,25 @@ struct RunPicture {
     std::string level;
     int gameLevel = 0;
     float credit = 0, towerHp = 0;
+    int coins = 0;
     bool inShop = false;
+    std::vector<std::string> roster;  // each troop as its ID and its skills' IDs
     std::vector<std::string> perks;
     std::vector<std::pair<std::string, int>> helpers;
     std::vector<size_t> pools;
     bool operator==(const RunPicture&) const = default;
 };
 
+std::string RosterEntry(const data::TroopInfo& troop) {
+    std::string entry = troop.ID;
+    for (const auto& skill : troop.skillList) entry += "+" + skill->ID;
+    return entry;
+}
+
 RunPicture FromRun(const run::PlayerData& r) {
-    RunPicture p{r.curLevelID, r.gameLevel, r.credit, r.playerTowerHp, r.ifInShopScence, *r.effectIDs, {}, {}};
+    RunPicture p{r.curLevelID, r.gameLevel, r.credit, r.playerTowerHp, r.playerCoins, r.ifInShopScence, {},
+                 *r.effectIDs, {},          {}};
+    for (const auto& troop : r.playerTroops) p.roster.push_back(RosterEntry(*troop));
     for (const auto& slot : *r.helperTroopInfoArray) p.helpers.emplace_back(slot->ID, slot->helperNum);
     for (const auto& pool : r.allEffectInfos) p.pools.push_back(pool->size());
     return p;
@@ -41,10 +53,17 @@ RunPicture FromSave(const nlohmann::json& file) {
                  s["gameLevel"].get<int>(),
                  s["credit"].get<float>(),
                  s["playerTowerHp"].get<float>(),
+                 s["playerCoins"].get<int>(),
                  s["ifInShopScence"].get<bool>(),
                  {},
                  {},
+                 {},
                  {}};
+    for (const auto& troop : s["playerTroops"]) {
+        std::string entry = troop["ID"].get<std::string>();
+        for (const auto& skill : troop["skillList"]) entry += "+" + skill["ID"].get<std::string>();
+        p.roster.push_back(entry);
+    }
     for (const auto& id : s["effectIDs"]) p.perks.push_back(id.get<std::string>());
     for (const auto& slot : s["helperTroopIDArray"])
         p.helpers.emplace_back(slot["ID"].get<std::string>(), slot["helperNum"].get<int>());
@@ -88,6 +107,27 @@ TEST_F(RunTest, AWholeRunIsPlayedFromAFreshProfileAndPaysWhatItsWinsPay) {
     EXPECT_FALSE(saved["resumePlayerData"]["ifHaveResumeData"].get<bool>());
 }
 
+// The battle's menu button clears the run's level at once, and the battle still plays
+// the rest of that frame: an enemy generator that reaches for its next group then must
+// not lose the level.
+TEST_F(RunTest, TheMenuButtonOfARunBattleLeavesForTheMenuWhileAGroupIsBeingGathered) {
+    campaign::RunSetup setup;
+    setup.stopAt = [](const std::string& at) { return at == "battle started"; };
+    ASSERT_TRUE(Play(setup).stopped);
+    battle::BattleManager* manager = battle::BattleManager::instance.get();
+    ASSERT_TRUE(manager && manager->enemyGenerateManager);
+    // A group released: the next frame gathers the next one.
+    player->StepUntil(
+        [&] {
+            const auto& generator = *manager->enemyGenerateManager;
+            return generator.enemyi >= 0 && generator.tempEnemyIdGroups.empty();
+        },
+        "the first group released");
+    EXPECT_NO_THROW(player->Click(player->Find("Canvas", "MenuButton")));
+    EXPECT_NO_THROW(player->StepUntil([&] { return world->activeScene() == "H-BeginScence"; }, "the menu"));
+    EXPECT_TRUE(Saved("ResumePlayerData.json")["resumePlayerData"]["ifHaveResumeData"].get<bool>());
+}
+
 // Each save point, the second time it is reached (the first stage behind; the start of the
 // run once): the world is
 // thrown away, a new one starts from the save folder, resumes, and the run state is the
@@ -106,6 +146,14 @@ TEST_P(RunSavePointTest, TheResumedRunIsTheSavedOneAndPlaysOn) {
     ASSERT_FALSE(saved.is_null());
     ASSERT_TRUE(saved["resumePlayerData"]["ifHaveResumeData"].get<bool>());
     const RunPicture expected = FromSave(saved);
+    // The battle is entered with a roster, and a won stage has paid its coins: both are
+    // in the save, so the comparison below is about something.
+    if (point == "battle started") {
+        EXPECT_FALSE(expected.roster.empty());
+    }
+    if (point == "stage won") {
+        EXPECT_GT(expected.coins, run().InitCoins());
+    }
 
     player.reset();
     world.reset();  // the process ends here; only the save folder is left
@@ -153,6 +201,14 @@ TEST_F(RunTest, ASavedRunNamingUnknownThingsIsReportedOnceAndResumedWithoutThem)
     slot["ID"] = "001099999";
     slot["helperNum"] = 3;
     s["helperTroopIDArray"][4] = slot;
+    // A roster troop and a skill of a known troop that the data no longer has.
+    nlohmann::json troop = slot;
+    troop["helperNum"] = 0;
+    troop["skillList"] = nlohmann::json::array();
+    nlohmann::json known = troop;
+    known["ID"] = "001000001";
+    known["skillList"].push_back({{"ID", "000999999"}});
+    s["playerTroops"] = nlohmann::json::array({troop, known});
     WriteSaved("ResumePlayerData.json", saved.dump());
 
     player.reset();
@@ -167,16 +223,21 @@ TEST_F(RunTest, ASavedRunNamingUnknownThingsIsReportedOnceAndResumedWithoutThem)
         for (const auto& id : *run().effectIDs) EXPECT_NE(id, "005999999");
         for (const auto& p : *run().effectInfos) EXPECT_NE(p->ID, "005999999");
         EXPECT_EQ((*run().helperTroopInfoArray)[4]->ID, campaign::kOpenHelperSlotID);
+        // The roster keeps the known troop, without the unknown skill.
+        EXPECT_FALSE(run().IfContainTroopInfo("001099999"));
+        const auto kept = run().GetPlayerTroop("001000001");
+        EXPECT_TRUE(kept && kept->skillList.empty());
         return true;
     };
     Play(again);
     ASSERT_TRUE(checked);
     std::map<std::string, int> named;
     for (const std::string& line : log)
-        for (const char* id : {"005999999", "001099999"})
+        for (const char* id : {"005999999", "001099999", "000999999"})
             if (line.find(id) != std::string::npos) ++named[id];
     EXPECT_EQ(named["005999999"], 1);
-    EXPECT_EQ(named["001099999"], 1);
+    EXPECT_EQ(named["001099999"], 1);  // named once, for the mercenary slot and the roster
+    EXPECT_EQ(named["000999999"], 1);
     EXPECT_NE(player->Find("Canvas", "Notice").GetComponent<engine::UIText>()->text.find("005999999"),
               std::string::npos);
     EXPECT_EQ(Saved("PlayerInfo.json").dump(), profileBefore);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleAccess.h"
 #include "battle/BattleHud.h"
 #include "battle/CostBar.h"
 #include "data/DataError.h"
@@ -62,7 +63,7 @@ TEST_F(BattleTest, RunLevelCarriesTheTowerHitPointsOfTheRun) {
     EXPECT_FLOAT_EQ(manager->playerTower->curHp, 321);
     EXPECT_FLOAT_EQ(manager->cost, 100);
     EXPECT_EQ(run().gameLevel, 4);  // the generator reads it from the identifier
-    EXPECT_FLOAT_EQ(manager->enemyTower->maxHp, 950);
+    EXPECT_FLOAT_EQ(manager->enemyTower->maxHp, battle::LevelRecord("003001004").EnemyTowerHp);  // the level's own
 }
 
 TEST_F(BattleTest, UnknownLevelOrTroopIsAnErrorNamingIt) {

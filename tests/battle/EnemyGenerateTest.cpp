@@ -270,6 +270,7 @@ TEST_F(EnemyWaves, AStoryTowerWithBossesWipesNearbyPlayerUnitsAndClimbsBack) {
 }
 
 TEST_F(EnemyWaves, ARunTowerWithBossesShieldsItselfAndHurriesTheNextGroup) {
+    Level("003001004").ifEnemyHaveBoss = true;  // the shipped run levels hold no threshold reactions
     Start("003001004", {"001000001"});
     HoldClocks();
     roster::PortalTower& tower = *manager->enemyTower;

@@ -247,8 +247,41 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
          },
          "comes before the event ahead of it"},
         {"an empty roster", [](auto& j) { j["run"]["playerTroops"] = nlohmann::json::array(); }, "1 to 8 troops"},
-        {"a level that is gone", [](auto& j) { j["level"] = "003009009"; }, "that level no longer exists"},
+        {"a level that is gone",
+         [](auto& j) {
+             j["level"] = "003009009";
+             j["run"]["curLevelID"] = "003009009";
+         },
+         "that level no longer exists"},
+        // Numbers the game cannot play (the simulator's command line refuses them too).
+        {"a difficulty the game lacks", [](auto& j) { j["difficulty"] = 7; }, "difficulty: 7 is not one of 2, 2.5, 3"},
+        {"a start cost beyond any perk", [](auto& j) { j["sceneCost"] = 1e30; },
+         "sceneCost: 1e+30 is out of range (0 to 100000)"},
+        {"frames beyond a day", [](auto& j) { j["frames"] = uint64_t{1} << 60; },
+         "frames: 1152921504606846976 is out of range (0 to 5184000)"},
+        {"a clock far too fast", [](auto& j) { j["firstFrame"]["timeScale"] = 3e38; },
+         "firstFrame.timeScale: 3e+38 is out of range (0 to 100)"},
+        {"a clock before the start", [](auto& j) { j["opening"]["time"] = -1; }, "opening.time: -1 is out of range"},
+        {"a credit below 0", [](auto& j) { j["run"]["credit"] = -5; }, "run.credit: -5 is out of range"},
+        {"a fallen tower", [](auto& j) { j["run"]["playerTowerHp"] = 0; }, "run.playerTowerHp: 0 is not above 0"},
+        {"a stage past the last", [](auto& j) { j["run"]["gameLevel"] = 40; }, "run.gameLevel: 40 is out of range"},
+        {"a run at another level", [](auto& j) { j["run"]["curLevelID"] = "003001002"; },
+         "run.curLevelID: \"003001002\" is not the replay's level \"003001001\""},
         {"a troop that is gone", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001009009"; },
+         "troop \"001009009\" of its roster no longer exists"},
+        {"a summon in the roster", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001002010"; },
+         "troop \"001002010\" of its roster is summoned by a skill or a ground effect, not a troop that can be "
+         "deployed"},
+        {"a tower in the roster", [](auto& j) { j["run"]["playerTroops"][0]["ID"] = "001000100"; },
+         "troop \"001000100\" of its roster is a tower"},
+        {"a hired troop that is gone", [](auto& j) { j["run"]["helpers"][2]["ID"] = "001009009"; },
+         "hired troop \"001009009\" no longer exists"},
+        // As the first frame found the run: checked the same.
+        {"a troop that is gone by the first frame",
+         [](auto& j) {
+             j["runAtFirstFrame"] = j["run"];
+             j["runAtFirstFrame"]["playerTroops"][1]["ID"] = "001009009";
+         },
          "troop \"001009009\" of its roster no longer exists"},
     };
     for (const Fault& f : faults) {
@@ -265,6 +298,19 @@ TEST_F(ReplayTest, FilesThatCannotBePlayedAreRefusedWithTheReason) {
         world.reset();
         EXPECT_NE(message.find(f.message), std::string::npos) << message;
         EXPECT_NE(message.find("old.json"), std::string::npos) << message;
+    }
+    // Lists nested some 50,000 deep under a troop's unknown key: refused before anything
+    // copies or writes them, which recurses once per level.
+    nlohmann::json marked = good;
+    marked["run"]["playerTroops"][0]["deep"] = "DEEP";
+    std::string deep = marked.dump();
+    deep.replace(deep.find("\"DEEP\""), 6, std::string(50000, '[') + std::string(50000, ']'));
+    try {
+        battle::ReadReplay(deep, "deep.json");
+        ADD_FAILURE() << "a replay nested 50,000 deep was read";
+    } catch (const data::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("replay deep.json: nested deeper than 64 levels"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(battle::ReadReplay("{", "cut.json"), data::DataError);
     EXPECT_THROW(battle::LoadReplay("/nonexistent/replay.json"), data::DataError);

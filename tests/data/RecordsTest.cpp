@@ -158,7 +158,9 @@ TEST(RecordJson, KeysAreWrittenInFieldOrderSpelledExactlyAndCompact) {
                         0),
               0u)
         << run;
-    EXPECT_NE(run.find(R"("ifInShopScence":false,"playerCardInfos":[]}})"), std::string::npos);
+    EXPECT_NE(run.find(R"("ifInShopScence":false,"playerCardInfos":[],"playerTroops":[],"playerCoins":1000}})"),
+              std::string::npos)
+        << run;
 }
 
 TEST(RecordJson, FloatsAreWrittenInTheirShortestForm) {

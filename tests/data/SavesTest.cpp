@@ -268,6 +268,8 @@ TEST_F(SavesTest, SavedValuesOutOfRangeFallBackToTheDefaultOnce) {
          "resumePlayerData.playerTowerHp: -5"},
         {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"credit":-1}})",
          "resumePlayerData.credit: -1"},
+        {"ResumePlayerData.json", R"({"resumePlayerData":{"ifHaveResumeData":true,"playerCoins":-300}})",
+         "resumePlayerData.playerCoins: -300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

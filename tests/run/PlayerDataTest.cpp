@@ -133,18 +133,22 @@ TEST_F(PlayerDataTest, ResumeTakesTheSavedRunsOwnLists) {
     run->TryRemoveEffect(1, "005101003");
     run->ifInShopScence = true;
     (*run->helperTroopInfoArray)[4] = GameData::troopIDToInfo.at("001000002");
+    run->playerTroops = {Troop("001000001", "DoubleBlade"), Troop("001001002", "Immortal")};
     run::SaveResumeData();
 
     run->ResetPlayerData();
     run->ResumePlayerData();
     const data::ResumePlayerData& saved = *GameData::resumePlayerData;
-    EXPECT_EQ(run->playerCoins, 1000);
+    // The roster and the coins come back as they were saved.
+    EXPECT_EQ(run->playerCoins, 5000);
+    ASSERT_EQ(run->playerTroops.size(), 2u);
+    EXPECT_EQ(run->playerTroops[0]->ID, "001000001");
+    EXPECT_EQ(run->playerTroops[1]->name, "Immortal");
     EXPECT_EQ(run->curLevelID, "003010006");
     EXPECT_EQ(run->gameLevel, 6);
     EXPECT_EQ(run->playerTowerHp, 333.0f);
     EXPECT_EQ(run->credit, 80.0f);
     EXPECT_TRUE(run->ifInShopScence);
-    EXPECT_TRUE(run->playerTroops.empty());
     EXPECT_EQ((*run->helperTroopInfoArray)[4]->ID, "001000002");
     // The same lists: a perk added to the run is in the saved record at once.
     EXPECT_EQ(run->effectIDs, saved.effectIDs);
@@ -161,6 +165,8 @@ TEST_F(PlayerDataTest, ResumeTakesTheSavedRunsOwnLists) {
 }
 
 TEST_F(PlayerDataTest, ResumingAnOldSaveWithoutPoolsStillGivesThreePools) {
+    run->playerCoins = 7000;
+    run->playerTroops = {Troop("001000001")};
     testdata::WriteFile(
         folders.SavedFile("ResumePlayerData.json"),
         R"({"resumePlayerData":{"ifHaveResumeData":true,"gameLevel":3,"allEffectInfos":{"allEffectInfos":[]}}})");
@@ -170,6 +176,9 @@ TEST_F(PlayerDataTest, ResumingAnOldSaveWithoutPoolsStillGivesThreePools) {
     EXPECT_NO_THROW(run->TryRemoveEffect(2, "005204007"));
     EXPECT_EQ(run->helperTroopInfoArray->size(), 5u);
     EXPECT_EQ((*run->helperTroopInfoArray)[0]->ID, "000000000");
+    // Written before the roster and the coins were kept: a new run's coins, no roster.
+    EXPECT_EQ(run->playerCoins, 1000);
+    EXPECT_TRUE(run->playerTroops.empty());
 }
 
 TEST_F(PlayerDataTest, RosterAndSkillLookUps) {
