@@ -46,10 +46,39 @@ int RogueEffectManager::ActedCount(const std::string& id) const {
     return it == acted_.end() ? 0 : it->second;
 }
 
-bool RogueEffectManager::Owns(const std::string& id) const {
+namespace {
+
+// A perk identifier as a number ("005104003" is 5104003); 0 for anything that is not
+// nine digits, as no identifier the steps ask about is.
+uint32_t PerkNumber(std::string_view id) {
+    if (id.size() != 9) return 0;
+    uint32_t n = 0;
+    for (const char c : id) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+void RogueEffectManager::RefreshOwned() {
     const run::PlayerData* run = run::PlayerData::instance.get();
-    if (!run || !run->effectIDs) return false;
-    return std::find(run->effectIDs->begin(), run->effectIDs->end(), id) != run->effectIDs->end();
+    if (!run || !run->effectIDs) {
+        ownedSeen_.clear();
+        ownedNumbers_.clear();
+    } else if (*run->effectIDs != ownedSeen_) {
+        ownedSeen_ = *run->effectIDs;
+        ownedNumbers_.clear();
+        for (const std::string& id : ownedSeen_)
+            if (const uint32_t n = PerkNumber(id)) ownedNumbers_.push_back(n);
+        std::sort(ownedNumbers_.begin(), ownedNumbers_.end());
+    }
+}
+
+bool RogueEffectManager::Owns(std::string_view id) const {
+    const uint32_t n = PerkNumber(id);
+    return n != 0 && std::binary_search(ownedNumbers_.begin(), ownedNumbers_.end(), n);
 }
 
 void RogueEffectManager::CountHelpers() { CountRunHelpers(); }
@@ -81,6 +110,7 @@ void RogueEffectManager::Register() {
         EventCenter::AddListener<Unit, Unit>(type, this, id + "@" + std::to_string(static_cast<int>(type)),
                                              [this, h](Unit a, Unit b) { (this->*h)(a, b); });
     };
+    RefreshOwned();
     const auto owns = [this](const char* id) { return Owns(id); };
     using E = EventType;
     using M = RogueEffectManager;
@@ -190,6 +220,7 @@ void RogueEffectManager::Update() {
     battle::BattleManager* bm = battle::BattleManager::instance.get();
     if (!bm) return;
     const float dt = engine::DeltaTime();
+    RefreshOwned();
     if (Owns("005104003")) {
         Effect005104003CD += dt;
         Effect005104003();

@@ -4,9 +4,11 @@
 // handler to one event of the bus, in a fixed order (handlers of one event run in the
 // order they were added, and several perks rely on it). Every frame it ticks the perks
 // that work on a clock. What each perk does is written in effects/perks/.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Records.h"
@@ -168,7 +170,10 @@ private:
     // ---- what the handlers share ----
     void CountHelpers();
     void Register();
-    bool Owns(const std::string& id) const;
+    // Whether the run owns the perk, as of the last RefreshOwned (at registration and
+    // at the top of every tick).
+    bool Owns(std::string_view id) const;
+    void RefreshOwned();
     // Calls in one unit from a template for every wave ("005100005", "005101003").
     void CallInWaveUnits(const std::string& templatePath, const std::string& id);
     // The colour lists of "005204007" / "005004011", then the discount on `cd` or `cost`.
@@ -179,6 +184,10 @@ private:
 
     std::shared_ptr<units::BlueEffectBuff> blueShield_;  // the prototype of "005201002"'s shields
     std::map<std::string, int> acted_;
+    // The run's perk list as last seen, and its identifiers as sorted numbers for Owns:
+    // the per-frame steps ask about a dozen perks every frame.
+    std::vector<std::string> ownedSeen_;
+    std::vector<uint32_t> ownedNumbers_;
 };
 
 // The perk engine in every battle scene built from now on (adds its scene hook once).

@@ -35,13 +35,21 @@ void FloatAway(engine::GameObject& object, engine::Graphic& graphic, float heigh
     const engine::Transform* parent = object.transform().parent();
     const float yFactor = parent ? parent->WorldYFactor() : 1.0f;
     const engine::Vec2 target{object.transform().localPosition().x, yFactor != 0 ? height / yFactor : height};
-    engine::Graphic* g = &graphic;  // lives on the object (or its children): its tweens end with it
-    world.tweens().Fade(
-        object, [g] { return g->color.a; }, [g](float a) { g->color.a = a; }, 0.0f, kFloatSeconds);
+    engine::Graphic* g = &graphic;  // lives on the object (or its children): its tween ends with it
+    const float alpha = g->color.a;
+    const engine::Vec2 from = object.transform().localPosition();
     engine::Ref<engine::GameObject> ref(&object);
-    world.tweens().MoveLocal(object, target, kFloatSeconds).OnComplete([ref] {
-        if (ref) ref->world().Destroy(*ref);
-    });
+    // One tween fades and lifts, as a fade and a move of the same length would: a battle
+    // has dozens of these afloat at once.
+    world.tweens()
+        .Value(object, kFloatSeconds,
+               [g, alpha, ref, from, target](float t) {
+                   g->color.a = engine::Lerp(alpha, 0.0f, t);
+                   if (ref) ref->transform().SetLocalPosition(engine::Lerp(from, target, t));
+               })
+        .OnComplete([ref] {
+            if (ref) ref->world().Destroy(*ref);
+        });
 }
 
 void SetBarFraction(engine::WorldBar& bar, float fraction) {

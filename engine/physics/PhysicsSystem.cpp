@@ -193,11 +193,15 @@ void PhysicsSystem::EndPairsOf(TriggerArea& area) {
         const uint8_t partnerBit = areaIsA ? kHeardByB : kHeardByA;
         if (partner && (heard & partnerBit) && Live(partner->gameObject())) Deliver(Report::Exit, *partner, area);
     };
-    // A copy: the exit hooks may add areas.
-    for (const auto& pair : detector_.PairsOf(h)) {
+    // A copy: the exit hooks may add areas. Its storage is taken from the last call and
+    // given back; a call from an exit hook meanwhile makes its own.
+    std::vector<TriggerDetector::PairOf> ending = std::move(endingScratch_);
+    detector_.PairsOf(h, ending);
+    for (const auto& pair : ending) {
         detector_.SetTag(pair.pair, 0);
         endPair(pair.a, pair.b, pair.tag);
     }
+    endingScratch_ = std::move(ending);
     // Destroyed in the middle of the reports (a scene loaded from a hook): exits not
     // yet delivered are delivered now, since the area will be gone when their turn comes.
     if (reporting_) {

@@ -84,6 +84,7 @@ private:
     // components its object has to hear its reports.
     std::vector<uint8_t> takesPart_;
     std::vector<uint32_t> hearers_;
+    std::vector<TriggerDetector::PairOf> endingScratch_;  // EndPairsOf's list, kept between calls
     bool reporting_ = false;
     size_t cursor_ = 0;  // the report being delivered, while reporting_
 };

@@ -155,11 +155,16 @@ uint64_t TriggerDetector::Key(const PairSlot& pair) const {
 
 std::vector<TriggerDetector::PairOf> TriggerDetector::PairsOf(Handle handle) const {
     std::vector<PairOf> out;
+    PairsOf(handle, out);
+    return out;
+}
+
+void TriggerDetector::PairsOf(Handle handle, std::vector<PairOf>& out) const {
+    out.clear();
     for (const Link& link : slots_[handle].links) {
         const PairSlot& pair = pairs_[link.pair];
         if (pair.overlapping) out.push_back({link.pair, pair.a, pair.b, pair.tag});
     }
-    return out;
 }
 
 // ---- the candidate pairs ----
@@ -192,6 +197,11 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     pair.overlapping = false;
     auto link = [&](Handle h, uint32_t order) {
         auto& links = slots_[h].links;
+        // A proxy that has just come has the highest order: its partners mostly append.
+        if (links.empty() || links.back().order < order) {
+            links.push_back(Link{order, index});
+            return;
+        }
         const auto it =
             std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
         links.insert(it, Link{order, index});

@@ -96,6 +96,8 @@ public:
     void SetTag(uint32_t pair, uint8_t tag) { pairs_[pair].tag = tag; }
     // The proxy's overlapping pairs as of the last Detect, in report order.
     std::vector<PairOf> PairsOf(Handle handle) const;
+    // The same into `out` (cleared first), whose storage can be kept for the next call.
+    void PairsOf(Handle handle, std::vector<PairOf>& out) const;
 
 private:
     // Another proxy a candidate pair links to, kept sorted by that proxy's order.

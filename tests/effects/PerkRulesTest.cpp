@@ -362,3 +362,25 @@ TEST_F(PerkRules, FleshCycleTakesTheFirstFiveAsTheListStoodAndRaisesRedTroops) {
         if (child->name.rfind("00100200", 0) == 0) ++red;
     EXPECT_EQ(red, 5);
 }
+
+// The clock-driven steps read the run's list as it is now, frame by frame: a perk bought,
+// lost or swapped for another in the same place during the battle starts or stops its
+// timer at the next frame.
+TEST_F(PerkRules, TimersFollowTheRunsPerkListAsItChanges) {
+    Quiet({"001000001"}, {{"005104010"}});
+    manager->cost = 60;  // below seventy: no timer grows, nothing fires
+    Seconds(1);
+    const float held = Perks().Effect005104010CD;
+    manager->cost = 200;
+    run().effectIDs->front() = "005204006";  // swapped in place: same length, same slot
+    Seconds(1);
+    EXPECT_FLOAT_EQ(Perks().Effect005104010CD, held) << "no longer owned";
+    EXPECT_NEAR(Perks().Effect005204006CD, 1.0f, 0.02f);
+    run().effectIDs->clear();
+    const float stopped = Perks().Effect005204006CD;
+    Seconds(1);
+    EXPECT_FLOAT_EQ(Perks().Effect005204006CD, stopped) << "sold";
+    run().effectIDs->push_back("005104010");
+    Seconds(1);
+    EXPECT_NEAR(Perks().Effect005104010CD, held + 1.0f, 0.02f) << "bought back";
+}

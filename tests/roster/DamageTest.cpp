@@ -76,10 +76,20 @@ TEST(Damage, NumbersFloatUpFadeAndGo) {
     lane.player.ShowHurtText(5, AtkAndDefType::energy);
     engine::Ref<engine::GameObject> number(lane.player.body().children().back().get());
     const float startY = number->transform().position().y;
+    const float startLocalY = number->transform().localPosition().y;
+    const float startAlpha = number->GetComponent<engine::TextMesh>()->color.a;
     lane.Seconds(0.75f);
     ASSERT_TRUE(number);
     EXPECT_GT(number->transform().position().y, startY + 0.5f);
     EXPECT_LT(number->GetComponent<engine::TextMesh>()->color.a, 0.9f);
+    // The fade and the lift keep step: the same share of the way at every frame.
+    constexpr float kRise = 2;  // a unit's numbers rise two world units
+    const float lifted = (number->transform().localPosition().y - startLocalY) /
+                         (kRise / lane.player.body().transform().WorldYFactor() - startLocalY);
+    const float faded = 1 - number->GetComponent<engine::TextMesh>()->color.a / startAlpha;
+    EXPECT_NEAR(lifted, faded, 1e-5f);
+    EXPECT_GT(faded, 0.3f);
+    EXPECT_LT(faded, 1.0f);
     lane.Seconds(1.0f);
     EXPECT_FALSE(number);
 }
