@@ -1,7 +1,11 @@
 #pragma once
-// What several benchmarks stand on: a throwaway save folder, and a crowded late run battle.
+// What several benchmarks stand on: a throwaway save folder, the late run battle with and without
+// every perk, and that battle played until it is crowded.
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +13,10 @@
 #include "battle/BattleScene.h"
 #include "battle/BattleTroopIcon.h"
 #include "battle/HeadlessBattle.h"
+#include "battle/SimReport.h"
 #include "data/GameData.h"
 #include "data/Log.h"
+#include "effects/PerkSim.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
 #include "events/EventCenter.h"
@@ -41,33 +47,65 @@ private:
     std::filesystem::path path_;
 };
 
-// The ninth blue run level with a full roster of eight and the cost of a late run (300), played
-// by the bot until 40 units or more stand (or four minutes pass). The bot and the icons stay
-// for benchmarks that play on.
+// The ninth blue run level, a full roster of eight (five blue, three red) and the cost of a late
+// run (300): the late battle of the benchmarks.
+inline battle::HeadlessSetup LateRunSetup(uint64_t seed) {
+    battle::HeadlessSetup setup;
+    setup.level = "003002009";
+    setup.roster = {"001001001", "001001002", "001001003", "001001004",
+                    "001001005", "001002001", "001002004", "001002005"};
+    setup.sceneCost = 300;
+    setup.seed = seed;
+    return setup;
+}
+
+// The same level owning every perk of the catalogue, with helpers of every colour hired so that
+// every perk's helper condition holds (8 black in two kinds, 8 blue in two kinds, 8 BloodBones),
+// and a roster of five blue and three black.
+// The registry must be loaded.
+inline battle::HeadlessSetup AllPerksSetup(uint64_t seed) {
+    battle::SimOptions options;
+    for (const auto& info : data::GameData::AllRogueEffectInfos) options.perks.push_back(info->ID);
+    options.helpers = {"001000001:4", "001000003:4", "001001004:4", "001001001:4", "001002003:8"};
+    battle::HeadlessSetup setup = LateRunSetup(seed);
+    setup.roster = {"001001001", "001001002", "001001003", "001001004",
+                    "001001005", "001000001", "001000003", "001002005"};
+    effects::AddPerksToSetup(options, options.perks, setup);
+    return setup;
+}
+
+// A battle of the setup that `make` gives (once the registry is loaded, from a save folder of its
+// own) played by the bot until 40 units or more stand (or `seconds` of play pass), at
+// difficulty 2. The bot and the icons stay for benchmarks that play on.
 struct CrowdedBattle {
     ScratchSaves saves{"crowd"};
-    engine::World world{3};
+    std::unique_ptr<engine::World> world;
     battle::BattleManager* manager = nullptr;
     std::vector<battle::BattleTroopIcon*> icons;
-    battle::BattleBot bot{battle::BotStyle::Deploy, 3};
+    std::optional<battle::BattleBot> bot;
 
-    CrowdedBattle() {
+    explicit CrowdedBattle(
+        const std::function<battle::HeadlessSetup()>& make = [] { return LateRunSetup(3); }, double seconds = 240) {
         battle::EnsureRegistryLoaded();
         events::EventCenter::ClearEventTable();
+        const battle::HeadlessSetup setup = make();
+        world = std::make_unique<engine::World>(setup.seed);
+        bot.emplace(setup.bot, setup.seed);
         data::GameData::playerInfo->GameDifficuty = 2;
-        battle::StartBattleDirect(
-            world, "003002009",
-            {"001001001", "001001002", "001001003", "001001004", "001001005", "001002001", "001002004", "001002005"},
-            true);
+        battle::StartBattleDirect(*world, setup.level, setup.roster, true);
         manager = battle::BattleManager::instance.get();
-        manager->cost = 300;
+        manager->cost = setup.sceneCost;
+        if (setup.prepare) setup.prepare(*world);
         for (const auto& icon : manager->BattlePlayerTroopWindow->troopIcons) icons.push_back(icon.get());
-        while (Alive() < 40 && world.time().time < 240) {
-            bot.Plan(world, icons);
-            world.Step();
+        while (Alive() < 40 && world->time().time < seconds) {
+            bot->Plan(*world, icons);
+            world->Step();
         }
     }
-    ~CrowdedBattle() { events::EventCenter::ClearEventTable(); }
+    ~CrowdedBattle() {
+        world.reset();
+        events::EventCenter::ClearEventTable();
+    }
 
     // Units alive on the lane, both sides.
     int Alive() const {

@@ -68,7 +68,7 @@ void CrowdedDrawList(benchmark::State& state) {
     CrowdedBattle battle;
     engine::DrawList list;
     for (auto _ : state) {
-        engine::BuildDrawList(battle.world, list);
+        engine::BuildDrawList(*battle.world, list);
         benchmark::DoNotOptimize(list.commands.data());
     }
     state.counters["units"] = battle.Alive();
@@ -81,7 +81,7 @@ void CrowdedWholeFrame(benchmark::State& state) {
     engine::sdl::Offscreen target(engine::sdl::FindFont(""));
     engine::DrawList list;
     for (auto _ : state) {
-        engine::BuildDrawList(battle.world, list);
+        engine::BuildDrawList(*battle.world, list);
         target.Render(list);
     }
     state.counters["units"] = battle.Alive();

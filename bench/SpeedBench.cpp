@@ -23,14 +23,14 @@ void FastForwardFrame(benchmark::State& state) {
     int frames = 0, least = 1 << 30;
     {
         benchsupport::CrowdedBattle crowd;
-        engine::World& world = crowd.world;
+        engine::World& world = *crowd.world;
         engine::sdl::Offscreen target(engine::sdl::FindFont(""), 1280, 720, true);
         engine::DrawList picture;
         using Clock = std::chrono::steady_clock;
         for (auto _ : state) {
             world.stepsPerDraw = 4;  // what the speed button asks for
             const auto t0 = Clock::now();
-            const int steps = engine::StepDrawnFrame(world, {}, [&] { crowd.bot.Plan(world, crowd.icons); });
+            const int steps = engine::StepDrawnFrame(world, {}, [&] { crowd.bot->Plan(world, crowd.icons); });
             const auto t1 = Clock::now();
             engine::BuildDrawList(world, picture);
             const auto t2 = Clock::now();
