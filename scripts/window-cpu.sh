@@ -26,54 +26,11 @@ roster=${ROSTER:-001001001,001001002,001001003,001001004,001001005,001000001,001
 helpers=${HELPERS:-001000001:4,001000003:4,001001004:4,001001001:4,001002003:8}
 
 [ -x "$game" ] && [ -x "$sim" ] || { echo "window-cpu: build $game and $sim first (make build)" >&2; exit 1; }
-work=$(mktemp -d /tmp/lanebattle-cpu-XXXXXX)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "window-cpu: FAIL: $*" >&2
-  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
-  exit 1
-}
+source scripts/window-lib.sh
+window_begin window-cpu
+[ -n "${DISPLAY:-}" ] || bash scripts/setup.sh xvfb
+own_display 1920x1080
 
-if [ -z "${DISPLAY:-}" ]; then
-  bash scripts/setup.sh xvfb
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  number=$(head -n 1 "$work/display" 2>/dev/null || true)
-  [ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$number"
-fi
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
-
-state=$work/state.txt
-start() {  # start NAME ARGS...
-  local name=$1
-  shift
-  rm -f "$state"
-  "$game" --state-file "$state" --save-dir "$work/save-$name" "$@" >"$work/$name.out" 2>"$work/$name.err" &
-  game_pid=$!
-}
-stop() {
-  kill -TERM "$game_pid" 2>/dev/null || true
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=
-}
-wait_for() {  # wait_for PATTERN WHAT [SECONDS]
-  local deadline=$((SECONDS + ${3:-20}))
-  until [ -f "$state" ] && grep -qE "$1" "$state"; do
-    [ $SECONDS -lt $deadline ] || fail "waited for $2 ('$1'); the state file says: $(cat "$state" 2>/dev/null)"
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $2"
-    sleep 0.1
-  done
-}
 # The process's CPU time so far, in clock ticks (the fields after the command's name,
 # which is in brackets and may hold spaces).
 ticks() { sed 's/.*) //' "/proc/$game_pid/stat" | awk '{print $12 + $13}'; }
@@ -96,11 +53,11 @@ over() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a > b)}'; }
 
 # ---- 1. the still main menu ----
 
-start menu --seed 5
+launch menu --seed 5
 wait_for "^button " "the menu's buttons"
 sleep 5  # the first start's splash fades out over 4 s
 read -r menu_cpu menu_fps <<<"$(measure menu)"
-stop
+stop || true
 renderer=$(grep -oE '[a-z0-9_]+ renderer' "$work/menu.out" | head -n 1 || true)
 echo "window-cpu: ${renderer:-unknown renderer}, window 1280 x 720, $span s each"
 echo "window-cpu: still main menu: $menu_cpu % of a core ($menu_fps steps/s)"
@@ -109,7 +66,7 @@ echo "window-cpu: still main menu: $menu_cpu % of a core ($menu_fps steps/s)"
 
 "$sim" --level "$level" --roster "$roster" --helpers "$helpers" --scene-cost 600 --seed 1 \
   --record "$work/crowd.replay.json" >"$work/sim.out" 2>"$work/sim.err" || fail "the simulator: $(cat "$work/sim.err")"
-start battle --replay "$work/crowd.replay.json"
+launch battle --replay "$work/crowd.replay.json"
 wait_for "^scene H-BattleScence" "the battle scene"
 units() { awk '$1 == "battle" {print $3 + $5}' "$state"; }
 deadline=$((SECONDS + 90))
@@ -121,7 +78,7 @@ done
 from=$(units)
 read -r battle_cpu battle_fps <<<"$(measure battle)"
 to=$(units)
-stop
+stop || true
 echo "window-cpu: crowded battle ($from to $to units): $battle_cpu % of a core ($battle_fps steps/s)"
 
 over "$menu_cpu" "$menu_limit" && fail "the still menu takes $menu_cpu % of a core (limit $menu_limit %)"

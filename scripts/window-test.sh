@@ -32,66 +32,24 @@ bash scripts/setup.sh xvfb xdotool imagemagick x11-utils
 
 rm -rf "$out"
 mkdir -p "$out"
-work=$(mktemp -d /tmp/lanebattle-window-XXXXXX)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/window-lib.sh
+window_begin window-test
 
-fail() {
-  echo "window-test: FAIL: $*" >&2
-  for f in "$work"/*.err; do [ -s "$f" ] && { echo "--- $f" >&2; tail -n 20 "$f" >&2; }; done
-  exit 1
-}
 say() { echo "window-test: $*"; }
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-number=$(head -n 1 "$work/display" 2>/dev/null || true)
-[ -n "$number" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$number"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+own_display 1280x720 always
 
 # ---- the game's window, its state file, the mouse ----
 
-state=$work/state.txt
-# start NAME ARGS...: the game in the background, its output in $work/NAME.out/.err
+# start NAME ARGS...: the game in the background (see launch), once its window shows.
 start() {
-  local name=$1
-  shift
-  rm -f "$state"
-  "$game" --state-file "$state" --save-dir "$work/save-$name" "$@" >"$work/$name.out" 2>"$work/$name.err" &
-  game_pid=$!
+  launch "$@"
   wait_for "scene " "the game's first frame"
   win=$(xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
   [ -n "$win" ] || fail "no window of the game"
   # The window shows the 1920 x 1080 reference screen scaled to its size.
   eval "$(xwininfo -id "$win" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4}
                                       /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
-}
-# stop: ends the game as closing the window would (SDL turns SIGTERM into a quit).
-stop() {
-  kill -TERM "$game_pid" 2>/dev/null || true
-  local rc=0
-  wait "$game_pid" || rc=$?
-  game_pid=
-  return $rc
-}
-# wait_for PATTERN WHAT [SECONDS]: until a line of the state file matches.
-wait_for() {
-  local deadline=$((SECONDS + ${3:-20}))
-  until [ -f "$state" ] && grep -qE "$1" "$state"; do
-    [ $SECONDS -lt $deadline ] || fail "waited for $2 ('$1'); the state file says: $(cat "$state" 2>/dev/null)"
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $2"
-    sleep 0.1
-  done
 }
 # The window point of a reference point.
 to_window() { awk -v x="$1" -v y="$2" -v w="$ww" -v h="$wh" 'BEGIN{printf "%d %d", x*w/1920, y*h/1080}'; }
