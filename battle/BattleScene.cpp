@@ -89,12 +89,6 @@ using engine::ui::Node;
 using engine::ui::Text;
 using engine::ui::TextButton;
 
-GameObject& Container(World& world, const std::string& name) {
-    GameObject& c = world.CreateObject(name);
-    c.transform().SetLocalScale({kUnitScale, kUnitScale});
-    return c;
-}
-
 roster::PortalTower& Tower(World& world, GameObject& container, const std::string& name) {
     GameObject& root = world.Instantiate("Prefab/Tower/" + name, &container);
     root.name = name;  // unit rules know the towers by these names
@@ -390,6 +384,12 @@ void SetResultContinueHandler(ResultContinueHandler handler) { ContinueHandler()
 void SetBattleOpeningObserver(BattleOpeningObserver observer) { OpeningObserver() = std::move(observer); }
 void SetSaveReplayHandler(SaveReplayHandler handler) { ReplaySaver() = std::move(handler); }
 
+GameObject& UnitContainer(World& world, const std::string& name) {
+    GameObject& c = world.CreateObject(name);
+    c.transform().SetLocalScale({kUnitScale, kUnitScale});
+    return c;
+}
+
 void RegisterBattleScene(World& world) {
     world.RegisterScene(kBattleScene, [](World& w) { BuildBattleScene(w); });
 }
@@ -405,10 +405,10 @@ BattleSceneParts BuildBattleScene(World& world) {
     world.CreateObject("Backdrop").AddComponent<LaneBackdrop>();
 
     // The unit containers: local coordinates are reference pixels.
-    GameObject& towers = Container(world, "Towers");
-    GameObject& playerTroops = Container(world, "PlayerTroops");
-    GameObject& enemyTroops = Container(world, "EnemyTroops");
-    GameObject& readyTroops = Container(world, "PlayerReadyTroops");
+    GameObject& towers = UnitContainer(world, "Towers");
+    GameObject& playerTroops = UnitContainer(world, "PlayerTroops");
+    GameObject& enemyTroops = UnitContainer(world, "EnemyTroops");
+    GameObject& readyTroops = UnitContainer(world, "PlayerReadyTroops");
     GameObject& fxContainer = world.CreateObject("FxContainer");
     parts.playerTroops = &playerTroops;
     parts.enemyTroops = &enemyTroops;

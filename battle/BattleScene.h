@@ -51,6 +51,19 @@ void AddBattleSceneHook(const std::string& name, BattleSceneHook hook);
 // The named parts the next battle scenes build: every one added (the default), or only
 // those listed. Returns the limit it replaces.
 std::optional<std::vector<std::string>> LimitBattleSceneParts(std::optional<std::vector<std::string>> names);
+// Limits the named parts of the battle scenes built while it lives (see LimitBattleSceneParts);
+// the limit it replaced comes back when it goes, also when the scene throws.
+class ScopedBattleSceneParts {
+public:
+    explicit ScopedBattleSceneParts(std::optional<std::vector<std::string>> names)
+        : replaced_(LimitBattleSceneParts(std::move(names))) {}
+    ~ScopedBattleSceneParts() { LimitBattleSceneParts(std::move(replaced_)); }
+    ScopedBattleSceneParts(const ScopedBattleSceneParts&) = delete;
+    ScopedBattleSceneParts& operator=(const ScopedBattleSceneParts&) = delete;
+
+private:
+    std::optional<std::vector<std::string>> replaced_;
+};
 // Whether a named part has been added; the named parts the last battle scene built.
 bool HasBattleScenePart(const std::string& name);
 const std::vector<std::string>& BattleScenePartsBuilt();
@@ -73,6 +86,10 @@ using SaveReplayHandler = std::function<std::string(engine::World&)>;
 void SetSaveReplayHandler(SaveReplayHandler handler);
 
 // Registers "H-BattleScence" with its builder.
+// A root object at the scale units are drawn at (1/108 of a world unit a pixel of their art):
+// what a side's units stand under, on the lane and on the menu's showcase.
+engine::GameObject& UnitContainer(engine::World& world, const std::string& name);
+
 void RegisterBattleScene(engine::World& world);
 // Builds the scene's objects into the world (what the registered builder does).
 BattleSceneParts BuildBattleScene(engine::World& world);

@@ -229,14 +229,10 @@ BattleOutcome PlayHeadlessBattle(engine::World& world, const HeadlessSetup& setu
     data::GameData::playerInfo->GameDifficuty = setup.difficulty;
     std::optional<ReplayRecorder> recorder;
     if (setup.record) recorder.emplace(world, setup.seed, setup.timeLimit, ReplayRecorder::Outcome::Given);
-    auto parts = LimitBattleSceneParts(std::vector<std::string>{});  // the bot reads no guide
-    try {
+    {
+        const ScopedBattleSceneParts only(std::vector<std::string>{});  // the bot reads no guide
         StartBattleDirect(world, setup.level, setup.roster, true);
-    } catch (...) {
-        LimitBattleSceneParts(std::move(parts));
-        throw;
     }
-    LimitBattleSceneParts(std::move(parts));
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = setup.sceneCost;

@@ -517,14 +517,10 @@ void StartReplay(engine::World& world, const Replay& replay) {
     world.random().SetState(replay.random);
     world.time() = replay.opening;
     world.ui().SetPointerState(replay.pointer);
-    auto parts = LimitBattleSceneParts(replay.sceneParts);  // the parts it had, for this scene only
-    try {
+    {
+        const ScopedBattleSceneParts only(replay.sceneParts);  // the parts it had, for this scene only
         world.LoadSceneNow(kBattleScene);
-    } catch (...) {
-        LimitBattleSceneParts(std::move(parts));
-        throw;
     }
-    LimitBattleSceneParts(std::move(parts));
     BattleManager* manager = BattleManager::instance.get();
     if (!manager) throw engine::EngineError("the battle scene made no battle manager");
     manager->cost = replay.sceneCost;

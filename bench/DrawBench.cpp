@@ -43,28 +43,22 @@ void CrowdedFrameBuild(benchmark::State& state) {
     Count(state, battle, list);
 }
 
-void CrowdedFrameRender(benchmark::State& state) {
-    engine::DrawList list;
-    PerkCrowd battle;
-    engine::BuildDrawList(*battle.world, list);
-    engine::sdl::Offscreen& target = Target();
-    for (auto _ : state) target.Render(list);
-    Count(state, battle, list);
-}
-
 engine::sdl::Offscreen& WindowTarget() {
     static engine::sdl::Offscreen target(engine::sdl::FindFont(""), 1280, 720, true);
     return target;
 }
 
-void CrowdedFrameWindow(benchmark::State& state) {
+// The frozen frame's list painted again and again into `target`.
+void PaintFrozen(benchmark::State& state, engine::sdl::Offscreen& target) {
     engine::DrawList list;
     PerkCrowd battle;
     engine::BuildDrawList(*battle.world, list);
-    engine::sdl::Offscreen& target = WindowTarget();
     for (auto _ : state) target.Render(list);
     Count(state, battle, list);
 }
+
+void CrowdedFrameRender(benchmark::State& state) { PaintFrozen(state, Target()); }
+void CrowdedFrameWindow(benchmark::State& state) { PaintFrozen(state, WindowTarget()); }
 
 void CrowdedFrameMoving(benchmark::State& state) {
     PerkCrowd battle;

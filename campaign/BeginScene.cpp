@@ -7,6 +7,7 @@
 #include "battle/BattleAccess.h"
 #include "battle/BattleComponents.h"
 #include "battle/BattleRules.h"
+#include "battle/BattleScene.h"
 #include "battle/FieldBackdrop.h"
 #include "campaign/CampaignUi.h"
 #include "campaign/Codex.h"
@@ -43,7 +44,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr float kUnitScale = 1.0f / 108.0f;
 constexpr float kFade = 0.3f;
 constexpr Color kOrange{0.9568628f, 0.6509804f, 0.1372549f, 1};
 const char* const kTable = "BeginScenceTable";
@@ -463,10 +463,8 @@ void BuildBeginScene(World& world) {
     backdrop.sky = {0.1f, 0.11f, 0.19f, 1};
     backdrop.ground = {0.2f, 0.17f, 0.13f, 1};
     world.Instantiate(roster::kActionAPIsTemplate);
-    GameObject& left = world.CreateObject("LeftTroops");
-    left.transform().SetLocalScale({kUnitScale, kUnitScale});
-    GameObject& right = world.CreateObject("RightTroops");
-    right.transform().SetLocalScale({kUnitScale, kUnitScale});
+    GameObject& left = battle::UnitContainer(world, "LeftTroops");
+    GameObject& right = battle::UnitContainer(world, "RightTroops");
 
     GameObject& canvas = ScreenCanvas(world, "Canvas");
     GameObject& managers = world.CreateObject("ScenceLoadManager");

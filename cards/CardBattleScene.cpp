@@ -4,6 +4,7 @@
 
 #include "battle/BattleAccess.h"
 #include "battle/BattleRules.h"
+#include "battle/BattleScene.h"
 #include "battle/CharacterPos.h"
 #include "battle/FieldBackdrop.h"
 #include "cards/CardBattleManager.h"
@@ -31,7 +32,6 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::World;
 
-constexpr float kUnitScale = 1.0f / 108.0f;
 constexpr int kPositions = 5;
 constexpr int kHandPlaces = 10;
 constexpr float kCardStep = 170;
@@ -47,12 +47,6 @@ using engine::ui::Image;
 using engine::ui::Node;
 using engine::ui::Text;
 using engine::ui::TextButton;
-
-GameObject& Container(World& world, const std::string& name) {
-    GameObject& c = world.CreateObject(name);
-    c.transform().SetLocalScale({kUnitScale, kUnitScale});
-    return c;
-}
 
 bool Living(const GameObject& root) {
     if (!root.activeInHierarchy() || root.childCount() == 0) return false;
@@ -227,9 +221,9 @@ CardBattleSceneParts BuildCardBattleScene(World& world) {
     auto& backdrop = world.CreateObject("Backdrop").AddComponent<battle::FieldBackdrop>();
     backdrop.sky = {0.12f, 0.11f, 0.2f, 1};
     backdrop.ground = {0.19f, 0.16f, 0.14f, 1};
-    GameObject& playerTroops = Container(world, "PlayerTroops");
-    GameObject& enemyTroops = Container(world, "EnemyTroops");
-    GameObject& readyTroops = Container(world, "PlayerReadyTroops");
+    GameObject& playerTroops = battle::UnitContainer(world, "PlayerTroops");
+    GameObject& enemyTroops = battle::UnitContainer(world, "EnemyTroops");
+    GameObject& readyTroops = battle::UnitContainer(world, "PlayerReadyTroops");
     world.Instantiate(roster::kActionAPIsTemplate);
 
     GameObject& canvas = world.CreateObject("Canvas");

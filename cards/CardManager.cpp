@@ -130,16 +130,7 @@ void CardManager::Raise() {
     engine::GameObject& g = gameObject();
     siblingIndex_ = g.GetSiblingIndex();
     if (g.parent()) g.SetSiblingIndex(g.parent()->childCount() - 1);  // drawn above the other cards
-    yTween_.Kill();
-    scaleTween_.Kill();
-    const float fromY = g.transform().localPosition().y;
-    engine::Ref<engine::GameObject> self(&g);
-    yTween_ = world().tweens().Value(g, kRaiseSeconds, [self, fromY](float t) {
-        if (!self) return;
-        const engine::Vec2 p = self->transform().localPosition();
-        self->transform().SetLocalPosition({p.x, fromY + (kRaisedY - fromY) * t});
-    });
-    scaleTween_ = world().tweens().Scale(g, {kRaisedScale, kRaisedScale}, kRaiseSeconds);
+    TweenTo(kRaisedY, kRaisedScale);
 }
 
 void CardManager::Lower() {
@@ -150,16 +141,21 @@ void CardManager::Lower() {
     if (wasRaised && siblingIndex_ >= 0 && g.parent())
         g.SetSiblingIndex(std::min(siblingIndex_, g.parent()->childCount() - 1));
     siblingIndex_ = -1;
+    TweenTo(0, 1);
+}
+
+void CardManager::TweenTo(float y, float scale) {
+    engine::GameObject& g = gameObject();
     yTween_.Kill();
     scaleTween_.Kill();
     const float fromY = g.transform().localPosition().y;
     engine::Ref<engine::GameObject> self(&g);
-    yTween_ = world().tweens().Value(g, kRaiseSeconds, [self, fromY](float t) {
+    yTween_ = world().tweens().Value(g, kRaiseSeconds, [self, fromY, y](float t) {
         if (!self) return;
         const engine::Vec2 p = self->transform().localPosition();
-        self->transform().SetLocalPosition({p.x, fromY * (1 - t)});
+        self->transform().SetLocalPosition({p.x, fromY + (y - fromY) * t});
     });
-    scaleTween_ = world().tweens().Scale(g, {1, 1}, kRaiseSeconds);
+    scaleTween_ = world().tweens().Scale(g, {scale, scale}, kRaiseSeconds);
 }
 
 void CardManager::OnPointerEnter(const engine::PointerEventData&) {

@@ -118,6 +118,8 @@ protected:
 private:
     void Raise();
     void Lower();
+    // Tweens the card to local height `y` (its x kept) and to `scale`, over kRaiseSeconds.
+    void TweenTo(float y, float scale);
     enum class Shown { Unknown, Raised, Lowered };
     Shown shown_ = Shown::Unknown;
     int siblingIndex_ = -1;
