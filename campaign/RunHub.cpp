@@ -185,15 +185,16 @@ void BuildShopScene(World& world) {
     GameObject& all = BuildAllEffectsWindow(world, canvas, {0, 0}).gameObject();
     const struct {
         const char* name;
-        const char* label;
+        const char* label;  // its entry of the hub's table
         GameObject* panel;
-    } opens[] = {{"TroopLevelUpBtn", "技能解锁", &levelUp},
-                 {"BeginEffectBtn", "初始增益", &begin},
-                 {"AllEffectsBtn", "全部增益", &all}};
+    } opens[] = {{"TroopLevelUpBtn", "ShopScence_SkillUnlock", &levelUp},
+                 {"BeginEffectBtn", "ShopScence_StartEffect", &begin},
+                 {"AllEffectsBtn", "ShopScence_AllEffects", &all}};
     for (int k = 0; k < 3; ++k) {
         GameObject* panel = opens[k].panel;
         panel->SetActive(false);
-        TextButton(world, canvas, opens[k].name, {-700, 120.f - 120.f * k}, {300, 80}, opens[k].label, 30)
+        TextButton(world, canvas, opens[k].name, {-700, 120.f - 120.f * k}, {300, 80},
+                   Local("ShopScenceTable", opens[k].label), 30)
             .onClick.AddListener([panel] { panel->SetActive(true); });
     }
     TextButton(world, canvas, "CardBattleBtn", {700, 120}, {300, 80},
