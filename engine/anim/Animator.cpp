@@ -314,13 +314,18 @@ void Animator::HoldPose() {
     if (targets_.size() != controller_->targets.size()) ResolveTargets();
     posed_ = true;
     posedState_ = state_;
-    posedClock_ = time_;  // the clip's time is worked out only when the pose is asked for
+    posedClock_ = time_;  // the clip's time is worked out when the pose is first asked for
+    posedTimeKnown_ = false;
 }
 
 float Animator::PosedTime() const {
-    const AnimationState& s = controller_->states[static_cast<size_t>(posedState_)];
-    return s.loop ? static_cast<float>(std::fmod(posedClock_, static_cast<double>(s.length)))
-                  : static_cast<float>(std::min(posedClock_, static_cast<double>(s.length)));
+    if (!posedTimeKnown_) {
+        const AnimationState& s = controller_->states[static_cast<size_t>(posedState_)];
+        posedTime_ = s.loop ? static_cast<float>(std::fmod(posedClock_, static_cast<double>(s.length)))
+                            : static_cast<float>(std::min(posedClock_, static_cast<double>(s.length)));
+        posedTimeKnown_ = true;
+    }
+    return posedTime_;
 }
 
 bool Animator::Animates(const GameObject& target) const {

@@ -134,7 +134,9 @@ private:
     // asks (the headless battle draws nothing). Not posed: the rest pose.
     bool posed_ = false;
     int posedState_ = 0;
-    double posedClock_ = 0;  // the state's clock when it was posed
+    double posedClock_ = 0;        // the state's clock when it was posed
+    mutable float posedTime_ = 0;  // in the clip, once asked for
+    mutable bool posedTimeKnown_ = false;
     bool started_ = false;
     uint64_t wakeOrder_ = 0;  // place in the animation system's ticking order, from Awake
     bool awake_ = false;
