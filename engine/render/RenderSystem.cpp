@@ -39,8 +39,14 @@ void RenderSystem::Add(Renderer& renderer) {
 void RenderSystem::Remove(Renderer& renderer) {
     if (renderer.system_ != this) return;
     renderers_[renderer.index_] = nullptr;
-    ++gaps_;
     renderer.system_ = nullptr;
+    if (++gaps_ > renderers_.size() / 2) CloseGaps();
+}
+
+void RenderSystem::CloseGaps() {
+    std::erase(renderers_, nullptr);
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->index_ = i;
+    gaps_ = 0;
 }
 
 void RenderSystem::Add(Camera& camera) {
@@ -56,11 +62,7 @@ void RenderSystem::Remove(Camera& camera) {
 }
 
 void RenderSystem::CollectActive(std::vector<const Renderer*>& out) {
-    if (gaps_ > 0) {
-        std::erase(renderers_, nullptr);
-        for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->index_ = i;
-        gaps_ = 0;
-    }
+    if (gaps_ > 0) CloseGaps();
     for (const Renderer* r : renderers_)
         if (r->isActiveAndEnabled()) out.push_back(r);
 }

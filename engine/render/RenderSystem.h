@@ -33,8 +33,11 @@ private:
     void Remove(Renderer& renderer);
     void Add(Camera& camera);
     void Remove(Camera& camera);
+    void CloseGaps();
 
-    std::vector<Renderer*> renderers_;  // null where one went since the last walk
+    // Null where one went since the last walk, or since the gaps were closed: a world that
+    // is never drawn (a headless battle) closes them when they are half the list.
+    std::vector<Renderer*> renderers_;
     size_t gaps_ = 0;
     std::vector<Camera*> cameras_;  // few: closed up at once
 };

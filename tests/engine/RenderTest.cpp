@@ -354,4 +354,13 @@ TEST(RenderSystem, DrawsTheLiveRenderersInCreationOrder) {
     EXPECT_EQ(drawn(), (std::vector<std::string>{"late", "a", "b", "c", "front"}));
     off.SetEnabled(true);
     EXPECT_EQ(drawn(), (std::vector<std::string>{"late", "a", "off", "b", "c", "front"}));
+    // Many come and go between two draws, as in a headless battle that is never drawn:
+    // the gaps they leave are closed on the way, and the order holds.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 50; ++i) crowd.push_back(&sprite("x").gameObject());
+    for (GameObject* g : crowd) world.Destroy(*g);
+    world.Step();
+    sprite("d");
+    EXPECT_EQ(world.render().rendererCount(), 7u);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"late", "a", "off", "b", "c", "d", "front"}));
 }
