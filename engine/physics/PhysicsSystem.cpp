@@ -314,6 +314,8 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     proxy.body = body ? OrderKey(*body) : 0;
     proxy.dynamic = body && body->isDynamic();
     proxy.layer = object.layer;
+    proxy.categoryBits = area.categoryBits_;
+    proxy.maskBits = area.maskBits_;
     return true;
 }
 
