@@ -31,12 +31,13 @@ Offscreen::~Offscreen() {
 
 void Offscreen::Render(const DrawList& list) {
     SDL_Renderer* r = target_->renderer.get();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    if (target_->letterbox)
+    if (target_->letterbox) {
         target_->painter->DrawFitted(list, target_->surface->w, target_->surface->h);
-    else
+    } else {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
         target_->painter->Draw(list);
+    }
     SDL_RenderPresent(r);
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Error.h"
 #include "engine/services/Files.h"
@@ -32,6 +34,27 @@ bool Invisible(const DrawCommand& c) {
     }
     const ScreenRect seen = c.clip ? c.clipRect : ScreenRect{0, 0, kReferenceWidth, kReferenceHeight};
     return box.x > seen.x + seen.w || box.y > seen.y + seen.h || box.x + box.w < seen.x || box.y + box.h < seen.y;
+}
+
+// Whether the list's first commands, opaque rects across the screen's whole width (a sky and
+// a ground), leave no pixel of the target uncovered, so that clearing it first would be
+// wasted: for the software renderer a clear is one more fill of the whole window on every
+// frame. With margins around the reference screen the rects must also bleed into them.
+bool CoversTarget(const DrawList& list, bool margins) {
+    std::vector<std::pair<float, float>> bands;  // [top, bottom) of each rect
+    for (const DrawCommand& c : list.commands) {
+        const bool band = c.kind == DrawCommand::Kind::Rect && Byte(c.color.a) == 255 && c.rotationDegrees == 0 &&
+                          !c.clip && (c.bleed || !margins) && c.rect.x <= 0 && c.rect.x + c.rect.w >= kReferenceWidth;
+        if (!band) break;
+        bands.emplace_back(c.rect.y, c.rect.y + c.rect.h);
+    }
+    std::sort(bands.begin(), bands.end());
+    float covered = 0;  // everything above is painted
+    for (const auto& [top, bottom] : bands) {
+        if (top > covered) return false;
+        covered = std::max(covered, bottom);
+    }
+    return covered >= kReferenceHeight;
 }
 
 // Texts that were not drawn for this many frames give their textures back.
@@ -78,7 +101,13 @@ Painter::~Painter() {
 void Painter::DrawFitted(const DrawList& list, int outW, int outH) {
     const float scale = std::min(outW / kReferenceWidth, outH / kReferenceHeight);
     const float left = (outW - kReferenceWidth * scale) / 2, top = (outH - kReferenceHeight * scale) / 2;
-    if (left >= 0.5f || top >= 0.5f) {
+    const bool margins = left >= 0.5f || top >= 0.5f;
+    if (!CoversTarget(list, margins)) {
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (margins) {
         // The margins: in the target's own pixels, without the logical size.
         SDL_RenderSetLogicalSize(renderer_, 0, 0);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -254,16 +283,16 @@ TTF_Font* Painter::Font(int size) {
     return fonts_.emplace(size, std::move(font)).first->second.get();
 }
 
-Painter::Text* Painter::RenderText(const std::string& text, int size, int wrapWidth, TextAlign align) {
-    const TextKey key{text, size, wrapWidth, static_cast<int>(align)};
+Painter::Text* Painter::RenderText(const std::string& text, int size, int wrapWidth, TextAlign align, SDL_Color color) {
+    const TextKey key{text, size, wrapWidth, static_cast<int>(align),
+                      Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b};
     if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
     TTF_Font* font = Font(size);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      static_cast<Uint32>(wrapWidth)));
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth)));
     if (!surface) return nullptr;
     TexturePtr texture = MakeTexture(renderer_, surface.get());
     if (!texture) return nullptr;
@@ -280,15 +309,18 @@ void Painter::DrawText(const DrawCommand& c) {
     const float scale = scaleY > 0.05f ? scaleY : 1.0f;
     const int size = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
     const int wrap = c.rect.w >= 1 ? static_cast<int>(c.rect.w * scale) : 0;
-    Text* text = RenderText(c.text, size, wrap, c.align);
+    // The colour is in the glyphs and the texture is drawn at its own pixel size: SDL's
+    // software renderer blends such a texture by a fast path, while a tinted or scaled one
+    // goes through its slowest, pixel by pixel, on every frame.
+    Text* text = RenderText(c.text, size, wrap, c.align, {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), 255});
     if (!text) return;
     text->lastUsed = frame_;
-    const float w = text->width / scale, h = text->height / scale;
+    // SDL truncates the scaled size: half a pixel more keeps it the texture's own.
+    const float w = (text->width + 0.5f) / scale, h = (text->height + 0.5f) / scale;
     float x = c.rect.x + (c.rect.w - w) / 2;
     if (c.align == TextAlign::Left) x = c.rect.x;
     if (c.align == TextAlign::Right) x = c.rect.x + c.rect.w - w;
     const float y = c.rect.y + (c.rect.h - h) / 2;
-    SDL_SetTextureColorMod(text->texture.get(), Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(text->texture.get(), Byte(c.color.a));
     const SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyExF(renderer_, text->texture.get(), nullptr, &dst, c.rotationDegrees, nullptr, SDL_FLIP_NONE);

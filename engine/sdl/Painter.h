@@ -35,7 +35,8 @@ public:
     void Draw(const DrawList& list);
     // Draws the list on a target of outW x outH pixels of any shape: the reference
     // screen letterboxed into it, and the bleeding rects stretched to its edges
-    // (DrawCommand::bleed). Sets the renderer's logical size to the reference screen.
+    // (DrawCommand::bleed). Clears the target to black first, unless the list's backdrop
+    // covers it. Sets the renderer's logical size to the reference screen.
     void DrawFitted(const DrawList& list, int outW, int outH);
     const FontChoice& font() const { return font_; }
     // Paths of images that could not be loaded so far.
@@ -55,7 +56,7 @@ private:
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };
-    using TextKey = std::tuple<std::string, int, int, int>;  // text, size, wrap width, align
+    using TextKey = std::tuple<std::string, int, int, int, uint32_t>;  // text, size, wrap width, align, RGB
 
     void DrawImage(const DrawCommand& c);
     void DrawRect(const DrawCommand& c);
@@ -64,7 +65,7 @@ private:
     Image* LoadImage(const std::string& path);
     void MakeSilhouette(Image& image);
     TTF_Font* Font(int size);
-    Text* RenderText(const std::string& text, int size, int wrapWidth, TextAlign align);
+    Text* RenderText(const std::string& text, int size, int wrapWidth, TextAlign align, SDL_Color color);
 
     SDL_Renderer* renderer_;
     FontChoice font_;

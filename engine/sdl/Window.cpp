@@ -222,8 +222,6 @@ bool Window::Poll(PointerQueue& pointer, KeyQueue& keys) {
 
 void Window::Present(const DrawList& list) {
     SDL_Renderer* r = impl_->renderer.get();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     impl_->painter->DrawFitted(list, w, h);

@@ -13,8 +13,9 @@ class World;
 
 namespace engine::ui {
 
-// The face of a plain button.
-inline constexpr Color kButtonFace{0.22f, 0.3f, 0.45f, 0.95f};
+// The face of a plain button. Opaque: the software renderer fills an opaque rect far
+// faster than it blends one, and a window of buttons is drawn on every frame.
+inline constexpr Color kButtonFace{0.22f, 0.3f, 0.45f, 1};
 
 // An empty object at `at` under `parent` (a root object when `parent` is null).
 GameObject& Node(World& world, GameObject* parent, const std::string& name, Vec2 at);

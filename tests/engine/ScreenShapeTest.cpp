@@ -68,6 +68,57 @@ TEST(ScreenShape, TheSceneLetterboxesAndTheBackdropFillsTheMargins) {
     EXPECT_TRUE(Near(target.PixelAt(300, 100), kSky));
 }
 
+// A frame is drawn over the one before without a clear only when its backdrop covers
+// every pixel; whatever it leaves uncovered must be black, never the last frame's.
+TEST(ScreenShape, NothingOfTheFrameBeforeShowsThrough) {
+    const Color kStale{1, 0, 1, 1};
+    const auto bands = [](std::initializer_list<DrawCommand> commands) {
+        DrawList list;
+        list.commands = commands;
+        return list;
+    };
+    const struct {
+        const char* what;
+        int w, h;
+        DrawList list;
+        int x, y;
+        Color seen;
+    } cases[] = {
+        {"a gap between the bands", 1920, 1080,
+         bands({Rect({0, 0, kReferenceWidth, 500}, kSky, false), Rect({0, 600, kReferenceWidth, 480}, kGround, false)}),
+         50, 550, kBlack},
+        {"bands that cover, in any order", 1920, 1080,
+         bands({Rect({0, 540, kReferenceWidth, 540}, kGround, false), Rect({0, 0, kReferenceWidth, 540}, kSky, false)}),
+         50, 100, kSky},
+        {"a see-through band",
+         1920,
+         1080,
+         bands({Rect({0, 0, kReferenceWidth, 1080}, {0, 0, 1, 0.5f}, false)}),
+         50,
+         100,
+         {0, 0, 0.5f, 1}},
+        {"a band short of the right edge", 1920, 1080, bands({Rect({0, 0, 1900, 1080}, kSky, false)}), 1910, 100,
+         kBlack},
+        {"the margins of a band that does not bleed", 2400, 1080,
+         bands({Rect({0, 0, kReferenceWidth, 1080}, kSky, false)}), 100, 100, kBlack},
+        {"the margins of a band that bleeds", 2400, 1080, bands({Rect({0, 0, kReferenceWidth, 1080}, kSky, true)}), 100,
+         100, kSky},
+        {"a band after a HUD square",
+         1920,
+         1080,
+         bands({Rect({0, 0, 100, 100}, kHud, false), Rect({0, 0, kReferenceWidth, 1080}, {0, 0, 1, 0.5f}, false)}),
+         500,
+         500,
+         {0, 0, 0.5f, 1}},
+    };
+    for (const auto& c : cases) {
+        sdl::Offscreen target(sdl::FontChoice{}, c.w, c.h, true);
+        target.Render(bands({Rect({0, 0, kReferenceWidth, kReferenceHeight}, kStale, true)}));
+        target.Render(c.list);
+        EXPECT_TRUE(Near(target.PixelAt(c.x, c.y), c.seen)) << c.what;
+    }
+}
+
 TEST(WindowKeys, PressesArriveAsKeysAndF11StaysTheWindows) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     std::string whyNot;
