@@ -1,9 +1,9 @@
 // lanebattle-sim: headless battles played by a bot through the roster icons' drag
 // handlers. One line per run (text or JSON); the same seed gives the same line.
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -25,12 +25,17 @@
 
 namespace {
 
-// A writable folder of our own, so the battles never touch the player's saves.
+// A writable folder of our own, so the battles never touch the player's saves. Made new
+// and empty each time (a folder named by the process id alone could be one a killed run
+// left behind, whose saved run and profile the battles would then start from).
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        path_ = std::filesystem::temp_directory_path() / ("lanebattle-sim-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
+        std::string name = (std::filesystem::temp_directory_path() / "lanebattle-sim-XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+            throw std::runtime_error("cannot make a folder in " + std::filesystem::temp_directory_path().string() +
+                                     " for the battles' saves; give one with --save-dir");
+        path_ = name;
     }
     ~TemporaryFolder() {
         std::error_code ec;

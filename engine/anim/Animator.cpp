@@ -312,11 +312,20 @@ void Animator::ResolveTargets() {
 
 void Animator::HoldPose() {
     if (targets_.size() != controller_->targets.size()) ResolveTargets();
-    const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
     posed_ = true;
     posedState_ = state_;
-    posedTime_ = s.loop ? static_cast<float>(std::fmod(time_, static_cast<double>(s.length)))
-                        : static_cast<float>(std::min(time_, static_cast<double>(s.length)));
+    posedClock_ = time_;  // the clip's time is worked out when the pose is first asked for
+    posedTimeKnown_ = false;
+}
+
+float Animator::PosedTime() const {
+    if (!posedTimeKnown_) {
+        const AnimationState& s = controller_->states[static_cast<size_t>(posedState_)];
+        posedTime_ = s.loop ? static_cast<float>(std::fmod(posedClock_, static_cast<double>(s.length)))
+                            : static_cast<float>(std::min(posedClock_, static_cast<double>(s.length)));
+        posedTimeKnown_ = true;
+    }
+    return posedTime_;
 }
 
 bool Animator::Animates(const GameObject& target) const {
@@ -330,10 +339,11 @@ VisualPose Animator::PoseOf(const GameObject& target) const {
     if (!posed_ || it == targets_.end()) return pose;
     const int index = static_cast<int>(it - targets_.begin());
     float alpha = 1;
+    const float posedTime = PosedTime();
     for (const Track& track : controller_->states[static_cast<size_t>(posedState_)].tracks) {
         if (track.target != index) continue;
         float v[4];
-        Sample(track, posedTime_, v);
+        Sample(track, posedTime, v);
         switch (track.property) {
             case TrackProperty::Position:
                 pose.offset = {v[0], v[1]};

@@ -105,6 +105,7 @@ private:
     bool AdvanceTo(double stateTime);
     bool Fire(const AnimationEvent& event);
     void HoldPose();
+    float PosedTime() const;  // in the posed clip
     void ResolveTargets();
     void RestorePose() { posed_ = false; }
     const Parameter* FindParameter(const std::string& name) const;
@@ -133,7 +134,9 @@ private:
     // asks (the headless battle draws nothing). Not posed: the rest pose.
     bool posed_ = false;
     int posedState_ = 0;
-    float posedTime_ = 0;
+    double posedClock_ = 0;        // the state's clock when it was posed
+    mutable float posedTime_ = 0;  // in the clip, once asked for
+    mutable bool posedTimeKnown_ = false;
     bool started_ = false;
     uint64_t wakeOrder_ = 0;  // place in the animation system's ticking order, from Awake
     bool awake_ = false;

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <typeindex>
+#include <optional>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/anim/Animator.h"
@@ -25,7 +26,9 @@ World* gCurrent = nullptr;
 
 // Component types whose Update (LateUpdate) is the default that does nothing: learnt
 // the first time one of them runs it, a fact of the program that every world shares.
-using TypeSet = std::unordered_set<std::type_index>;
+// Kept by the type's own record: every component made asks, and hashing an address is
+// cheap where hashing the type's name is not (a type met under two records is learnt twice).
+using TypeSet = std::unordered_set<const std::type_info*>;
 TypeSet& DefaultUpdateTypes() {
     static TypeSet types;
     return types;
@@ -89,7 +92,7 @@ void World::Register(Component& c) {
     components_.Add(c);
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
-    const std::type_index type(typeid(c));
+    const std::type_info* type = &typeid(c);
     if (DefaultUpdateTypes().contains(type))
         c.updates_ = false;
     else
@@ -267,9 +270,9 @@ void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component
     // What was learnt also holds for the components of those types that have not run yet.
     TypeSet& defaults = late ? DefaultLateUpdateTypes() : DefaultUpdateTypes();
     for (const Component* c : list)
-        if (c && !(c->*has)) defaults.insert(typeid(*c));
+        if (c && !(c->*has)) defaults.insert(&typeid(*c));
     std::erase_if(list, [&](Component* c) {
-        if (!c || !defaults.contains(typeid(*c))) return false;
+        if (!c || !defaults.contains(&typeid(*c))) return false;
         c->*has = false;
         return true;
     });
@@ -474,18 +477,44 @@ Vec2 ReadVec2(const Json& v, const std::string& file, KeyPath key) {
 
 }  // namespace
 
+// One component of a template: its settings (without "type"), its maker, and where it
+// stands in the file.
+struct TemplatePart {
+    Json settings;
+    const ComponentRegistry::Maker* maker = nullptr;
+    std::string type;
+    std::string where;  // "root.components[1]", for the error of a setting
+};
+
+// One object of a template: each key of its object a step, in the file's order.
+struct World::TemplateNode {
+    enum class Key { Active, Layer, Position, Scale, RotationY, Component, Child };
+    struct Step {
+        Key key;
+        bool flag = false;
+        int layer = 0;
+        Vec2 vec{};
+        float number = 0;
+        size_t index = 0;  // into parts or children
+    };
+    std::string name;
+    std::vector<Step> steps;
+    std::vector<TemplatePart> parts;
+    std::vector<TemplateNode> children;
+};
+
 // A template as read from its file, kept for every later copy (by resource path and data
-// root: tests point the root elsewhere), with each component's settings (its entry
-// without "type") and maker worked out on the first copy.
+// root: tests point the root elsewhere). Its tree is checked and worked out once into
+// nodes, so a copy walks no JSON but its components' settings.
 struct World::Template {
     std::string dataRoot;
     std::string file;
     Json root;
-    struct Entry {
-        Json settings;
-        const ComponentRegistry::Maker* maker = nullptr;
-    };
-    std::map<const Json*, Entry> entries;
+
+    using Node = TemplateNode;
+    // Empty until a copy is first made; left empty when the tree is wrong (or names a
+    // component type not registered yet), so the next copy tries again.
+    std::optional<Node> compiled;
 
     static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>>& Cache() {
         static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
@@ -503,79 +532,117 @@ struct World::Template {
         loaded.push_back(made);
         return made;
     }
-    // Null maker: the type is unknown (asked again next time: it may be registered later).
-    const Entry& EntryOf(const Json& entry, const std::string& type) {
-        auto [it, added] = entries.try_emplace(&entry);
-        if (added) {
-            it->second.settings = entry;
-            it->second.settings.erase("type");
+    const Node& Compiled() {
+        if (!compiled) compiled = Compile(root, "root");
+        return *compiled;
+    }
+
+    // Error messages name the file and the key path ("root.children[0].components[1].type");
+    // the paths are spelled out only when something is wrong.
+    Node Compile(const Json& node, const std::string& where) const {
+        using Key = Node::Key;
+        if (!node.is_object()) throw EngineError(file + ": " + where + ": expected an object");
+        auto name = node.find("name");
+        if (name == node.end() || !name->is_string())
+            throw EngineError(file + ": " + where + ".name: missing or not a string");
+        Node out;
+        out.name = name->get<std::string>();
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& key = it.key();
+            const auto at = [&] { return where + "." + key; };
+            const Json& v = it.value();
+            Node::Step step{};
+            if (key == "name") continue;
+            if (key == "active") {
+                if (!v.is_boolean()) throw EngineError(file + ": " + at() + ": expected true or false");
+                step = {.key = Key::Active, .flag = v.get<bool>()};
+            } else if (key == "layer") {
+                if (!v.is_string()) throw EngineError(file + ": " + at() + ": expected a layer name");
+                try {
+                    step = {.key = Key::Layer, .layer = Layers::FromName(v.get<std::string>())};
+                } catch (const EngineError& e) {
+                    throw EngineError(file + ": " + at() + ": " + e.what());
+                }
+            } else if (key == "position") {
+                step = {.key = Key::Position, .vec = ReadVec2(v, file, at)};
+            } else if (key == "scale") {
+                step = {.key = Key::Scale, .vec = ReadVec2(v, file, at)};
+            } else if (key == "rotationY") {
+                if (!v.is_number()) throw EngineError(file + ": " + at() + ": expected a number");
+                step = {.key = Key::RotationY, .number = v.get<float>()};
+            } else if (key == "components") {
+                if (!v.is_array()) throw EngineError(file + ": " + at() + ": expected an array");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    const std::string cat = at() + "[" + std::to_string(i) + "]";
+                    const Json& entry = v[i];
+                    auto type = entry.is_object() ? entry.find("type") : entry.end();
+                    if (!entry.is_object() || type == entry.end() || !type->is_string())
+                        throw EngineError(file + ": " + cat + ".type: missing component type");
+                    const std::string& typeName = type->get_ref<const std::string&>();
+                    const ComponentRegistry::Maker* maker = ComponentRegistry::Find(typeName);
+                    if (!maker)
+                        throw EngineError(file + ": " + cat + ".type: unknown component type '" + typeName + "'");
+                    TemplatePart part{entry, maker, typeName, cat};
+                    part.settings.erase("type");
+                    out.steps.push_back({.key = Key::Component, .index = out.parts.size()});
+                    out.parts.push_back(std::move(part));
+                }
+                continue;
+            } else if (key == "children") {
+                if (!v.is_array()) throw EngineError(file + ": " + at() + ": expected an array");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    Node child = Compile(v[i], at() + "[" + std::to_string(i) + "]");
+                    out.steps.push_back({.key = Key::Child, .index = out.children.size()});
+                    out.children.push_back(std::move(child));
+                }
+                continue;
+            } else {
+                throw EngineError(file + ": " + at() + ": unknown key '" + key + "'");
+            }
+            out.steps.push_back(step);
         }
-        if (!it->second.maker) it->second.maker = ComponentRegistry::Find(type);
-        return it->second;
+        return out;
     }
 };
 
 void World::ForgetTemplates() { Template::Cache().clear(); }
 
-// Error messages name the file and the key path ("root.children[0].components[1].type");
-// the paths are spelled out only when something is wrong.
-GameObject& World::Build(Template& from, const Json& node, const std::string& where, GameObject* parent) {
-    const std::string& file = from.file;
-    if (!node.is_object()) throw EngineError(file + ": " + where + ": expected an object");
-    auto name = node.find("name");
-    if (name == node.end() || !name->is_string())
-        throw EngineError(file + ": " + where + ".name: missing or not a string");
-    GameObject& obj = CreateObject(name->get<std::string>(), parent);
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string& key = it.key();
-        const auto at = [&] { return where + "." + key; };
-        const Json& v = it.value();
-        if (key == "name") continue;
-        if (key == "active") {
-            if (!v.is_boolean()) throw EngineError(file + ": " + at() + ": expected true or false");
-            obj.activeSelf_ = v.get<bool>();
-            obj.RefreshActiveInHierarchy();
-        } else if (key == "layer") {
-            if (!v.is_string()) throw EngineError(file + ": " + at() + ": expected a layer name");
-            try {
-                obj.layer = Layers::FromName(v.get<std::string>());
-            } catch (const EngineError& e) {
-                throw EngineError(file + ": " + at() + ": " + e.what());
-            }
-        } else if (key == "position") {
-            obj.transform().SetLocalPosition(ReadVec2(v, file, at));
-        } else if (key == "scale") {
-            obj.transform().SetLocalScale(ReadVec2(v, file, at));
-        } else if (key == "rotationY") {
-            if (!v.is_number()) throw EngineError(file + ": " + at() + ": expected a number");
-            obj.transform().SetLocalRotationY(v.get<float>());
-        } else if (key == "components") {
-            if (!v.is_array()) throw EngineError(file + ": " + at() + ": expected an array");
-            for (size_t i = 0; i < v.size(); ++i) {
-                const auto cat = [&] { return at() + "[" + std::to_string(i) + "]"; };
-                const Json& entry = v[i];
-                auto type = entry.is_object() ? entry.find("type") : entry.end();
-                if (!entry.is_object() || type == entry.end() || !type->is_string())
-                    throw EngineError(file + ": " + cat() + ".type: missing component type");
-                const std::string& typeName = type->get_ref<const std::string&>();
-                const Template::Entry& made = from.EntryOf(entry, typeName);
-                if (!made.maker)
-                    throw EngineError(file + ": " + cat() + ".type: unknown component type '" + typeName + "'");
-                const Json& settings = made.settings;
-                Component& c = obj.AddComponent((*made.maker)());
+GameObject& World::Build(const Template& from, const TemplateNode& node, GameObject* parent) {
+    using Key = TemplateNode::Key;
+    GameObject& obj = CreateObject(node.name, parent);
+    for (const TemplateNode::Step& step : node.steps) {
+        switch (step.key) {
+            case Key::Active:
+                obj.activeSelf_ = step.flag;
+                obj.RefreshActiveInHierarchy();
+                break;
+            case Key::Layer:
+                obj.layer = step.layer;
+                break;
+            case Key::Position:
+                obj.transform().SetLocalPosition(step.vec);
+                break;
+            case Key::Scale:
+                obj.transform().SetLocalScale(step.vec);
+                break;
+            case Key::RotationY:
+                obj.transform().SetLocalRotationY(step.number);
+                break;
+            case Key::Component: {
+                const TemplatePart& part = node.parts[step.index];
+                Component& c = obj.AddComponent((*part.maker)());
                 try {
-                    c.Configure(settings);
+                    c.Configure(part.settings);
                 } catch (const EngineError& e) {
-                    throw EngineError(file + ": " + cat() + " (" + typeName + "): " + e.what());
+                    throw EngineError(from.file + ": " + part.where + " (" + part.type + "): " + e.what());
                 } catch (const nlohmann::json::exception& e) {
-                    throw EngineError(file + ": " + cat() + " (" + typeName + "): " + e.what());
+                    throw EngineError(from.file + ": " + part.where + " (" + part.type + "): " + e.what());
                 }
+                break;
             }
-        } else if (key == "children") {
-            if (!v.is_array()) throw EngineError(file + ": " + at() + ": expected an array");
-            for (size_t i = 0; i < v.size(); ++i) Build(from, v[i], at() + "[" + std::to_string(i) + "]", &obj);
-        } else {
-            throw EngineError(file + ": " + at() + ": unknown key '" + key + "'");
+            case Key::Child:
+                Build(from, node.children[step.index], &obj);
+                break;
         }
     }
     return obj;
@@ -583,17 +650,16 @@ GameObject& World::Build(Template& from, const Json& node, const std::string& wh
 
 GameObject& World::Instantiate(const std::string& path, GameObject* parent) {
     const std::shared_ptr<Template> tmpl = Template::Load(path);
+    const TemplateNode& root = tmpl->Compiled();  // a wrong tree is an error before anything is made
     ++buildDepth_;
     GameObject* built = nullptr;
     try {
-        built = &Build(*tmpl, tmpl->root, "root", parent);
+        built = &Build(*tmpl, root, parent);
     } catch (...) {
         --buildDepth_;
         // Leave nothing half-built behind.
         auto& list = parent ? parent->children_ : roots_;
-        const Json& root = tmpl->root;
-        const auto name = root.find("name");
-        if (!list.empty() && name != root.end() && name->is_string() && list.back()->name == name->get<std::string>()) {
+        if (!list.empty() && list.back()->name == root.name) {
             GameObject& partial = *list.back();
             partial.destroying_ = true;
             DestroyNow(partial);

@@ -139,8 +139,9 @@ private:
     void FlushDestroyed();
     void ApplySceneChange();
     void DestroyNow(GameObject& object);
-    struct Template;  // a template file as read, with what its copies share
-    GameObject& Build(Template& from, const nlohmann::ordered_json& node, const std::string& where, GameObject* parent);
+    struct Template;      // a template file as read, with what its copies share
+    struct TemplateNode;  // one object of a template, worked out for copying
+    GameObject& Build(const Template& from, const TemplateNode& node, GameObject* parent);
 
     struct OwnedRoutine {
         Ref<Component> owner;

@@ -177,3 +177,22 @@ TEST_F(TemplateTest, ATypeRegisteredLateIsFoundByTheNextCopy) {
     World world;
     EXPECT_NE(world.Instantiate("Prefab/late").GetComponent<LateComer>(), nullptr);
 }
+
+// The keys of an object act in the file's order, on every copy: a component set up before
+// "position" sees the object where it was made, one set up after sees it moved.
+TEST_F(TemplateTest, KeysActInTheFilesOrderOnEveryCopy) {
+    struct Probe : Component {
+        Vec2 seen{};
+        void Configure(const nlohmann::ordered_json&) override { seen = transform().localPosition(); }
+    };
+    ComponentRegistry::Register<Probe>("Probe");
+    Write("Prefab/ordered.json", R"({"name": "x", "components": [{"type": "Probe"}], "position": [1, 2],
+        "children": [{"name": "c", "position": [3, 4], "components": [{"type": "Probe"}]}]})");
+    World world;
+    for (int copy = 0; copy < 2; ++copy) {
+        GameObject& x = world.Instantiate("Prefab/ordered");
+        EXPECT_EQ(x.GetComponent<Probe>()->seen, (Vec2{0, 0})) << "copy " << copy;
+        EXPECT_EQ(x.transform().localPosition(), (Vec2{1, 2})) << "copy " << copy;
+        EXPECT_EQ(x.Find("c")->GetComponent<Probe>()->seen, (Vec2{3, 4})) << "copy " << copy;
+    }
+}
