@@ -53,6 +53,21 @@ Placement Place(int i, int n) {
 }
 float Direction(const Placement& p, long frame) { return (frame / kTurnFrames) % 2 ? -p.direction : p.direction; }
 
+// Filtered lanes: the walkers are of two teams (by their place's parity), and, as the
+// units filter theirs, a hit box is of its team's category and meets no other hit box,
+// and a sight meets no hit box of its own team. The other areas are of kAreaBit.
+constexpr uint32_t kAreaBit = 8;
+uint32_t TeamBit(int i) { return 1u << (i % 2); }
+struct Filter {
+    uint32_t category, mask;
+};
+Filter FilterOf(int area, int walker, bool filtered) {
+    if (!filtered) return {~0u, ~0u};
+    if (area == 0) return {TeamBit(walker), ~3u};
+    if (area == 1) return {kAreaBit, ~TeamBit(walker)};
+    return {kAreaBit, ~0u};
+}
+
 WorldShape ShapeAt(const AreaLayout& a, Vec2 at) {
     const Vec2 c = at + a.offset;
     return a.circle ? WorldShape::Circle(c, a.size.x) : WorldShape::Box(c, a.size * 0.5f);
@@ -61,15 +76,18 @@ WorldShape ShapeAt(const AreaLayout& a, Vec2 at) {
 // ---- ours: the detector core, fed the walkers' shapes ----
 
 struct OurLane {
-    explicit OurLane(int n) {
+    explicit OurLane(int n, bool filtered = false) {
         for (int i = 0; i < n; ++i) {
             const Placement p = Place(i, n);
             walkers.push_back({p, p.at});
-            for (const auto& a : kAreas) {
+            for (int k = 0; k < 5; ++k) {
+                const AreaLayout& a = kAreas[k];
                 TriggerDetector::Proxy proxy;
                 proxy.shape = ShapeAt(a, p.at);
                 proxy.body = static_cast<uint32_t>(i + 1);
                 proxy.dynamic = true;
+                proxy.categoryBits = FilterOf(k, i, filtered).category;
+                proxy.maskBits = FilterOf(k, i, filtered).mask;
                 handles.push_back(detector.Add(static_cast<uint32_t>(handles.size() + 1), proxy));
             }
         }
@@ -98,7 +116,7 @@ struct OurLane {
 // ---- Box2D: the same walkers as dynamic bodies with sensor fixtures ----
 
 struct Box2DLane : b2ContactListener {
-    explicit Box2DLane(int n) : world(b2Vec2(0, 0)) {
+    explicit Box2DLane(int n, bool filtered = false) : world(b2Vec2(0, 0)) {
         world.SetAllowSleeping(false);
         world.SetContactListener(this);
         for (int i = 0; i < n; ++i) {
@@ -107,11 +125,16 @@ struct Box2DLane : b2ContactListener {
             def.type = b2_dynamicBody;
             def.position.Set(p.at.x, p.at.y);
             b2Body* body = world.CreateBody(&def);
-            for (const auto& a : kAreas) {
+            for (int k = 0; k < 5; ++k) {
+                const AreaLayout& a = kAreas[k];
                 b2CircleShape circle;
                 b2PolygonShape box;
                 b2FixtureDef fd;
                 fd.isSensor = true;
+                if (filtered) {
+                    fd.filter.categoryBits = static_cast<uint16_t>(FilterOf(k, i, true).category);
+                    fd.filter.maskBits = static_cast<uint16_t>(FilterOf(k, i, true).mask);
+                }
                 if (a.circle) {
                     circle.m_p.Set(a.offset.x, a.offset.y);
                     circle.m_radius = a.size.x;
@@ -146,7 +169,7 @@ struct Box2DLane : b2ContactListener {
 // ---- ours through the engine: a world of objects with bodies and areas ----
 
 struct WorldLane {
-    explicit WorldLane(int n) {
+    explicit WorldLane(int n, bool filtered = false) {
         for (int i = 0; i < n; ++i) {
             const Placement p = Place(i, n);
             GameObject& g = world.CreateObject("walker");
@@ -154,12 +177,13 @@ struct WorldLane {
             auto& body = g.AddComponent<Rigidbody2D>(BodyType::Dynamic);
             walkers.push_back({p, &body});
             // Each area on its own child object, as the troop templates have them.
-            for (const auto& a : kAreas) {
+            for (int k = 0; k < 5; ++k) {
+                const AreaLayout& a = kAreas[k];
                 GameObject& child = world.CreateObject("area", &g);
-                if (a.circle)
-                    child.AddComponent<CircleArea>(a.size.x, a.offset);
-                else
-                    child.AddComponent<BoxArea>(a.size, a.offset);
+                TriggerArea& area = a.circle
+                                        ? static_cast<TriggerArea&>(child.AddComponent<CircleArea>(a.size.x, a.offset))
+                                        : child.AddComponent<BoxArea>(a.size, a.offset);
+                area.SetFilter(FilterOf(k, i, filtered).category, FilterOf(k, i, filtered).mask);
             }
         }
     }
@@ -176,9 +200,10 @@ struct WorldLane {
     std::vector<Walker> walkers;
 };
 
+// Objects (first argument), unfiltered (0) or filtered by team (1).
 template <class Lane>
 void RunLane(benchmark::State& state) {
-    Lane lane(static_cast<int>(state.range(0)));
+    Lane lane(static_cast<int>(state.range(0)), state.range(1) != 0);
     long frame = 0;
     size_t reports = 0;
     for (auto _ : state) benchmark::DoNotOptimize(reports += lane.Step(frame++));
@@ -188,9 +213,9 @@ void RunLane(benchmark::State& state) {
 void BM_TriggerStep_OurDetector(benchmark::State& state) { RunLane<OurLane>(state); }
 void BM_TriggerStep_OurPhysicsSystem(benchmark::State& state) { RunLane<WorldLane>(state); }
 void BM_TriggerStep_Box2DSensors(benchmark::State& state) { RunLane<Box2DLane>(state); }
-BENCHMARK(BM_TriggerStep_OurDetector)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerStep_OurPhysicsSystem)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerStep_Box2DSensors)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_OurDetector)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_OurPhysicsSystem)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_Box2DSensors)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
 
 // Both side by side in one run on the 200-object lane: the same 2,000 frames through
 // Box2D and through our physics system, the speed-up as a counter.
@@ -238,7 +263,7 @@ BENCHMARK(BM_TriggerStep_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);
 // thousands of lasting pairs, a few dozen beginning and ending each frame.
 struct CrowdLane {
     static constexpr int kPerception = 10;
-    CrowdLane(int n, bool stays) {
+    CrowdLane(int n, bool stays, bool filtered) {
         detector.SetLayerCollision(kPerception, kPerception, false);
         const int perSide = n / 2;
         for (int i = 0; i < n; ++i) {
@@ -248,13 +273,16 @@ struct CrowdLane {
                               facing,
                               0.7f + 0.05f * static_cast<float>(i % 7),
                               static_cast<float>(i) * 0.37f});
-            for (const auto& a : kTroopAreas) {
+            for (int k = 0; k < 5; ++k) {
+                const Area& a = kTroopAreas[k];
                 TriggerDetector::Proxy proxy;
                 proxy.shape = Shape(troops.back(), a, 0);
                 proxy.body = static_cast<uint32_t>(i + 1);
                 proxy.dynamic = true;
                 proxy.layer = a.perception ? kPerception : 0;
                 proxy.stays = stays;
+                proxy.categoryBits = FilterOf(k, i, filtered).category;  // the sides alternate, as the teams
+                proxy.maskBits = FilterOf(k, i, filtered).mask;
                 handles.push_back(detector.Add(static_cast<uint32_t>(handles.size() + 1), proxy));
             }
         }
@@ -293,9 +321,10 @@ struct CrowdLane {
     std::vector<TriggerDetector::Handle> handles;
 };
 
-// Troops (first argument) with stay reports off (0: the units hear no stays) or on (1).
+// Troops (first argument) with stay reports off (0: the units hear no stays) or on (1),
+// unfiltered (0) or filtered by side as the units filter their areas (1).
 void BM_TriggerCrowd(benchmark::State& state) {
-    CrowdLane lane(static_cast<int>(state.range(0)), state.range(1) != 0);
+    CrowdLane lane(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
     long frame = 0;
     size_t reports = 0;
     lane.Step(frame++);
@@ -304,9 +333,10 @@ void BM_TriggerCrowd(benchmark::State& state) {
     state.counters["reports/frame"] = static_cast<double>(reports) / static_cast<double>(frame - 1);
 }
 BENCHMARK(BM_TriggerCrowd)
-    ->ArgsProduct({{25, 100, 400}, {0}})
-    ->Args({100, 1})
-    ->Args({400, 1})
+    ->ArgsProduct({{25, 100, 400}, {0}, {0, 1}})
+    ->Args({100, 1, 0})
+    ->Args({400, 1, 0})
+    ->Args({100, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

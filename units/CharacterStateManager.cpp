@@ -119,6 +119,7 @@ void CharacterStateManager::StartUp() {
     // its death is announced already, and the fresh states must not walk it again.
     const bool diedEarly = currentState && currentState == deadState;
     Init();
+    FilterAreasBySide();
     colors.push_back(attributeManager->color);
     if (diedEarly)
         currentState = deadState;
@@ -128,6 +129,14 @@ void CharacterStateManager::StartUp() {
     gameObject().GetComponentsInChildren(areas);
     areas_.assign(areas.begin(), areas.end());
     for (BaseColider* area : areas) area->ReplayEarlyEnters();
+}
+
+void CharacterStateManager::FilterAreasBySide() {
+    const uint32_t side = flag == "enemy" ? kEnemyHitBoxBit : flag.empty() ? kPlayerHitBoxBit : 0;
+    if (side == 0) return;
+    constexpr uint32_t kHitBoxes = kPlayerHitBoxBit | kEnemyHitBoxBit;
+    if (hitBox_) hitBox_->SetFilter(side, ~kHitBoxes);
+    if (mttColider) mttColider->SetFilter(~0u, ~side);
 }
 
 bool CharacterStateManager::InPlay() const { return rigidbody_ && rigidbody_->isDynamic(); }

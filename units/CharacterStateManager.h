@@ -36,6 +36,13 @@ class BuffBase;
 constexpr int kPerceptionAreaLayer = 10;
 void ConfigureLanePhysics(engine::World& world);
 
+// The filter bits of a unit's areas (engine::TriggerArea::SetFilter), set at its
+// start-up, when its side is known for good. A hit box is of its side's category and
+// meets no other hit box: nothing on a unit's body acts on another body. A sight area
+// pairs with every hit box but its own side's: it walks only toward the other side.
+// Sides other than the player's and the enemy's are not filtered.
+constexpr uint32_t kPlayerHitBoxBit = 1u << 0, kEnemyHitBoxBit = 1u << 1;
+
 // How a troop type's per-frame loop differs from the base loop. The loop itself is
 // written once (CharacterStateManager::Update); a type picks its variant in its
 // constructor and, where it needs one, adds a step in AfterTimers().
@@ -187,6 +194,7 @@ protected:
 
 private:
     void StartUp();
+    void FilterAreasBySide();
     void RunFrameLoop();
     void ShowEffectTips(const std::string& effectID);
 

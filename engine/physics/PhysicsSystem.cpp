@@ -36,31 +36,12 @@ struct Frame {
     float fx = 1, fy = 1;
 };
 
-// Folds the chain objects[0] (the object) .. objects[depth - 1] (its root) from the
-// root down, the same products Transform::TransformPoint takes, in one walk.
-Frame Fold(const GameObject* const* objects, int depth) {
-    Frame f;
-    for (int k = depth - 1; k >= 0; --k) {
-        const Transform& t = objects[k]->transform();
-        const Vec2 local = t.localPosition();
-        f.origin = k == depth - 1 ? local : f.origin + Vec2{local.x * f.fx, local.y * f.fy};
-        f.fx *= t.localScale().x * MirrorSign(t.localRotationY());
-        f.fy *= t.localScale().y;
-    }
-    return f;
-}
-
+// An object's world frame, from the pose its transform keeps between moves: the
+// parents of a unit's areas are asked once a frame, and the containers above a
+// walking unit not at all.
 Frame FrameOf(const GameObject& object) {
-    const GameObject* chain[kMaxDepth];
-    int depth = 0;
-    for (const GameObject* g = &object; g; g = g->parent()) {
-        if (depth == kMaxDepth) {
-            const Transform& t = object.transform();
-            return {t.position(), t.WorldXFactor(), t.WorldYFactor()};
-        }
-        chain[depth++] = g;
-    }
-    return Fold(chain, depth);
+    const WorldPose pose = object.transform().worldPose();
+    return {pose.position, pose.xFactor, pose.yFactor};
 }
 
 uint32_t OrderKey(const Component& c) {
@@ -270,7 +251,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
             else
                 view.deep = true;
         }
-        if (view.live && parent) view.frame = view.deep ? FrameOf(*parent) : Fold(view.chain, view.depth);
+        if (view.live && parent) view.frame = FrameOf(*parent);
     }
     if (!view.live) return false;
     const int depth = view.depth + 1;
@@ -314,6 +295,8 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     proxy.body = body ? OrderKey(*body) : 0;
     proxy.dynamic = body && body->isDynamic();
     proxy.layer = object.layer;
+    proxy.categoryBits = area.categoryBits_;
+    proxy.maskBits = area.maskBits_;
     return true;
 }
 

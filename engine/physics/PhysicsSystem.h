@@ -33,7 +33,7 @@ class World;
 // is named in no further enter or stay report; a side that heard an enter hears the
 // exit. A destroyed area's pairs end when it is destroyed (end of frame): the other
 // sides hear the exit then, as Box2D reports the end of contact of a destroyed fixture.
-// Leaving by deactivation, disabling or layer is reported at the next step.
+// Leaving by deactivation, disabling, layer or filter bits is reported at the next step.
 class PhysicsSystem {
 public:
     explicit PhysicsSystem(World& world);

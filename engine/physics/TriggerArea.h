@@ -23,7 +23,8 @@ class SettingsReader;
 //
 // An area belongs to the nearest Rigidbody2D on its object or an ancestor; without
 // one it is static. It takes part while it is enabled, its object is active and not
-// being destroyed, and its object's layer collides with the other's.
+// being destroyed, its object's layer collides with the other's and the two areas'
+// filter bits let them pair (SetFilter).
 //
 // Offset, radius and size may change at any time: the next step compares overlaps,
 // so a change that keeps an overlap reports only stay.
@@ -42,6 +43,18 @@ public:
     // thousands of lasting pairs cost nothing frame after frame.
     bool stayReports() const { return stayReports_; }
     void SetStayReports(bool on) { stayReports_ = on; }
+
+    // What the area is and what it pairs with, Box2D's way: two areas pair only where
+    // each one's category bits meet the other's mask bits. Every bit set at first, so
+    // the layers alone decide. Decided by the owner of the area when what its
+    // object's components can act on is known: an area that pairs with less is
+    // matched, tested and reported less.
+    uint32_t categoryBits() const { return categoryBits_; }
+    uint32_t maskBits() const { return maskBits_; }
+    void SetFilter(uint32_t categoryBits, uint32_t maskBits) {
+        categoryBits_ = categoryBits;
+        maskBits_ = maskBits;
+    }
 
     // The nearest Rigidbody2D on this object or an ancestor; null for a static area.
     Rigidbody2D* attachedRigidbody() const;
@@ -85,6 +98,7 @@ private:
 
     AreaShape shape_;
     bool stayReports_ = true;
+    uint32_t categoryBits_ = ~0u, maskBits_ = ~0u;
     Vec2 offset_;
     PhysicsSystem* system_ = nullptr;  // set while registered
     size_t index_ = 0;                 // in PhysicsSystem::areas_

@@ -146,7 +146,8 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
 bool TriggerDetector::Meet(const Slot& p, const Slot& q) const {
     if (p.body != 0 && p.body == q.body) return false;  // one body
     if (!p.dynamic && !q.dynamic) return false;         // two static bodies
-    return (p.mask & q.category) != 0;                  // layers apart
+    if ((p.mask & q.category) == 0) return false;       // layers apart
+    return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
 }
 
 uint64_t TriggerDetector::Key(const PairSlot& pair) const {
@@ -364,9 +365,9 @@ void TriggerDetector::Refresh() {
             s.stays = p.stays;
         }
         if (!s.rematch) {
-            s.rematch =
-                masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
-                (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category || mask != s.mask));
+            s.rematch = masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
+                        (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category ||
+                                   mask != s.mask || p.categoryBits != s.categoryBits || p.maskBits != s.maskBits));
             const Vec2 old = s.shape.Extents();
             const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
                                   std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
@@ -387,6 +388,8 @@ void TriggerDetector::Refresh() {
         s.dynamic = p.dynamic;
         s.category = category;
         s.mask = mask;
+        s.categoryBits = p.categoryBits;
+        s.maskBits = p.maskBits;
     }
     masksChanged_ = false;
 }

@@ -19,13 +19,14 @@ namespace engine {
 //   interval are kept in one sorted list. Each Detect re-sorts it by insertion (little
 //   moves between frames), and only where two ends swap places does a pair begin or
 //   stop overlapping on x. The pairs overlapping on x that pass the body and layer
-//   filters are the candidates; they persist from frame to frame.
+//   filters (body, layer, category and mask bits) are the candidates; they persist
+//   from frame to frame.
 // - A candidate gets the y-interval and exact shape tests when it begins, and again
 //   only when its two proxies have moved (or resized) by more than the distance that
 //   test found to the nearest change: a sight circle reaching far past a hit box is not
 //   looked at again until one of them has walked that far.
-// - Proxies that appear, change body or layer or (de)activate are matched against
-//   every other by one plain sweep of the sorted list.
+// - Proxies that appear, change body, layer or filter bits or (de)activate are
+//   matched against every other by one plain sweep of the sorted list.
 // - Only the proxies whose input changed since the last Detect are looked at: a
 //   standing crowd costs nothing but the comparison in Update.
 // Enter and exit reports come from these changes; stay reports from the persistent
@@ -43,6 +44,9 @@ public:
         int layer = 0;         // 0 .. kLayers-1; any other layer overlaps nothing
         bool active = true;    // an inactive proxy takes no part; its pairs exit
         bool stays = true;     // its lasting pairs are reported as Stay
+        // What the proxy is and what it pairs with, as Box2D's filter bits: two proxies
+        // pair only where each one's category meets the other's mask.
+        uint32_t categoryBits = ~0u, maskBits = ~0u;
 
         bool operator==(const Proxy&) const = default;
     };
@@ -115,8 +119,9 @@ private:
         // As of the last Detect; the hot part first.
         WorldShape shape;
         float minY = 0, maxY = 0;
-        double motion = 0;  // everything it has moved and resized, summed
-        uint32_t body = 0, category = 0, mask = 0;
+        double motion = 0;                          // everything it has moved and resized, summed
+        uint32_t body = 0, category = 0, mask = 0;  // category and mask: of its layer
+        uint32_t categoryBits = ~0u, maskBits = ~0u;
         uint32_t order = 0;
         bool valid = false;  // active on a layer that meets something
         bool dynamic = false;

@@ -52,6 +52,18 @@ struct Contacts : b2ContactListener {
     }
 };
 
+// Box2D's own filter (the layers, as category and mask) and then our filter bits,
+// which areas carry on top of their layers, kept by fixture.
+struct BitsFilter : b2ContactFilter {
+    std::map<uint64_t, std::pair<uint32_t, uint32_t>> bits;  // by area id: category, mask
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        const auto& p = bits[Contacts::IdOf(a)];
+        const auto& q = bits[Contacts::IdOf(b)];
+        return (p.first & q.second) != 0 && (q.first & p.second) != 0;
+    }
+};
+
 // Distance between the two shapes' outlines (negative when they overlap).
 float Gap(const WorldShape& a, const WorldShape& b) {
     if (a.kind == AreaShape::Circle && b.kind == AreaShape::Circle)
@@ -74,6 +86,7 @@ public:
     explicit Differential(uint32_t seed) : rng_(seed), b2world_(b2Vec2(0, 0)) {
         b2world_.SetAllowSleeping(false);
         b2world_.SetContactListener(&contacts_);
+        b2world_.SetContactFilter(&filter_);
         b2BodyDef def;
         ground_ = b2world_.CreateBody(&def);
         world_.physics().SetLayerCollision(Layers::CharacterPrepare, Layers::Default, false);
@@ -196,11 +209,15 @@ private:
             else
                 area = &child.AddComponent<BoxArea>(Vec2{Uniform(0.1f, 2), Uniform(0.1f, 2)});
             area->SetOffset({Uniform(-0.3f, 0.3f), Uniform(-0.3f, 0.3f)});
+            if (Chance(0.4f)) RandomFilter(*area);
             auto& listener = child.AddComponent<Listener>();
             listener.area = area->creationIndex();
             areas_.push_back({&child, area, &listener, roots_.size() - 1, area->creationIndex(), nullptr, 0, 0});
         }
     }
+
+    // Three categories; a mask that leaves out one of them.
+    void RandomFilter(TriggerArea& area) { area.SetFilter(1u << Pick(3), ~(1u << Pick(3))); }
 
     // Random changes to our scene, before the step.
     void Act() {
@@ -223,6 +240,11 @@ private:
             } else if (what < 0.62f && a.object) {
                 const int layers[] = {Layers::Default, Layers::Default, Layers::CharacterPrepare, Layers::BeyondBattle};
                 a.object->layer = layers[Pick(4)];
+            } else if (what < 0.66f && a.area) {
+                if (Chance(0.5f))
+                    RandomFilter(*a.area);
+                else
+                    a.area->SetFilter(~0u, ~0u);
             } else if (what < 0.7f && a.object) {
                 a.object->SetActive(!a.object->activeSelf());
             } else if (what < 0.75f && a.area) {
@@ -287,6 +309,10 @@ private:
             for (int other : {Layers::Default, Layers::CharacterPrepare, Layers::BeyondBattle})
                 if (world_.physics().LayersCollide(layer, other)) mask |= uint16_t(1u << other);
             const uint16_t category = uint16_t(1u << layer);
+            auto& bits = filter_.bits[a.id];
+            const std::pair<uint32_t, uint32_t> ours{a.area->categoryBits(), a.area->maskBits()};
+            const bool bitsChanged = bits != ours;
+            bits = ours;
             if (!a.fixture) {
                 b2FixtureDef def;
                 def.shape = shape.kind == AreaShape::Circle ? static_cast<b2Shape*>(&circle) : &box;
@@ -306,6 +332,8 @@ private:
                     filter.categoryBits = category;
                     filter.maskBits = mask;
                     a.fixture->SetFilterData(filter);
+                } else if (bitsChanged) {
+                    a.fixture->Refilter();
                 }
             }
             a.category = category;
@@ -346,6 +374,7 @@ private:
     b2World b2world_;
     b2Body* ground_ = nullptr;
     Contacts contacts_;
+    BitsFilter filter_;
     std::vector<Root> roots_;
     std::vector<Area> areas_;
 };

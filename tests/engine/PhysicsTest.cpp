@@ -221,6 +221,58 @@ TEST_F(PhysicsTest, ChangingLayersTakesAnObjectOutOfPerceptionAndBack) {
     EXPECT_THROW(world.physics().SetLayerCollision(32, 0, true), EngineError);
 }
 
+// Filter bits: two areas pair only where each one's category meets the other's mask,
+// on top of the layers; a change takes the pair out or back at the next step.
+TEST(PhysicsFilter, BitsDecideWhichAreasPair) {
+    struct Case {
+        const char* name;
+        uint32_t sightCategory, sightMask, boxCategory, boxMask;
+        bool pair;
+    };
+    const Case cases[] = {
+        {"every bit, as made", ~0u, ~0u, ~0u, ~0u, true},
+        {"the sight masks the box's category out", ~0u, ~2u, 2u, ~0u, false},
+        {"the sight masks another category out", ~0u, ~1u, 2u, ~0u, true},
+        {"the box masks the sight's category out", 4u, ~0u, 2u, ~4u, false},
+        {"the box's mask meets the sight's category", 4u, ~0u, 2u, 4u, true},
+        {"no category at all", 0u, ~0u, ~0u, ~0u, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        std::vector<Heard> heard;
+        GameObject& sightObject = w.CreateObject("sight");
+        sightObject.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+        sightObject.AddComponent<Recorder>(&heard);
+        auto& sight = sightObject.AddComponent<CircleArea>(2.0f);
+        GameObject& boxObject = w.CreateObject("box");
+        boxObject.transform().SetLocalPosition({1, 0});
+        boxObject.AddComponent<Recorder>(&heard);
+        auto& box = boxObject.AddComponent<BoxArea>(Vec2{1, 1});
+        sight.SetFilter(c.sightCategory, c.sightMask);
+        box.SetFilter(c.boxCategory, c.boxMask);
+        w.Step();
+        EXPECT_EQ(heard.size(), c.pair ? 2u : 0u);
+        EXPECT_EQ(w.physics().pairCount(), c.pair ? 1u : 0u);
+
+        // Every bit again: the pair comes (or stays); the filter back: it goes (or stays).
+        heard.clear();
+        sight.SetFilter(~0u, ~0u);
+        box.SetFilter(~0u, ~0u);
+        w.Step();
+        EXPECT_EQ(heard, (std::vector<Heard>{{c.pair ? "stay" : "enter", "sight", "box"},
+                                             {c.pair ? "stay" : "enter", "box", "sight"}}));
+        heard.clear();
+        sight.SetFilter(c.sightCategory, c.sightMask);
+        box.SetFilter(c.boxCategory, c.boxMask);
+        w.Step();
+        if (c.pair)
+            EXPECT_EQ(heard, (std::vector<Heard>{{"stay", "sight", "box"}, {"stay", "box", "sight"}}));
+        else
+            EXPECT_EQ(heard, (std::vector<Heard>{{"exit", "sight", "box"}, {"exit", "box", "sight"}}));
+    }
+}
+
 // ---- bodies ----
 
 TEST_F(PhysicsTest, OnlyPairsWithADynamicBodyReport) {
@@ -539,6 +591,11 @@ TEST(PhysicsDetector, MatchesBruteForceOnARandomLane) {
         p.dynamic = unit(rng) < 0.7f;
         p.layer = static_cast<int>(rng() % 4);
         p.active = unit(rng) < 0.9f;
+        // Filter bits on some: four categories, masks that leave one or two out.
+        if (unit(rng) < 0.5f) {
+            p.categoryBits = 1u << (rng() % 4);
+            p.maskBits = ~((1u << (rng() % 4)) | (unit(rng) < 0.3f ? 1u << (rng() % 4) : 0u));
+        }
         return p;
     };
     for (int i = 0; i < 400; ++i) {
@@ -552,6 +609,8 @@ TEST(PhysicsDetector, MatchesBruteForceOnARandomLane) {
             l.proxy.shape.centre += Vec2{step(rng), step(rng) * 0.2f};
             if (unit(rng) < 0.02f) l.proxy.active = !l.proxy.active;
             if (unit(rng) < 0.02f) l.proxy.layer = static_cast<int>(rng() % 4);
+            if (unit(rng) < 0.02f) std::swap(l.proxy.categoryBits, l.proxy.maskBits);
+            if (unit(rng) < 0.02f) l.proxy.maskBits ^= 1u << (rng() % 4);
             detector.Update(l.handle, l.proxy);
         }
         for (int k = 0; k < 3; ++k) {  // some go, some come
@@ -572,6 +631,7 @@ TEST(PhysicsDetector, MatchesBruteForceOnARandomLane) {
                 if (p.body != 0 && p.body == q.body) continue;
                 if (!p.dynamic && !q.dynamic) continue;
                 if (!detector.LayersCollide(p.layer, q.layer) || !Overlaps(p.shape, q.shape)) continue;
+                if (!(p.categoryBits & q.maskBits) || !(q.categoryBits & p.maskBits)) continue;
                 expected.insert(std::minmax(live[i].order, live[j].order));
             }
         std::set<std::pair<uint32_t, uint32_t>> found;

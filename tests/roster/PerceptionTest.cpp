@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/TriggerArea.h"
 #include "tests/roster/Lane.h"
 #include "units/BaseColider.h"
@@ -344,4 +345,35 @@ TEST(Perception, AUnitMadeInReachOfAnEnemySwitchesToAttackOnItsFirstFrame) {
     EXPECT_EQ(shooter.farAtkList[0], &enemy);
     EXPECT_EQ(shooter.targetList.size(), 1u);
     EXPECT_EQ(shooter.currentState, shooter.atkState);
+}
+
+TEST(Perception, SightsPairOnlyWithTheOtherSidesHitBoxesAndHitBoxesWithNoHitBox) {
+    Lane lane;
+    auto& p1 = Standing(lane, "001000005", 0, false);
+    auto& p2 = Standing(lane, "001000005", -500, false);
+    auto& e = Standing(lane, "001000005", 900, true);
+    const std::vector<CharacterStateManager*> units{&p1, &p2, &e};
+    for (auto* u : units) u->mttColider->SetRadius(1500);  // each sees the other two
+    lane.world.Step();
+    const auto lists = [&] {
+        std::vector<size_t> sizes;
+        for (auto* u : units) sizes.push_back(u->targetList.size());
+        return sizes;
+    };
+    ASSERT_EQ(lists(), (std::vector<size_t>{1, 1, 2}));
+    EXPECT_EQ(p1.targetList[0], &e);
+    EXPECT_EQ(p2.targetList[0], &e);
+    const size_t filtered = lane.world.physics().pairCount();
+
+    // Every area unfiltered: the two players' sights now also pair with each other's hit
+    // box (two pairs more), whose reports change nothing.
+    for (auto* u : units) {
+        std::vector<engine::TriggerArea*> areas;
+        u->unitRoot().GetComponentsInChildren(areas);
+        for (auto* area : areas) area->SetFilter(~0u, ~0u);
+    }
+    lane.world.Step();
+    EXPECT_EQ(lane.world.physics().pairCount(), filtered + 2);
+    EXPECT_EQ(lists(), (std::vector<size_t>{1, 1, 2}));
+    EXPECT_EQ(p1.targetList[0], &e);
 }
