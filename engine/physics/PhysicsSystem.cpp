@@ -228,6 +228,26 @@ struct PhysicsSystem::ParentView {
     int depth = 0;
     bool live = true, deep = false;
     Frame frame;
+
+    void Take(const GameObject* of) {
+        if (valid && parent == of) return;
+        valid = true;
+        parent = of;
+        depth = 0;
+        live = true;
+        deep = false;
+        for (const GameObject* g = parent; g; g = g->parent()) {
+            if (!g->activeSelf() || g->IsDestroying()) {
+                live = false;
+                break;
+            }
+            if (depth < kMaxDepth - 1)
+                chain[depth++] = g;
+            else
+                deep = true;
+        }
+        if (live && parent) frame = FrameOf(*parent);
+    }
 };
 
 bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
@@ -235,36 +255,21 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     const GameObject& object = area.gameObject();
     if (!object.activeSelf() || object.IsDestroying()) return false;
     const GameObject* parent = object.parent();
-    if (!view.valid || view.parent != parent) {
-        view.valid = true;
-        view.parent = parent;
-        view.depth = 0;
-        view.live = true;
-        view.deep = false;
-        for (const GameObject* g = parent; g; g = g->parent()) {
-            if (!g->activeSelf() || g->IsDestroying()) {
-                view.live = false;
-                break;
-            }
-            if (view.depth < kMaxDepth - 1)
-                view.chain[view.depth++] = g;
-            else
-                view.deep = true;
-        }
-        if (view.live && parent) view.frame = FrameOf(*parent);
-    }
+    view.Take(parent);
     if (!view.live) return false;
     const int depth = view.depth + 1;
     auto chainAt = [&](int k) { return k == 0 ? &object : view.chain[k - 1]; };
 
     // The body, from the cached link while the chain up to it is unchanged.
     auto& link = area.link_;
+    // The area's own object heads every chain it was linked with.
     bool linked = !view.deep && link.valid && (link.body ? link.length <= depth : link.length == depth);
-    for (int k = 0; linked && k < link.length; ++k) linked = chainAt(k) == link.chain[k];
+    for (int k = 1; linked && k < link.length; ++k) linked = view.chain[k - 1] == link.chain[k];
     if (!linked) {
         link = {};
         if (view.deep) {
             link.body = object.GetComponentInParent<Rigidbody2D>();
+            if (link.body) link.bodyKey = OrderKey(*link.body);
         } else {
             link.valid = true;
             link.length = depth;
@@ -272,6 +277,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
                 link.chain[k] = chainAt(k);
                 if (auto* b = chainAt(k)->GetComponent<Rigidbody2D>()) {
                     link.body = b;
+                    link.bodyKey = OrderKey(*b);
                     link.length = k + 1;
                     break;
                 }
@@ -292,7 +298,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
         f.fy = view.frame.fy * ownY;
     }
     proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
-    proxy.body = body ? OrderKey(*body) : 0;
+    proxy.body = body ? link.bodyKey : 0;
     proxy.dynamic = body && body->isDynamic();
     proxy.layer = object.layer;
     proxy.categoryBits = area.categoryBits_;

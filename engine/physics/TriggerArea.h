@@ -93,7 +93,8 @@ private:
         std::array<const GameObject*, kMaxDepth> chain{};
         int length = 0;
         Rigidbody2D* body = nullptr;
-        bool valid = false;  // cleared when a body comes into the chain or the body goes
+        uint32_t bodyKey = 0;  // the body's place in the report order
+        bool valid = false;    // cleared when a body comes into the chain or the body goes
     };
 
     AreaShape shape_;
