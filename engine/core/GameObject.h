@@ -85,6 +85,9 @@ public:
     // pose, for a walk down the tree that works each parent out only once.
     WorldPose worldPose() const;
     WorldPose PoseUnder(const WorldPose& parent) const;
+    // How many times a known world pose was forgotten (this frame or a parent's moved):
+    // while the count stays, a pose asked for before is still the pose.
+    uint32_t poseChanges() const { return poseChanges_; }
 
 private:
     friend class GameObject;
@@ -106,7 +109,8 @@ private:
     // than anything moves, and each fresh answer walks up every parent.
     mutable WorldPose pose_;
     mutable bool poseKnown_ = false;
-    mutable bool childPoseKnown_ = false;  // some child may keep a pose: ForgetPoses goes down
+    mutable bool childPoseKnown_ = false;
+    uint32_t poseChanges_ = 0;  // some child may keep a pose: ForgetPoses goes down
 };
 
 class GameObject final : public Object {

@@ -58,6 +58,7 @@ TriggerArea::~TriggerArea() {
 void TriggerArea::SetOffset(Vec2 offset) {
     if (!Finite(offset)) throw EngineError(Describe() + ": offset must be finite numbers");
     offset_ = offset;
+    Reshaped();
 }
 
 Rigidbody2D* TriggerArea::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody2D>(); }
@@ -85,6 +86,7 @@ void CircleArea::SetRadius(float radius) {
     if (!std::isfinite(radius) || radius < 0)
         throw EngineError(Describe() + ": radius must be a number >= 0, got " + Number(radius));
     dims_.x = radius;
+    Reshaped();
 }
 
 void CircleArea::Configure(const nlohmann::ordered_json& settings) {
@@ -107,6 +109,7 @@ void BoxArea::SetSize(Vec2 size) {
         throw EngineError(Describe() + ": size must be two numbers >= 0, got [" + Number(size.x) + ", " +
                           Number(size.y) + "]");
     dims_ = size;
+    Reshaped();
 }
 
 void BoxArea::Configure(const nlohmann::ordered_json& settings) {

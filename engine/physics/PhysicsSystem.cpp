@@ -22,14 +22,6 @@ bool Live(const GameObject& object) {
     return true;
 }
 
-// As Transform: a rotation near 180 degrees about y mirrors x.
-float MirrorSign(float rotationY) {
-    if (rotationY == 0) return 1;
-    if (rotationY == 180 || rotationY == -180) return -1;
-    const float r = std::fmod(std::fabs(rotationY), 360.0f);
-    return std::fabs(r - 180.0f) < 90.0f ? -1.0f : 1.0f;
-}
-
 // An object's world frame: world = origin + (x * fx, y * fy).
 struct Frame {
     Vec2 origin;
@@ -107,6 +99,7 @@ void PhysicsSystem::Add(TriggerArea& area) {
     area.handle_ = handle;
     area.system_ = this;
     area.link_ = {};
+    area.placed_ = false;
     // In creation order, so that the areas of one object, and of one unit, come one
     // after another in Sync and share their walk up the tree. Areas mostly wake in
     // the order they were made: nearly always an append.
@@ -227,7 +220,6 @@ struct PhysicsSystem::ParentView {
     const GameObject* chain[kMaxDepth - 1] = {};  // parent, grandparent, ... root
     int depth = 0;
     bool live = true, deep = false;
-    Frame frame;
 
     void Take(const GameObject* of) {
         if (valid && parent == of) return;
@@ -246,11 +238,11 @@ struct PhysicsSystem::ParentView {
             else
                 deep = true;
         }
-        if (live && parent) frame = FrameOf(*parent);
     }
 };
 
-bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
+bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view, bool& shapeKept) {
+    shapeKept = area.placed_;
     if (!area.enabled()) return false;
     const GameObject& object = area.gameObject();
     if (!object.activeSelf() || object.IsDestroying()) return false;
@@ -287,17 +279,16 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     Rigidbody2D* body = link.body;
     if (body && !body->enabled()) return false;
 
-    // The object's frame on top of its parent's, the products Transform takes.
+    // The shape is worked out again only when the object's pose, or the area's offset or
+    // size, changed since it was last: a standing crowd keeps its shapes.
     const Transform& t = object.transform();
-    const Vec2 local = t.localPosition();
-    const float ownX = t.localScale().x * MirrorSign(t.localRotationY()), ownY = t.localScale().y;
-    Frame f{local, ownX, ownY};
-    if (parent) {
-        f.origin = view.frame.origin + Vec2{local.x * view.frame.fx, local.y * view.frame.fy};
-        f.fx = view.frame.fx * ownX;
-        f.fy = view.frame.fy * ownY;
+    if (!area.placed_ || area.placedAt_ != t.poseChanges()) {
+        const WorldPose pose = t.worldPose();
+        proxy.shape = area.Place(pose.ToWorld(area.offset_), pose.xFactor, pose.yFactor);
+        area.placedAt_ = t.poseChanges();
+        area.placed_ = proxy.shape == proxy.shape;  // not for a shape that is not a number
+        shapeKept = false;
     }
-    proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
     proxy.body = body ? link.bodyKey : 0;
     proxy.dynamic = body && body->isDynamic();
     proxy.layer = object.layer;
@@ -325,11 +316,15 @@ void PhysicsSystem::Sync() {
         TriggerArea* area = areas_[i];
         const auto h = area->handle_;
         TriggerDetector::Proxy proxy = detector_.proxy(h);
-        takesPart_[h] = Place(*area, proxy, view);
+        bool shapeKept = false;
+        takesPart_[h] = Place(*area, proxy, view, shapeKept);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
         proxy.stays = area->stayReports_ && hearers_[h] > 0;
-        detector_.Update(h, proxy);
+        if (shapeKept)
+            detector_.UpdateKeepingShape(h, proxy);
+        else
+            detector_.Update(h, proxy);
     }
 }
 

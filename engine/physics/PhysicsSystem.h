@@ -68,9 +68,10 @@ private:
     void Integrate(float dt);
     void Sync();
     void Report();
-    // Fills the proxy and tells whether the area takes part now.
+    // Fills the proxy and tells whether the area takes part now; `shapeKept` when the
+    // proxy's shape is the one the detector has.
     struct ParentView;
-    bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view);
+    bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view, bool& shapeKept);
     bool TakesPart(const TriggerArea& area) const;
     void EndPairsOf(TriggerArea& area);
     void ForgetBodyLinks(const Rigidbody2D& body, bool coming);

@@ -77,6 +77,9 @@ protected:
     // fy (either may be negative when mirrored).
     Vec2 dims_;  // a circle's radius in x, a box's size
 
+    // The offset or size changed: the shape is worked out again at the next step.
+    void Reshaped() { placed_ = false; }
+
     WorldShape Place(Vec2 centre, float fx, float fy) const {
         if (shape_ == AreaShape::Circle)
             return WorldShape::Circle(centre, dims_.x * std::max(std::abs(fx), std::abs(fy)));
@@ -105,6 +108,10 @@ private:
     size_t index_ = 0;                 // in PhysicsSystem::areas_
     TriggerDetector::Handle handle_ = TriggerDetector::kNone;
     BodyLink link_;
+    // The shape the detector has was worked out at this count of the object's pose
+    // changes, with the offset and size as they are now (false: work it out again).
+    uint32_t placedAt_ = 0;
+    bool placed_ = false;
 };
 
 // {"type": "CircleArea", "radius": 1.5, "offset": [0, 0], "stayReports": true}
