@@ -529,6 +529,63 @@ TEST_F(PhysicsTest, ShapesFollowMirroredAndScaledTransforms) {
     }
 }
 
+// A standing area keeps its shape from step to step; whatever moves it from above, or
+// resizes it, must still reach the detector. The area stands at x = -2 under two
+// objects, the other area at x = +2; each change brings them together.
+TEST_F(PhysicsTest, StandingAreasFollowWhatChangesAboveThem) {
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& root, GameObject& middle, CircleArea& area, GameObject& elsewhere);
+    };
+    const Case cases[] = {
+        {"root moves",
+         [](GameObject& root, GameObject&, CircleArea&, GameObject&) {
+             root.transform().SetLocalPosition({3.5f, 0});
+         }},
+        {"middle moves",
+         [](GameObject&, GameObject& middle, CircleArea&, GameObject&) {
+             middle.transform().SetLocalPosition({2.5f, 0});
+         }},
+        {"root mirrored by scale",
+         [](GameObject& root, GameObject&, CircleArea&, GameObject&) {
+             root.transform().SetLocalScale({-1, 1});
+         }},
+        {"root turned",
+         [](GameObject& root, GameObject&, CircleArea&, GameObject&) { root.transform().SetLocalRotationY(180); }},
+        {"middle given another parent",
+         [](GameObject&, GameObject& middle, CircleArea&, GameObject& elsewhere) { middle.SetParent(&elsewhere); }},
+        {"area grows", [](GameObject&, GameObject&, CircleArea& area, GameObject&) { area.SetRadius(3.6f); }},
+        {"area offset",
+         [](GameObject&, GameObject&, CircleArea& area, GameObject&) {
+             area.SetOffset({3.5f, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& root = world.CreateObject("root");
+        GameObject& middle = world.CreateObject("middle", &root);
+        middle.transform().SetLocalPosition({-1, 0});
+        GameObject& leaf = Make("leaf", {-1, 0}, Body::Dynamic, &middle);
+        auto& area = leaf.AddComponent<CircleArea>(0.5f);
+        GameObject& other = Make("other", {2, 0}, Body::Static);
+        other.AddComponent<CircleArea>(0.5f);
+        GameObject& elsewhere = world.CreateObject("elsewhere");
+        elsewhere.transform().SetLocalPosition({4, 0});
+        // The area's position asked for meanwhile, as game code does, keeps nothing stale.
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Step(), std::vector<Heard>{});
+            EXPECT_FLOAT_EQ(leaf.transform().position().x, -2);
+        }
+        c.change(root, middle, area, elsewhere);
+        const std::vector<Heard> entered = {{"enter", "leaf", "other"}, {"enter", "other", "leaf"}};
+        EXPECT_EQ(Step(), entered);
+        world.Destroy(root);
+        world.Destroy(other);
+        world.Destroy(elsewhere);
+        Step();
+    }
+}
+
 TEST_F(PhysicsTest, AreasInPixelContainersOverlapInWorldUnits) {
     // Two containers at 1/108, the enemy one mirrored: a sight of 108 px is 1 unit.
     GameObject& mine = world.CreateObject("mine");
