@@ -252,11 +252,19 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     const int depth = view.depth + 1;
     auto chainAt = [&](int k) { return k == 0 ? &object : view.chain[k - 1]; };
 
-    // The body, from the cached link while the chain up to it is unchanged.
+    // The object's pose as the shape was last worked out: then no object up the tree
+    // moved or changed parents since.
+    const Transform& t = object.transform();
+    const bool poseKept = area.placed_ && area.placedAt_ == t.poseChanges();
+
+    // The body, from the cached link while the chain up to it is unchanged (the area's
+    // own object heads every chain it was linked with).
     auto& link = area.link_;
-    // The area's own object heads every chain it was linked with.
-    bool linked = !view.deep && link.valid && (link.body ? link.length <= depth : link.length == depth);
-    for (int k = 1; linked && k < link.length; ++k) linked = view.chain[k - 1] == link.chain[k];
+    bool linked = link.valid && poseKept;
+    if (!linked) {
+        linked = !view.deep && link.valid && (link.body ? link.length <= depth : link.length == depth);
+        for (int k = 1; linked && k < link.length; ++k) linked = view.chain[k - 1] == link.chain[k];
+    }
     if (!linked) {
         link = {};
         if (view.deep) {
@@ -281,8 +289,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
 
     // The shape is worked out again only when the object's pose, or the area's offset or
     // size, changed since it was last: a standing crowd keeps its shapes.
-    const Transform& t = object.transform();
-    if (!area.placed_ || area.placedAt_ != t.poseChanges()) {
+    if (!poseKept) {
         const WorldPose pose = t.worldPose();
         proxy.shape = area.Place(pose.ToWorld(area.offset_), pose.xFactor, pose.yFactor);
         area.placedAt_ = t.poseChanges();
