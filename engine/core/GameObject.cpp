@@ -72,7 +72,6 @@ WorldPose Transform::PoseUnder(const WorldPose& parent) const {
 
 void Transform::ForgetPoses() {
     poseKnown_ = false;
-    ++poseChanges_;
     if (!std::exchange(childPoseKnown_, false)) return;  // no child was asked: none to visit
     for (const auto& child : owner_.children()) child->transform().Moved();
 }

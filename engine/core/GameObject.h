@@ -85,8 +85,9 @@ public:
     // pose, for a walk down the tree that works each parent out only once.
     WorldPose worldPose() const;
     WorldPose PoseUnder(const WorldPose& parent) const;
-    // How many times a known world pose was forgotten (this frame or a parent's moved):
-    // while the count stays, a pose asked for before is still the pose.
+    // How many times this frame changed: its own position, scale, turn or parent, or a
+    // parent's pose while this pose was known. Two frames that keep their counts, the
+    // parent's pose known meanwhile, keep this frame's world pose.
     uint32_t poseChanges() const { return poseChanges_; }
 
 private:
@@ -97,6 +98,7 @@ private:
     // when next asked for. A pose is only ever known with its parents' known too, so an
     // unknown one has every pose below it unknown, and the walk stops there.
     void Moved() {
+        ++poseChanges_;
         if (poseKnown_) ForgetPoses();
     }
     void ForgetPoses();

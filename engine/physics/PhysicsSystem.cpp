@@ -22,6 +22,14 @@ bool Live(const GameObject& object) {
     return true;
 }
 
+// As Transform: a rotation near 180 degrees about y mirrors x.
+float MirrorSign(float rotationY) {
+    if (rotationY == 0) return 1;
+    if (rotationY == 180 || rotationY == -180) return -1;
+    const float r = std::fmod(std::fabs(rotationY), 360.0f);
+    return std::fabs(r - 180.0f) < 90.0f ? -1.0f : 1.0f;
+}
+
 // An object's world frame: world = origin + (x * fx, y * fy).
 struct Frame {
     Vec2 origin;
@@ -220,6 +228,7 @@ struct PhysicsSystem::ParentView {
     const GameObject* chain[kMaxDepth - 1] = {};  // parent, grandparent, ... root
     int depth = 0;
     bool live = true, deep = false;
+    Frame frame;
 
     void Take(const GameObject* of) {
         if (valid && parent == of) return;
@@ -238,6 +247,7 @@ struct PhysicsSystem::ParentView {
             else
                 deep = true;
         }
+        if (live && parent) frame = FrameOf(*parent);
     }
 };
 
@@ -252,10 +262,12 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     const int depth = view.depth + 1;
     auto chainAt = [&](int k) { return k == 0 ? &object : view.chain[k - 1]; };
 
-    // The object's pose as the shape was last worked out: then no object up the tree
-    // moved or changed parents since.
+    // The object's frame and its parent's as the shape was last worked out: then no
+    // object up the tree moved or changed parents since (the parent's pose was known
+    // then, asked for by the walk above).
     const Transform& t = object.transform();
-    const bool poseKept = area.placed_ && area.placedAt_ == t.poseChanges();
+    const uint32_t parentChanges = parent ? parent->transform().poseChanges() : 0;
+    const bool poseKept = area.placed_ && area.placedAt_ == t.poseChanges() && area.placedParentAt_ == parentChanges;
 
     // The body, from the cached link while the chain up to it is unchanged (the area's
     // own object heads every chain it was linked with).
@@ -290,9 +302,18 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     // The shape is worked out again only when the object's pose, or the area's offset or
     // size, changed since it was last: a standing crowd keeps its shapes.
     if (!poseKept) {
-        const WorldPose pose = t.worldPose();
-        proxy.shape = area.Place(pose.ToWorld(area.offset_), pose.xFactor, pose.yFactor);
+        // The object's frame on top of its parent's, the products Transform takes.
+        const Vec2 local = t.localPosition();
+        const float ownX = t.localScale().x * MirrorSign(t.localRotationY()), ownY = t.localScale().y;
+        Frame f{local, ownX, ownY};
+        if (parent) {
+            f.origin = view.frame.origin + Vec2{local.x * view.frame.fx, local.y * view.frame.fy};
+            f.fx = view.frame.fx * ownX;
+            f.fy = view.frame.fy * ownY;
+        }
+        proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
         area.placedAt_ = t.poseChanges();
+        area.placedParentAt_ = parentChanges;
         area.placed_ = proxy.shape == proxy.shape;  // not for a shape that is not a number
         shapeKept = false;
     }

@@ -108,9 +108,10 @@ private:
     size_t index_ = 0;                 // in PhysicsSystem::areas_
     TriggerDetector::Handle handle_ = TriggerDetector::kNone;
     BodyLink link_;
-    // The shape the detector has was worked out at this count of the object's pose
-    // changes, with the offset and size as they are now (false: work it out again).
-    uint32_t placedAt_ = 0;
+    // The shape the detector has was worked out at these counts of the object's and its
+    // parent's pose changes, with the offset and size as they are now (false: work it
+    // out again).
+    uint32_t placedAt_ = 0, placedParentAt_ = 0;
     bool placed_ = false;
 };
 
