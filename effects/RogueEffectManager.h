@@ -4,6 +4,7 @@
 // handler to one event of the bus, in a fixed order (handlers of one event run in the
 // order they were added, and several perks rely on it). Every frame it ticks the perks
 // that work on a clock. What each perk does is written in effects/perks/.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -188,6 +189,23 @@ private:
     // the per-frame steps ask about a dozen perks every frame.
     std::vector<std::string> ownedSeen_;
     std::vector<uint32_t> ownedNumbers_;
+    // The perks the per-frame tick asks about, in its order, and which of them the run
+    // owns: worked out when the run's list changes, not asked again on every frame.
+    enum Tick : size_t {
+        Tick005104003,
+        Tick005204003,
+        Tick005104008,
+        Tick005104009,
+        Tick005204004,
+        Tick005204005,
+        Tick005101002,
+        Tick005201003,
+        Tick005002003,
+        Tick005204006,
+        Tick005104010,
+        kTickCount
+    };
+    std::array<bool, kTickCount> ownsTick_{};
 };
 
 // The perk engine in every battle scene built from now on (adds its scene hook once).

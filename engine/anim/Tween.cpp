@@ -138,7 +138,9 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
     // Tweens made by callbacks during this tick take their first step next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<TweenRecord> r = tweens_[i];  // the list may grow meanwhile
+        // The list only grows while it is walked (nothing leaves it before the sweep
+        // below), so the record outlives this step without a count of its own.
+        TweenRecord* const r = tweens_[i].get();
         if (r->status != Status::Running) continue;
         if (!r->owner || Dying(*r->owner)) {
             r->status = Status::Killed;

@@ -610,6 +610,9 @@ void World::ForgetTemplates() { Template::Cache().clear(); }
 GameObject& World::Build(const Template& from, const TemplateNode& node, GameObject* parent) {
     using Key = TemplateNode::Key;
     GameObject& obj = CreateObject(node.name, parent);
+    // The node knows how many parts and children it makes: room for them at once.
+    obj.components_.reserve(node.parts.size());
+    obj.children_.reserve(node.children.size());
     for (const TemplateNode::Step& step : node.steps) {
         switch (step.key) {
             case Key::Active:

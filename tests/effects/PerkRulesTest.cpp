@@ -150,6 +150,24 @@ TEST_F(PerkRules, CooldownGuardsLatchForTheBattle) {
     EXPECT_FLOAT_EQ(manager->cdRate, 1);
 }
 
+TEST_F(PerkRules, TheTickFollowsTheRunsPerkListAsItChangesDuringTheBattle) {
+    // "005204003"'s timer grows only on frames the run owns it; the list is changed in
+    // place, as the run's windows and the replays do, between frames.
+    Quiet({"001000001"}, {{"005000001"}});
+    Frames(3);
+    EXPECT_FLOAT_EQ(Perks().Effect005204003CD, 0);
+    run().effectIDs->push_back("005204003");
+    Frames(3);
+    const float grown = Perks().Effect005204003CD;
+    EXPECT_GT(grown, 0) << "bought during the battle: ticks from the next frame";
+    (*run().effectIDs)[1] = "005000002";  // the same length, another perk
+    Frames(3);
+    EXPECT_FLOAT_EQ(Perks().Effect005204003CD, grown) << "no longer owned: the timer stands";
+    *run().effectIDs = {"005204003", "005000001"};
+    Frames(3);
+    EXPECT_GT(Perks().Effect005204003CD, grown);
+}
+
 TEST_F(PerkRules, HeavensStrikeWaitsForAThirdEnemyOnceTenSecondsHavePassed) {
     Quiet({"001000001"}, {{"005104003"}});
     auto& a = Spawn("001001003", 300, true);  // ChargeTower: sturdy and still
