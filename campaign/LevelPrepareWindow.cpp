@@ -303,21 +303,21 @@ LevelPrepareWindow& BuildLevelPrepareWindow(engine::World& world, GameObject& pa
         });
         remove.gameObject().SetActive(false);
         slot.skillDetialsWindow = &details;
-        engine::Button& show = TextButton(world, slotObject, "ShowBtn", {0, -50}, {130, 36},
-                                          Says("Campaign_SkillDetails"), 22, {0.16f, 0.3f, 0.5f, 0.92f});
-        show.onClick.AddListener([slotRef] {
-            if (slotRef) slotRef->ShowSkillDetialsWindow();
-        });
-        slot.showBtn = &show.gameObject();
-        show.gameObject().SetActive(false);
-        // Over the show button while the details are open: the same place closes them.
-        engine::Button& hide = TextButton(world, slotObject, "HideBtn", {0, -50}, {130, 36},
-                                          Says("Campaign_HideDetails"), 22, {0.55f, 0.4f, 0.15f, 0.95f});
-        hide.onClick.AddListener([slotRef] {
-            if (slotRef) slotRef->HideSkillDetialsWindow();
-        });
-        slot.hideBtn = &hide.gameObject();
-        hide.gameObject().SetActive(false);
+        // The hide button lies over the show button while the details are open: the same
+        // place closes them.
+        const auto detailsButton = [&](const char* name, const char* caption, Color face,
+                                       void (PlayerTroopIcon::*act)()) {
+            engine::Button& button = TextButton(world, slotObject, name, {0, -50}, {130, 36}, Says(caption), 22, face);
+            button.onClick.AddListener([slotRef, act] {
+                if (slotRef) (slotRef.get()->*act)();
+            });
+            button.gameObject().SetActive(false);
+            return &button.gameObject();
+        };
+        slot.showBtn = detailsButton("ShowBtn", "Campaign_SkillDetails", {0.16f, 0.3f, 0.5f, 0.92f},
+                                     &PlayerTroopIcon::ShowSkillDetialsWindow);
+        slot.hideBtn = detailsButton("HideBtn", "Campaign_HideDetails", {0.55f, 0.4f, 0.15f, 0.95f},
+                                     &PlayerTroopIcon::HideSkillDetialsWindow);
         window.selectedTroopIcons.emplace_back(&slot);
     }
     Text(world, g, "RosterHint", {-90, -490}, Says("Campaign_RosterHint"), 20, kDimColour, {700, 30});

@@ -60,29 +60,19 @@ uint32_t PerkNumber(std::string_view id) {
     return n;
 }
 
-// The identifiers of RogueEffectManager::Tick, in its order.
-constexpr std::array<std::string_view, 11> kTickPerks = {"005104003", "005204003", "005104008", "005104009",
-                                                         "005204004", "005204005", "005101002", "005201003",
-                                                         "005002003", "005204006", "005104010"};
-
 }  // namespace
 
 void RogueEffectManager::RefreshOwned() {
+    static const std::vector<std::string> kNone;
     const run::PlayerData* run = run::PlayerData::instance.get();
-    if (!run || !run->effectIDs) {
-        ownedSeen_.clear();
-        ownedNumbers_.clear();
-    } else if (*run->effectIDs != ownedSeen_) {
-        ownedSeen_ = *run->effectIDs;
-        ownedNumbers_.clear();
-        for (const std::string& id : ownedSeen_)
-            if (const uint32_t n = PerkNumber(id)) ownedNumbers_.push_back(n);
-        std::sort(ownedNumbers_.begin(), ownedNumbers_.end());
-    } else {
-        return;  // the same list as last time: the same answers
-    }
-    static_assert(kTickPerks.size() == kTickCount);
-    for (size_t i = 0; i < kTickCount; ++i) ownsTick_[i] = Owns(kTickPerks[i]);
+    const std::vector<std::string>& ids = run && run->effectIDs ? *run->effectIDs : kNone;
+    if (ids == ownedSeen_) return;  // the same list as last time: the same answers
+    ownedSeen_ = ids;
+    ownedNumbers_.clear();
+    for (const std::string& id : ownedSeen_)
+        if (const uint32_t n = PerkNumber(id)) ownedNumbers_.push_back(n);
+    std::sort(ownedNumbers_.begin(), ownedNumbers_.end());
+    for (size_t i = 0; i < kTickPerks.size(); ++i) ownsTick_[i] = Owns(kTickPerks[i]);
 }
 
 bool RogueEffectManager::Owns(std::string_view id) const {
@@ -230,41 +220,41 @@ void RogueEffectManager::Update() {
     if (!bm) return;
     const float dt = engine::DeltaTime();
     RefreshOwned();
-    if (ownsTick_[Tick005104003]) {
+    if (ownsTick_[TickOf("005104003")]) {
         Effect005104003CD += dt;
         Effect005104003();
     }
-    if (ownsTick_[Tick005204003]) {
+    if (ownsTick_[TickOf("005204003")]) {
         Effect005204003CD += dt;
         RefreshAllCD();
     }
-    if (ownsTick_[Tick005104008]) Effect005104008();
-    if (ownsTick_[Tick005104009]) Effect005104009();
-    if (ownsTick_[Tick005204004] && blackHelperNum > 7) {
+    if (ownsTick_[TickOf("005104008")]) Effect005104008();
+    if (ownsTick_[TickOf("005104009")]) Effect005104009();
+    if (ownsTick_[TickOf("005204004")] && blackHelperNum > 7) {
         Effect005204004CD += dt;
         Effect005204004();
     }
-    if (ownsTick_[Tick005204005] && redHelperNum > 7) {
+    if (ownsTick_[TickOf("005204005")] && redHelperNum > 7) {
         Effect005204005CD += dt;
         Effect005204005();
     }
-    if (ownsTick_[Tick005101002]) {
+    if (ownsTick_[TickOf("005101002")]) {
         Effect005101002CD += dt;
         Effect005101002();
     }
-    if (ownsTick_[Tick005201003] && blueHelperNum > 7) {
+    if (ownsTick_[TickOf("005201003")] && blueHelperNum > 7) {
         Effect005201003CD += dt;
         Effect005201003();
     }
-    if (ownsTick_[Tick005002003] && redHelperNum > 2) {
+    if (ownsTick_[TickOf("005002003")] && redHelperNum > 2) {
         Effect005002003CD += dt;
         Effect005002003();
     }
-    if (ownsTick_[Tick005204006]) {
+    if (ownsTick_[TickOf("005204006")]) {
         if (bm->cost >= 70) Effect005204006CD += dt;
         Effect005204006();
     }
-    if (ownsTick_[Tick005104010]) {
+    if (ownsTick_[TickOf("005104010")]) {
         if (bm->cost >= 70) Effect005104010CD += dt;
         Effect005104010();
     }

@@ -191,21 +191,15 @@ private:
     std::vector<uint32_t> ownedNumbers_;
     // The perks the per-frame tick asks about, in its order, and which of them the run
     // owns: worked out when the run's list changes, not asked again on every frame.
-    enum Tick : size_t {
-        Tick005104003,
-        Tick005204003,
-        Tick005104008,
-        Tick005104009,
-        Tick005204004,
-        Tick005204005,
-        Tick005101002,
-        Tick005201003,
-        Tick005002003,
-        Tick005204006,
-        Tick005104010,
-        kTickCount
-    };
-    std::array<bool, kTickCount> ownsTick_{};
+    static constexpr std::array<std::string_view, 11> kTickPerks = {"005104003", "005204003", "005104008", "005104009",
+                                                                    "005204004", "005204005", "005101002", "005201003",
+                                                                    "005002003", "005204006", "005104010"};
+    static consteval size_t TickOf(std::string_view id) {
+        for (size_t i = 0; i < kTickPerks.size(); ++i)
+            if (kTickPerks[i] == id) return i;
+        throw "not a perk of the tick";  // not a constant: the build stops here
+    }
+    std::array<bool, kTickPerks.size()> ownsTick_{};
 };
 
 // The perk engine in every battle scene built from now on (adds its scene hook once).

@@ -111,8 +111,8 @@ private:
     // than anything moves, and each fresh answer walks up every parent.
     mutable WorldPose pose_;
     mutable bool poseKnown_ = false;
-    mutable bool childPoseKnown_ = false;
-    uint32_t poseChanges_ = 0;  // some child may keep a pose: ForgetPoses goes down
+    mutable bool childPoseKnown_ = false;  // some child may keep a pose: ForgetPoses goes down
+    uint32_t poseChanges_ = 0;
 };
 
 class GameObject final : public Object {

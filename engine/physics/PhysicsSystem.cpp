@@ -251,8 +251,7 @@ struct PhysicsSystem::ParentView {
     }
 };
 
-bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view, bool& shapeKept) {
-    shapeKept = area.placed_;
+bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
     if (!area.enabled()) return false;
     const GameObject& object = area.gameObject();
     if (!object.activeSelf() || object.IsDestroying()) return false;
@@ -315,7 +314,6 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
         area.placedAt_ = t.poseChanges();
         area.placedParentAt_ = parentChanges;
         area.placed_ = proxy.shape == proxy.shape;  // not for a shape that is not a number
-        shapeKept = false;
     }
     proxy.body = body ? link.bodyKey : 0;
     proxy.dynamic = body && body->isDynamic();
@@ -344,15 +342,11 @@ void PhysicsSystem::Sync() {
         TriggerArea* area = areas_[i];
         const auto h = area->handle_;
         TriggerDetector::Proxy proxy = detector_.proxy(h);
-        bool shapeKept = false;
-        takesPart_[h] = Place(*area, proxy, view, shapeKept);
+        takesPart_[h] = Place(*area, proxy, view);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
         proxy.stays = area->stayReports_ && hearers_[h] > 0;
-        if (shapeKept)
-            detector_.UpdateKeepingShape(h, proxy);
-        else
-            detector_.Update(h, proxy);
+        detector_.Update(h, proxy);
     }
 }
 

@@ -76,16 +76,6 @@ public:
         proxies_[handle] = proxy;
         Queue(handle);
     }
-    // The same, for an input whose shape is the proxy's own (a number, not NaN): only
-    // the rest is compared.
-    void UpdateKeepingShape(Handle handle, const Proxy& proxy) {
-        const Proxy& p = proxies_[handle];
-        if (p.body == proxy.body && p.dynamic == proxy.dynamic && p.layer == proxy.layer && p.active == proxy.active &&
-            p.stays == proxy.stays && p.categoryBits == proxy.categoryBits && p.maskBits == proxy.maskBits)
-            return;
-        proxies_[handle] = proxy;
-        Queue(handle);
-    }
     const Proxy& proxy(Handle handle) const { return proxies_[handle]; }
     uint32_t order(Handle handle) const { return slots_[handle].order; }
     // The proxy's pairs exit at the next Detect. The handle stays reserved until the
