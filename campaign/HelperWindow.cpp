@@ -200,7 +200,7 @@ HelperWindow& BuildHelperWindow(World& world, GameObject& parent, engine::Vec2 a
     auto& window = g.AddComponent<HelperWindow>();
     engine::Ref<HelperWindow> ref(&window);
     for (int k = 0; k < 3; ++k) {
-        GameObject& o = Node(world, &g, "HelperOption" + std::to_string(k), {-300.f + 250.f * k, 60});
+        GameObject& o = Node(world, &g, "HelperOption" + std::to_string(k), {-320.f + 240.f * k, 60});
         auto& option = o.AddComponent<HelperOption>();
         option.helperWindow = ref;
         option.troopName = &Text(world, o, "Name", {0, 20}, "", 22, Color::White(), {230, 30});

@@ -330,7 +330,7 @@ SelectRogueEffectWindow& BuildSelectRogueEffectWindow(World& world, GameObject& 
             });
         window.rogueOptions.push_back(&option);
     }
-    engine::Button& refresh = TextButton(world, g, "RefreshBtn", {820, 0}, {150, 150}, "刷新\n\n100", 24);
+    engine::Button& refresh = TextButton(world, g, "RefreshBtn", {860, 0}, {150, 150}, "刷新\n\n100", 24);
     window.refreshText = refresh.gameObject().Find("Label")->GetComponent<engine::UIText>();
     refresh.onClick.AddListener([ref = engine::Ref<SelectRogueEffectWindow>(&window)] {
         if (ref) ref->Refresh();
