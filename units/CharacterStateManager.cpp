@@ -353,11 +353,11 @@ void CharacterStateManager::PlayAnimation(const std::string& state) {
     if (animator && animator->HasController() && animator->HasState(state)) animator->Play(state);
 }
 
-void CharacterStateManager::SetAnimatorBool(const std::string& name, bool value) {
+void CharacterStateManager::SetAnimatorBool(std::string_view name, bool value) {
     if (animator) animator->SetBool(name, value);
 }
 
-void CharacterStateManager::SetAnimatorInteger(const std::string& name, int value) {
+void CharacterStateManager::SetAnimatorInteger(std::string_view name, int value) {
     if (animator) animator->SetInteger(name, value);
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -133,8 +134,8 @@ public:
     void PlayAllEffectTips();
     void SparklingWhite();
     void PlayAnimation(const std::string& state);
-    void SetAnimatorBool(const std::string& name, bool value);
-    void SetAnimatorInteger(const std::string& name, int value);
+    void SetAnimatorBool(std::string_view name, bool value);
+    void SetAnimatorInteger(std::string_view name, int value);
     // Turns the body toward a world x by the facing rule of the attack states.
     void FaceTowards(float targetX);
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -63,10 +64,11 @@ public:
     // Parameters. Setting one the controller does not declare adds it (no transition
     // reads it); setting a declared one with the other type is an EngineError.
     // Reading an unknown parameter gives false / 0.
-    void SetBool(const std::string& name, bool value);
-    void SetInteger(const std::string& name, int value);
-    bool GetBool(const std::string& name) const;
-    int GetInteger(const std::string& name) const;
+    // (Names are views: the units set theirs from literals every frame.)
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
 
     // Handlers of the events marked in the clips, by name; one per name (a second
     // replaces the first). An event with no handler is ignored.
@@ -108,8 +110,8 @@ private:
     float PosedTime() const;  // in the posed clip
     void ResolveTargets();
     void RestorePose() { posed_ = false; }
-    const Parameter* FindParameter(const std::string& name) const;
-    Parameter& ParameterFor(const std::string& name, bool isBool);
+    const Parameter* FindParameter(std::string_view name) const;
+    Parameter& ParameterFor(std::string_view name, bool isBool);
     void SetValue(Parameter& p, int value);
     std::string Where() const;
 

@@ -18,7 +18,9 @@ struct TweenRecord {
     std::function<void()> onComplete;
 };
 
-float Evaluate(Ease ease, float t) {
+namespace {
+// Inlined into the tick: a battle has dozens of tweens afloat on every frame.
+inline float Eased(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
         case Ease::Linear:
@@ -32,6 +34,9 @@ float Evaluate(Ease ease, float t) {
     }
     return t;
 }
+}  // namespace
+
+float Evaluate(Ease ease, float t) { return Eased(ease, t); }
 
 // ---- handle ----
 
@@ -150,7 +155,7 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
         const float progress = r->duration > 0 ? std::min(1.0f, r->elapsed / r->duration) : 1.0f;
         const bool finished = progress >= 1;
         try {
-            r->update(Evaluate(r->ease, progress));
+            r->update(Eased(r->ease, progress));
         } catch (...) {
             r->status = Status::Killed;
             throw;

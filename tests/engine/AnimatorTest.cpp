@@ -161,6 +161,44 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim.GetInteger("atk"), 0);
 }
 
+// States that mark no events move on a plain clock; exit times and parameter changes
+// must still end them on the frame they would.
+TEST_F(AnimatorTest, StatesWithoutEventsKeepTheirClockAndStillLeave) {
+    Write("Animation/plain.json", R"({"defaultState": "hover",
+      "parameters": {"go": false},
+      "states": [
+        {"name": "hover", "length": 0.5, "loop": true, "speed": 2},
+        {"name": "blink", "length": 0.25},
+        {"name": "rest", "length": 1, "loop": true}
+      ],
+      "transitions": [
+        {"from": "hover", "to": "blink", "conditions": [["go", "==", true]]},
+        {"from": "blink", "to": "rest", "exitTime": 1}
+      ]})");
+    World world;
+    auto& anim = MakeUnit(world, "Animation/plain", {});
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int frames;
+        const char* state;
+        float stateTime;
+    };
+    const std::vector<Case> script = {
+        {"a looping state at twice the speed", [] {}, 90, "hover", 90 * 2 * Time::kFrame},
+        {"a parameter change after settled frames", [&] { anim.SetBool("go", true); }, 1, "blink", Time::kFrame},
+        {"a one-shot runs up to its exit time", [] {}, 13, "blink", 14 * Time::kFrame},
+        {"and leaves on the frame it passes it", [] {}, 1, "rest", 15 * Time::kFrame - 0.25f},
+        {"and the next state's clock runs on", [] {}, 60, "rest", 75 * Time::kFrame - 0.25f},
+    };
+    for (const Case& c : script) {
+        c.set();
+        world.StepFrames(c.frames);
+        EXPECT_EQ(anim.CurrentState(), c.state) << c.what;
+        EXPECT_NEAR(anim.StateTime(), c.stateTime, 1e-4f) << c.what;
+    }
+}
+
 TEST_F(AnimatorTest, HandlersSwitchingOthersOnOrOffDecideWhoTicksThisFrame) {
     // "Cue" fires on the first frame of "cue"; its handler switches the others.
     Write("Animation/cue.json", R"({"states": [{"name": "wait", "length": 1, "loop": true},
