@@ -13,8 +13,14 @@ class CharacterStateManager;
 using UnitRef = engine::Ref<CharacterStateManager>;
 using UnitList = std::vector<UnitRef>;
 
+// Each walking unit drops from two lists on every frame, and there is nearly never
+// anything to drop: a plain look first, the shuffle only from the first loss on.
 inline void DropDestroyed(UnitList& list) {
-    std::erase_if(list, [](const UnitRef& r) { return !r; });
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it) continue;
+        list.erase(std::remove_if(it, list.end(), [](const UnitRef& r) { return !r; }), list.end());
+        return;
+    }
 }
 
 inline bool Contains(const UnitList& list, const CharacterStateManager* unit) {

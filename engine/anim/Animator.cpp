@@ -141,15 +141,24 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name) const 
     return nullptr;
 }
 
+// The units set a parameter or two on every frame: the search stays small, the
+// message and the new entry are built elsewhere.
 Animator::Parameter& Animator::ParameterFor(std::string_view name, bool isBool) {
     for (Parameter& p : parameters_) {
         if (p.name != name) continue;
-        if (p.isBool != isBool)
-            throw EngineError(Where() + ": parameter '" + std::string(name) + "' is " +
-                              (p.isBool ? "a bool" : "an integer") + ", not " + (isBool ? "a bool" : "an integer"));
+        if (p.isBool != isBool) ThrowParameterType(p, isBool);
         return p;
     }
+    return AddParameter(name, isBool);
+}
+
+Animator::Parameter& Animator::AddParameter(std::string_view name, bool isBool) {
     return parameters_.emplace_back(Parameter{std::string(name), isBool, 0});
+}
+
+void Animator::ThrowParameterType(const Parameter& p, bool isBool) const {
+    throw EngineError(Where() + ": parameter '" + p.name + "' is " + (p.isBool ? "a bool" : "an integer") + ", not " +
+                      (isBool ? "a bool" : "an integer"));
 }
 
 void Animator::SetValue(Parameter& p, int value) {
@@ -273,17 +282,21 @@ double Animator::ExitPoint(const AnimatorTransition& t) const {
 
 void Animator::Tick(float dt) {
     if (!Ready() || dt <= 0 || speed <= 0) return;
-    const AnimatorController& controller = *controller_;  // the system keeps it if a handler loads another
-    double remaining = static_cast<double>(dt) * speed;
+    const double remaining = static_cast<double>(dt) * speed;
     // Most frames of most animators: no transition can be taken (the parameters stand
     // and the state has no exit time) and the state marks no events, so only its clock
-    // moves, as the full pass below would move it.
-    if (const AnimationState& s = controller.states[static_cast<size_t>(state_)];
+    // moves, as PlayThrough would move it.
+    if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
         conditionsSettled_ && s.exitTimeTransitions.empty() && s.events.empty()) {
         time_ += remaining * s.speed;
         HoldPose();
         return;
     }
+    PlayThrough(remaining);
+}
+
+void Animator::PlayThrough(double remaining) {
+    const AnimatorController& controller = *controller_;  // the system keeps it if a handler loads another
     for (int passes = 0; passes < kMaxStatesPerFrame; ++passes) {
         TakeConditionTransition();
         const AnimationState& s = controller.states[static_cast<size_t>(state_)];

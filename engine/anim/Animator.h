@@ -99,6 +99,7 @@ private:
         int value = 0;
     };
     void Tick(float dt);
+    void PlayThrough(double remaining);  // the frame through transitions and events
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
     void Enter(int state);
     bool TakeConditionTransition();
@@ -112,6 +113,8 @@ private:
     void RestorePose() { posed_ = false; }
     const Parameter* FindParameter(std::string_view name) const;
     Parameter& ParameterFor(std::string_view name, bool isBool);
+    Parameter& AddParameter(std::string_view name, bool isBool);
+    [[noreturn]] void ThrowParameterType(const Parameter& p, bool isBool) const;
     void SetValue(Parameter& p, int value);
     std::string Where() const;
 
@@ -159,6 +162,7 @@ public:
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
     void Tick(float dt);
+    void PlayThrough(double remaining);  // the frame through transitions and events
     // The controller at Files::DataPath(path + ".json"), read once (per data root and
     // path) and shared by every world after: clip files do not change while the game runs.
     std::shared_ptr<const AnimatorController> LoadController(const std::string& path);
