@@ -38,7 +38,7 @@ public:
 
 // A perk's name and icon floating over a unit. Template: the object carries the
 // EffectTips; its children "Icon" (SpriteRenderer) and "Name" (TextMesh).
-class EffectTips : public engine::Component {
+class EffectTips final : public engine::Component {
 public:
     std::shared_ptr<const data::RogueEffectInfo> effectInfo;
     engine::SpriteRenderer* effectIcon = nullptr;

@@ -39,7 +39,7 @@ struct VisualPose {
 //   anim.On("DestoryCharacterBody", [this] { DestoryCharacterBody(); });
 //   anim.SetBool("isRunning", true);
 //   anim.Play("atk1");
-class Animator : public Component {
+class Animator final : public Component {
 public:
     // Template setting: {"type": "Animator", "controller": "Animation/Troop/001000001", "speed": 1}
     void Configure(const nlohmann::ordered_json& settings) override;
