@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "events/EventType.h"
 #include "units/AtkAndDefType.h"
@@ -12,7 +13,6 @@
 
 namespace engine {
 class World;
-class Animator;
 class BoxArea;
 class CircleArea;
 class Material;
@@ -136,6 +136,9 @@ public:
     void PlayAnimation(const std::string& state);
     void SetAnimatorBool(std::string_view name, bool value);
     void SetAnimatorInteger(std::string_view name, int value);
+    // "isRunning" and "atk", which the walking and attack states set on every frame.
+    void SetAnimatorRunning(bool value);
+    void SetAnimatorAtk(int value);
     // Turns the body toward a world x by the facing rule of the attack states.
     void FaceTowards(float targetX);
 
@@ -200,6 +203,7 @@ private:
     void ShowEffectTips(const std::string& effectID);
 
     std::unique_ptr<AttributeManager> placeholder_;
+    engine::Animator::ParameterSlot runningSlot_, atkSlot_;
     std::vector<engine::Ref<BaseColider>> areas_;  // its perception areas, found at start-up
     bool attributeBound_ = false;
     bool startedUp_ = false;

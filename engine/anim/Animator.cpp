@@ -63,6 +63,7 @@ void Animator::Load(const std::string& controllerPath) {
     controllerPath_ = controllerPath;
     targets_.clear();
     parameters_.clear();
+    load_ = NextLoad();
     for (const auto& p : controller_->parameters) parameters_.push_back({p.name, p.isBool, p.defaultValue});
     Enter(controller_->defaultState);
 }
@@ -152,6 +153,22 @@ Animator::Parameter& Animator::ParameterFor(std::string_view name, bool isBool) 
     return AddParameter(name, isBool);
 }
 
+Animator::Parameter& Animator::ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool) {
+    if (slot.load == load_ && slot.index < parameters_.size()) {
+        Parameter& p = parameters_[slot.index];
+        if (p.isBool != isBool) ThrowParameterType(p, isBool);
+        return p;
+    }
+    Parameter& p = ParameterFor(name, isBool);
+    slot = {load_, static_cast<size_t>(&p - parameters_.data())};
+    return p;
+}
+
+uint64_t Animator::NextLoad() {
+    static uint64_t loads = 0;
+    return ++loads;
+}
+
 Animator::Parameter& Animator::AddParameter(std::string_view name, bool isBool) {
     return parameters_.emplace_back(Parameter{std::string(name), isBool, 0});
 }
@@ -169,6 +186,12 @@ void Animator::SetValue(Parameter& p, int value) {
 
 void Animator::SetBool(std::string_view name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
 void Animator::SetInteger(std::string_view name, int value) { SetValue(ParameterFor(name, false), value); }
+void Animator::SetBool(ParameterSlot& slot, std::string_view name, bool value) {
+    SetValue(ParameterFor(slot, name, true), value ? 1 : 0);
+}
+void Animator::SetInteger(ParameterSlot& slot, std::string_view name, int value) {
+    SetValue(ParameterFor(slot, name, false), value);
+}
 
 bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = FindParameter(name);

@@ -69,6 +69,15 @@ public:
     void SetInteger(std::string_view name, int value);
     bool GetBool(std::string_view name) const;
     int GetInteger(std::string_view name) const;
+    // Where a parameter stands, for a caller that sets it on every frame: found by name
+    // the first time, then by its place until the animator loads a controller. One slot
+    // per parameter name; the caller passes the same name with it every time.
+    struct ParameterSlot {
+        uint64_t load = 0;  // the controller load it was found in (0: never)
+        size_t index = 0;
+    };
+    void SetBool(ParameterSlot& slot, std::string_view name, bool value);
+    void SetInteger(ParameterSlot& slot, std::string_view name, int value);
 
     // Handlers of the events marked in the clips, by name; one per name (a second
     // replaces the first). An event with no handler is ignored.
@@ -113,6 +122,7 @@ private:
     void RestorePose() { posed_ = false; }
     const Parameter* FindParameter(std::string_view name) const;
     Parameter& ParameterFor(std::string_view name, bool isBool);
+    Parameter& ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool);
     Parameter& AddParameter(std::string_view name, bool isBool);
     [[noreturn]] void ThrowParameterType(const Parameter& p, bool isBool) const;
     void SetValue(Parameter& p, int value);
@@ -123,6 +133,10 @@ private:
     // The controller's parameters first, in its order (transitions read them by index),
     // then those only the game sets. A controller has a handful: a plain search beats a map.
     std::vector<Parameter> parameters_;
+    // Which load of a controller the parameters belong to: unique in the program, so a
+    // slot of another animator or of an earlier load never matches.
+    uint64_t load_ = NextLoad();
+    static uint64_t NextLoad();
     std::map<std::string, std::function<void()>> handlers_;
     std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
     int state_ = 0;

@@ -410,6 +410,38 @@ TEST_F(AnimatorTest, ParameterTypesAreKept) {
     EXPECT_EQ(anim.GetInteger("combo"), 3);
 }
 
+// A slot keeps a parameter's place; it must never set another parameter, also after a
+// load that puts the parameters in another order or on another animator.
+TEST_F(AnimatorTest, ParameterSlotsFollowLoadsAndAnimators) {
+    Write("Animation/swapped.json", R"({"defaultState": "idle",
+      "parameters": {"atk": 0, "isRunning": false},
+      "states": [{"name": "idle", "length": 1, "loop": true}, {"name": "walk", "length": 1, "loop": true}],
+      "transitions": [{"from": "idle", "to": "walk", "conditions": [["isRunning", "==", true]]}]})");
+    World world;
+    auto& anim = MakeUnit(world);
+    auto& other = MakeUnit(world);
+    Animator::ParameterSlot running, atk;
+    anim.SetBool(running, "isRunning", true);
+    anim.SetInteger(atk, "atk", 2);
+    EXPECT_TRUE(anim.GetBool("isRunning"));
+    EXPECT_EQ(anim.GetInteger("atk"), 2);
+    other.SetBool(running, "isRunning", true);  // the same slot on another animator
+    EXPECT_TRUE(other.GetBool("isRunning"));
+    EXPECT_EQ(other.GetInteger("atk"), 0);
+    anim.SetBool(running, "isRunning", false);  // back on the first: found again
+    EXPECT_FALSE(anim.GetBool("isRunning"));
+    EXPECT_TRUE(other.GetBool("isRunning"));
+
+    anim.Load("Animation/swapped");  // "atk" now first: the old places are void
+    anim.SetBool(running, "isRunning", true);
+    anim.SetInteger(atk, "atk", 3);
+    EXPECT_TRUE(anim.GetBool("isRunning"));
+    EXPECT_EQ(anim.GetInteger("atk"), 3);
+    world.Step();
+    EXPECT_EQ(anim.CurrentState(), "walk") << "a slot's change is seen by the transitions";
+    EXPECT_THROW(anim.SetInteger(running, "isRunning", 1), EngineError) << "the type is still checked";
+}
+
 TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {
     Write("Animation/swing.json", R"({"states": [{"name": "swing", "length": 1, "loop": true, "tracks": [
         {"property": "position", "keys": [[0, 0, 0], [1, 2, 0]]},
