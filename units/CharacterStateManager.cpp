@@ -248,8 +248,8 @@ void CharacterStateManager::DestoryCharacterBody() {
     world().Destroy(unitRoot());
 }
 
-const std::string& CharacterStateManager::sideFlag() const {
-    if (startedUp_ || attributeBound_) return startedUp_ ? flag : attributeManager->flag;
+const std::string& CharacterStateManager::SideFlagBeforeStartUp() const {
+    if (attributeBound_) return attributeManager->flag;
     if (const auto* am = unitRoot().GetComponent<AttributeManager>()) return am->flag;
     return flag;
 }
@@ -260,8 +260,6 @@ engine::GameObject& CharacterStateManager::unitRoot() const {
     engine::GameObject* parent = gameObject().parent();
     return parent ? *parent : gameObject();
 }
-
-float CharacterStateManager::x() const { return transform().position().x; }
 
 void CharacterStateManager::FaceTowards(float targetX) {
     const float sx = transform().localScale().x;

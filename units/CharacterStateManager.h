@@ -145,7 +145,7 @@ public:
     // The unit's objects: the root (carrier of the AttributeManager) and the body.
     engine::GameObject& unitRoot() const;
     engine::GameObject& body() const { return gameObject(); }
-    float x() const;
+    float x() const { return transform().position().x; }
     engine::Rigidbody2D* rigidbody() const { return rigidbody_; }
     // Whether its body takes part in the fight: a troop held off the field, also while
     // it is dragged into place, has a static body.
@@ -159,7 +159,8 @@ public:
     bool startedUp() const { return startedUp_; }
     // The unit's side as the areas compare it: `flag`, or before the unit's start-up
     // (a tower on the first frame of its scene) the flag its Init will copy.
-    const std::string& sideFlag() const;
+    // (Asked of every unit in a walker's way on every frame: the started case inline.)
+    const std::string& sideFlag() const { return startedUp_ ? flag : SideFlagBeforeStartUp(); }
 
     void Configure(const nlohmann::ordered_json& settings) override;
     void Awake() override;
@@ -198,6 +199,7 @@ protected:
 
 private:
     void StartUp();
+    const std::string& SideFlagBeforeStartUp() const;
     void FilterAreasBySide();
     void RunFrameLoop();
     void ShowEffectTips(const std::string& effectID);

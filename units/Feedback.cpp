@@ -45,7 +45,8 @@ void FloatAway(engine::GameObject& object, engine::Graphic& graphic, float heigh
         .Value(object, kFloatSeconds,
                [g, alpha, ref, from, target](float t) {
                    g->color.a = engine::Lerp(alpha, 0.0f, t);
-                   if (ref) ref->transform().SetLocalPosition(engine::Lerp(from, target, t));
+                   if (engine::GameObject* o = ref.get())
+                       o->transform().SetLocalPosition(engine::Lerp(from, target, t));
                })
         .OnComplete([ref] {
             if (ref) ref->world().Destroy(*ref);

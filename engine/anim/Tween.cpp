@@ -147,7 +147,7 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
         // below), so the record outlives this step without a count of its own.
         TweenRecord* const r = tweens_[i].get();
         if (r->status != Status::Running) continue;
-        if (!r->owner || Dying(*r->owner)) {
+        if (const GameObject* owner = r->owner.get(); !owner || Dying(*owner)) {
             r->status = Status::Killed;
             continue;
         }
