@@ -217,7 +217,7 @@ void CharacterStateManager::RunFrameLoop() {
     if (loop.energyBar && energyBar) SetBarFraction(*energyBar, energy / 20);
     BeforeTips();
     // 9. effect tips
-    if (loop.effectTips) PlayAllEffectTips();
+    if (loop.effectTips && !allEffectID.empty()) PlayAllEffectTips();  // most frames have none to show
 }
 
 void CharacterStateManager::TransitionState(const std::shared_ptr<BaseState>& state) {

@@ -53,11 +53,6 @@ void FloatAway(engine::GameObject& object, engine::Graphic& graphic, float heigh
         });
 }
 
-void SetBarFraction(engine::WorldBar& bar, float fraction) {
-    bar.maxValue = 1;
-    bar.value = fraction;
-}
-
 void DelayDestroyHurtText::Start() {
     StartRoutine(DestroyAfter(engine::Ref<engine::GameObject>(&gameObject()), kFloatSeconds));
 }
