@@ -99,12 +99,9 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
     slot.stays = proxy.stays;
     slot.motion = 0;
     slot.staysAbove = 0;
-    // Its ends join at the far end of the list; the next Detect sorts them in.
+    // Its ends join the sorted list at the next Detect, where its shape is known.
+    slot.placed = false;
     if (endAt_.size() < 2 * slots_.size()) endAt_.resize(2 * slots_.size());
-    endAt_[handle << 1] = static_cast<uint32_t>(ends_.size());
-    ends_.push_back({kFar, handle << 1});
-    endAt_[handle << 1 | 1] = static_cast<uint32_t>(ends_.size());
-    ends_.push_back({kFar, handle << 1 | 1});
     Queue(handle);
     // Orders mostly come in rising, so this is nearly always an append.
     auto at = byOrder_.end();
@@ -301,8 +298,7 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
             if (slot.valid && slot.stays) --staysWanted_;
             slot.valid = false;
         }
-        std::erase_if(ends_, [this](const Endpoint& e) { return !slots_[e.bits >> 1].alive; });
-        NumberEnds();
+        DropRetiredEnds();
         std::erase_if(byOrder_, [this](Handle h) { return !slots_[h].alive; });
     }
     // Handles removed before the previous Detect were named by its exit reports,
@@ -394,56 +390,117 @@ void TriggerDetector::Refresh() {
     masksChanged_ = false;
 }
 
-// Insertion sort of the ends, nearly linear when little moved. Where a low end passes
-// a high end to its left, two intervals may begin to overlap; where a high end passes
-// a low end, they stop. Proxies to be matched anew are left to Match.
 void TriggerDetector::NumberEnds() {
     for (size_t i = 0; i < ends_.size(); ++i) endAt_[ends_[i].bits] = static_cast<uint32_t>(i);
 }
 
+// The ends of the proxies removed since the last Detect leave the list; only the part
+// of the list from the leftmost of them on closes up.
+void TriggerDetector::DropRetiredEnds() {
+    size_t from = ends_.size();
+    for (Handle h : retired_) {
+        Slot& slot = slots_[h];
+        if (!slot.placed) continue;
+        from = std::min<size_t>(from, std::min(endAt_[h << 1], endAt_[h << 1 | 1]));
+        slot.placed = false;
+    }
+    size_t kept = from;
+    for (size_t i = from; i < ends_.size(); ++i) {
+        const Endpoint e = ends_[i];
+        if (!slots_[e.bits >> 1].alive) continue;
+        ends_[kept] = e;
+        endAt_[e.bits] = static_cast<uint32_t>(kept++);
+    }
+    ends_.resize(kept);
+}
+
+// The ends of the proxies that changed take up their new values one at a time, each
+// moving by insertion from where it stands: everything else in the list is in order
+// meanwhile, since an end that has not had its turn still holds its old value. A
+// proxy's first ends join by one merge. Proxies to be matched anew are left to Match.
 void TriggerDetector::Sort(bool bulk) {
-    auto valueOf = [this](const Endpoint& e) {
-        const Span& span = spans_[e.bits >> 1];
-        return (e.bits & 1) ? span.maxX : span.minX;
-    };
     if (bulk) {
-        for (Endpoint& e : ends_) e.value = valueOf(e);
+        for (Handle h : byOrder_) {
+            Slot& s = slots_[h];
+            if (s.placed) continue;
+            s.placed = true;
+            ends_.push_back({0, h << 1});
+            ends_.push_back({0, h << 1 | 1});
+        }
+        for (Endpoint& e : ends_) {
+            const Span& span = spans_[e.bits >> 1];
+            e.value = (e.bits & 1) ? span.maxX : span.minX;
+        }
         std::sort(ends_.begin(), ends_.end(), Before);
         NumberEnds();
         return;
     }
-    // Only the proxies that changed have new x intervals: their ends take up the new
-    // values where they stand, then one pass sorts. Everything left of the end being
-    // sorted in is final and in order, as when each end took up its value on the way.
+    newEnds_.clear();
     for (Handle h : dirty_) {
-        if (!slots_[h].alive) continue;
-        ends_[endAt_[h << 1]].value = spans_[h].minX;
-        ends_[endAt_[h << 1 | 1]].value = spans_[h].maxX;
-    }
-    for (size_t i = 1; i < ends_.size(); ++i) {
-        if (!Before(ends_[i], ends_[i - 1])) continue;
-        const Endpoint moving = ends_[i];
-        const Handle mh = moving.bits >> 1;
-        const bool high = moving.bits & 1;
-        const Slot& ms = slots_[mh];
-        size_t j = i;
-        while (j > 0 && Before(moving, ends_[j - 1])) {
-            const Endpoint passed = ends_[j - 1];
-            ends_[j] = passed;
-            endAt_[passed.bits] = static_cast<uint32_t>(j);
-            --j;
-            if (((moving.bits ^ passed.bits) & 1) == 0) continue;  // two lows or two highs
-            const Handle ph = passed.bits >> 1;
-            const Slot& ps = slots_[ph];
-            if (!ms.valid || !ps.valid || ms.rematch || ps.rematch) continue;
-            if (!high) {
-                if (OverlapX(mh, ph) && Meet(ms, ps) && FindPair(mh, ph) == kNone) AddPair(mh, ph);
-            } else if (const uint32_t pair = FindPair(mh, ph); pair != kNone) {
-                RemovePair(pair);
-            }
+        Slot& s = slots_[h];
+        if (!s.alive) continue;
+        const Span span = spans_[h];
+        if (!s.placed) {
+            s.placed = true;
+            newEnds_.push_back({span.minX, h << 1});
+            newEnds_.push_back({span.maxX, h << 1 | 1});
+            continue;
         }
-        ends_[j] = moving;
-        endAt_[moving.bits] = static_cast<uint32_t>(j);
+        const bool track = s.valid && !s.rematch;
+        MoveEnd(endAt_[h << 1], span.minX, track);
+        MoveEnd(endAt_[h << 1 | 1], span.maxX, track);
+    }
+    if (!newEnds_.empty()) PlaceNewEnds();
+}
+
+// Where an end passes an end of the other kind, the two intervals may have begun or
+// stopped overlapping on x. Another proxy's end may still have to move and pass this
+// one again, so the pair is made to agree with the intervals as they will stand.
+void TriggerDetector::MoveEnd(uint32_t at, float value, bool track) {
+    Endpoint moving = ends_[at];
+    moving.value = value;
+    const Handle mh = moving.bits >> 1;
+    size_t i = at;
+    auto pass = [&](size_t from) {
+        const Endpoint passed = ends_[from];
+        ends_[i] = passed;
+        endAt_[passed.bits] = static_cast<uint32_t>(i);
+        i = from;
+        if (track && ((moving.bits ^ passed.bits) & 1)) Cross(mh, passed.bits >> 1);
+    };
+    if (i > 0 && Before(moving, ends_[i - 1])) {
+        do pass(i - 1);
+        while (i > 0 && Before(moving, ends_[i - 1]));
+    } else {
+        while (i + 1 < ends_.size() && Before(ends_[i + 1], moving)) pass(i + 1);
+    }
+    ends_[i] = moving;
+    endAt_[moving.bits] = static_cast<uint32_t>(i);
+}
+
+void TriggerDetector::Cross(Handle p, Handle q) {
+    const Slot& qs = slots_[q];
+    if (p == q || !qs.valid || qs.rematch) return;
+    if (OverlapX(p, q)) {
+        if (Meet(slots_[p], qs) && FindPair(p, q) == kNone) AddPair(p, q);
+    } else if (const uint32_t pair = FindPair(p, q); pair != kNone) {
+        RemovePair(pair);
+    }
+}
+
+// The new ends, sorted, merge into the list from its far end: only the part right of
+// the leftmost new end moves.
+void TriggerDetector::PlaceNewEnds() {
+    std::sort(newEnds_.begin(), newEnds_.end(), Before);
+    size_t old = ends_.size(), fresh = newEnds_.size(), out = old + fresh;
+    ends_.resize(out);
+    while (fresh > 0) {
+        // Equal ends: the new one after the old, as an insertion from the far end would.
+        if (old > 0 && Before(newEnds_[fresh - 1], ends_[old - 1]))
+            ends_[--out] = ends_[--old];
+        else
+            ends_[--out] = newEnds_[--fresh];
+        endAt_[ends_[out].bits] = static_cast<uint32_t>(out);
     }
 }
 

@@ -129,6 +129,7 @@ private:
         bool stays = true;
         bool alive = false;
         bool queued = false;                      // in dirty_: its proxy changed since the last Detect
+        bool placed = false;                      // its two ends are in ends_ (from its first Detect on)
         uint32_t staysAbove = 0;                  // candidates with a higher-ordered proxy that asks for stays
         std::vector<Link> links;                  // its candidate pairs
         std::vector<Deadline> deadlines;          // a four-way min-heap on `at`
@@ -171,6 +172,10 @@ private:
     }
     void Refresh();
     void Sort(bool bulk);
+    void MoveEnd(uint32_t at, float value, bool track);
+    void Cross(Handle p, Handle q);
+    void PlaceNewEnds();
+    void DropRetiredEnds();
     void NumberEnds();  // endAt_ from ends_
     void Match(const std::vector<Handle>& matching);
     void Retest();
@@ -188,8 +193,9 @@ private:
     std::vector<Span> spans_;      // by handle: the x interval as of the last Detect
     std::vector<PairSlot> pairs_;  // by pair index; free ones listed in freePairs_
     std::vector<uint32_t> freePairs_;
-    std::vector<Endpoint> ends_;   // every live proxy's two ends, sorted (Before)
-    std::vector<uint32_t> endAt_;  // by end (Endpoint::bits): its place in ends_
+    std::vector<Endpoint> ends_;     // every placed proxy's two ends, sorted (Before)
+    std::vector<Endpoint> newEnds_;  // the ends of this Detect's new proxies, before they join ends_
+    std::vector<uint32_t> endAt_;    // by end (Endpoint::bits): its place in ends_
     std::vector<Handle> free_, retired_, retiredEarlier_;
     std::vector<Handle> byOrder_;  // live handles by order
     std::vector<Handle> dirty_;    // changed since the last Detect (Queue)
