@@ -196,7 +196,7 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     auto link = [&](Handle h, uint32_t order) {
         auto& links = slots_[h].links;
         // A proxy that has just come has the highest order: its partners mostly append.
-        if (links.empty() || links.back().order < order) {
+        if (slots_[h].fresh || links.empty() || links.back().order < order) {
             links.push_back(Link{order, index});
             return;
         }
@@ -521,6 +521,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             else
                 Test(index);
         }
+        s.fresh = s.links.empty();
     }
     // Open: the proxies whose low end the sweep has passed and whose high end it has not.
     openAll_.clear();
@@ -542,7 +543,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
         }
         for (Handle o : s.rematch ? openAll_ : openMatching_) {
             const Slot& os = slots_[o];
-            if (Meet(s, os) && FindPair(h, o) == kNone) AddPair(h, o);
+            if (Meet(s, os) && (s.fresh || os.fresh || FindPair(h, o) == kNone)) AddPair(h, o);
         }
         s.openAt = static_cast<uint32_t>(openAll_.size());
         openAll_.push_back(h);
@@ -551,7 +552,13 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             openMatching_.push_back(h);
         }
     }
-    for (Handle h : matching) slots_[h].rematch = false;
+    for (Handle h : matching) {
+        Slot& s = slots_[h];
+        s.rematch = false;
+        if (!s.fresh) continue;
+        s.fresh = false;
+        std::sort(s.links.begin(), s.links.end(), [](const Link& x, const Link& y) { return x.order < y.order; });
+    }
 }
 
 // The pairs of proxies that moved past a deadline get their tests again.

@@ -126,6 +126,9 @@ private:
         bool valid = false;  // active on a layer that meets something
         bool dynamic = false;
         bool rematch = true;  // to be matched against all the others (new, new body or layer)
+        // To be matched and without pairs as Match's sweep begins: none of its pairs can
+        // exist yet, and its links are gathered in any order and sorted once at the end.
+        bool fresh = false;
         bool stays = true;
         bool alive = false;
         bool queued = false;                      // in dirty_: its proxy changed since the last Detect
