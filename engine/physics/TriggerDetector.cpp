@@ -86,7 +86,11 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
         free_.pop_back();
     } else {
         handle = static_cast<Handle>(slots_.size());
-        slots_.emplace_back();
+        // Room for the pairs of an area in a crowd from the start: their lists would
+        // otherwise grow step by step in the middle of the battle's first frames.
+        Slot& fresh = slots_.emplace_back();
+        fresh.links.reserve(16);
+        fresh.deadlines.reserve(32);
         proxies_.emplace_back();
         spans_.emplace_back();
     }
@@ -523,10 +527,28 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
         }
         s.fresh = s.links.empty();
     }
+    // Every new pair lies between the leftmost low end and the rightmost high end of
+    // the proxies to be matched: the sweep runs there only.
+    size_t first = ends_.size(), last = 0;
+    for (Handle h : matching)
+        if (slots_[h].valid) {
+            first = std::min<size_t>(first, endAt_[h << 1]);
+            last = std::max<size_t>(last, endAt_[h << 1 | 1]);
+        }
     // Open: the proxies whose low end the sweep has passed and whose high end it has not.
+    // Where it begins, those are the ones whose ends lie on either side of that place.
     openAll_.clear();
     openMatching_.clear();
-    for (const Endpoint& e : ends_) {
+    for (size_t i = 0; i < first; ++i) {
+        const uint32_t bits = ends_[i].bits;
+        if ((bits & 1) || endAt_[bits | 1] < first) continue;
+        Slot& s = slots_[bits >> 1];
+        if (!s.valid) continue;
+        s.openAt = static_cast<uint32_t>(openAll_.size());
+        openAll_.push_back(bits >> 1);
+    }
+    for (size_t i = first; i <= last && i < ends_.size(); ++i) {
+        const Endpoint& e = ends_[i];
         const Handle h = e.bits >> 1;
         Slot& s = slots_[h];
         if (!s.valid) continue;
