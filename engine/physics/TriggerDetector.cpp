@@ -332,13 +332,13 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
 }
 
 // Takes up the new shape, body and layer of each proxy that changed: how far it
-// moved, and whether it must be matched against the others anew. In order, as every
-// later step takes them.
+// moved, and whether it must be matched against the others anew. They come in the
+// order they changed in: each pair changes at most once in a Detect and Gather sorts
+// the changes, so the reports do not depend on the order the steps take them in.
 void TriggerDetector::Refresh() {
     std::vector<Handle>& matching = matching_;
     matching.clear();
     moved_.clear();
-    std::sort(dirty_.begin(), dirty_.end(), [this](Handle a, Handle b) { return slots_[a].order < slots_[b].order; });
     for (Handle h : dirty_) {
         Slot& s = slots_[h];
         if (!s.alive) continue;
