@@ -145,9 +145,9 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
 }
 
 bool TriggerDetector::Meet(const Slot& p, const Slot& q) const {
+    if ((p.mask & q.category) == 0) return false;       // layers apart
     if (p.body != 0 && p.body == q.body) return false;  // one body
     if (!p.dynamic && !q.dynamic) return false;         // two static bodies
-    if ((p.mask & q.category) == 0) return false;       // layers apart
     return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
 }
 
