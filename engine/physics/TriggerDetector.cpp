@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerDetector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -535,17 +536,31 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             first = std::min<size_t>(first, endAt_[h << 1]);
             last = std::max<size_t>(last, endAt_[h << 1 | 1]);
         }
-    // Open: the proxies whose low end the sweep has passed and whose high end it has not.
-    // Where it begins, those are the ones whose ends lie on either side of that place.
-    openAll_.clear();
+    // Open: the proxies whose low end the sweep has passed and whose high end it has not,
+    // by layer, so that a proxy to be matched looks only at the layers it meets (most of
+    // the open ones are on others). Where the sweep begins, the open ones are those whose
+    // ends lie on either side of that place.
+    uint32_t openLayers = 0;  // the layers with open proxies
+    for (auto& open : openOn_) open.clear();
     openMatching_.clear();
+    auto open = [&](Handle h, Slot& s) {
+        auto& list = openOn_[std::countr_zero(s.category)];
+        s.openAt = static_cast<uint32_t>(list.size());
+        list.push_back(h);
+        openLayers |= s.category;
+    };
+    auto close = [&](const Slot& s) {
+        auto& list = openOn_[std::countr_zero(s.category)];
+        slots_[list.back()].openAt = s.openAt;
+        list[s.openAt] = list.back();
+        list.pop_back();
+        if (list.empty()) openLayers &= ~s.category;
+    };
     for (size_t i = 0; i < first; ++i) {
         const uint32_t bits = ends_[i].bits;
         if ((bits & 1) || endAt_[bits | 1] < first) continue;
         Slot& s = slots_[bits >> 1];
-        if (!s.valid) continue;
-        s.openAt = static_cast<uint32_t>(openAll_.size());
-        openAll_.push_back(bits >> 1);
+        if (s.valid) open(bits >> 1, s);
     }
     for (size_t i = first; i <= last && i < ends_.size(); ++i) {
         const Endpoint& e = ends_[i];
@@ -553,9 +568,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
         Slot& s = slots_[h];
         if (!s.valid) continue;
         if (e.bits & 1) {
-            slots_[openAll_.back()].openAt = s.openAt;
-            openAll_[s.openAt] = openAll_.back();
-            openAll_.pop_back();
+            close(s);
             if (s.rematch) {
                 slots_[openMatching_.back()].openAtMatching = s.openAtMatching;
                 openMatching_[s.openAtMatching] = openMatching_.back();
@@ -563,12 +576,17 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             }
             continue;
         }
-        for (Handle o : s.rematch ? openAll_ : openMatching_) {
+        auto pairWith = [&](Handle o) {
             const Slot& os = slots_[o];
             if (Meet(s, os) && (s.fresh || os.fresh || FindPair(h, o) == kNone)) AddPair(h, o);
+        };
+        if (s.rematch) {
+            for (uint32_t layers = s.mask & openLayers; layers != 0; layers &= layers - 1)
+                for (Handle o : openOn_[std::countr_zero(layers)]) pairWith(o);
+        } else {
+            for (Handle o : openMatching_) pairWith(o);
         }
-        s.openAt = static_cast<uint32_t>(openAll_.size());
-        openAll_.push_back(h);
+        open(h, s);
         if (s.rematch) {
             s.openAtMatching = static_cast<uint32_t>(openMatching_.size());
             openMatching_.push_back(h);

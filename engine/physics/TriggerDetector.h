@@ -202,7 +202,8 @@ private:
     std::vector<Handle> free_, retired_, retiredEarlier_;
     std::vector<Handle> byOrder_;  // live handles by order
     std::vector<Handle> dirty_;    // changed since the last Detect (Queue)
-    std::vector<Handle> moved_, matching_, openAll_, openMatching_;
+    std::vector<Handle> moved_, matching_, openMatching_;
+    std::array<std::vector<Handle>, kLayers> openOn_;  // Match's open proxies, by layer
     std::vector<Change> changes_;
     std::vector<Event> events_;
     std::array<uint32_t, kLayers> masks_;
