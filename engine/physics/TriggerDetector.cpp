@@ -103,6 +103,7 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
     slot.valid = false;
     slot.stays = proxy.stays;
     slot.motion = 0;
+    slot.movedAt = detects_ + 1;  // awake for its first Detects
     slot.staysAbove = 0;
     // Its ends join the sorted list at the next Detect, where its shape is known.
     slot.placed = false;
@@ -270,20 +271,40 @@ void TriggerDetector::Test(uint32_t index) {
     }
     ++pair.generation;
     // Each side may use up half the margin before the pair is tested again.
-    Schedule(pair.a, margin * 0.5, index);
-    Schedule(pair.b, margin * 0.5, index);
+    pair.at[0] = a.motion + margin * 0.5;
+    pair.at[1] = b.motion + margin * 0.5;
+    Schedule(pair.a, pair.at[0], index);
+    Schedule(pair.b, pair.at[1], index);
 }
 
-void TriggerDetector::Schedule(Handle h, double allowance, uint32_t index) {
+// Most areas stand still most of the time (towers, ground effects, a crowd held up),
+// while their partners walk and are tested again and again: a resting proxy keeps no
+// heap, and its deadlines stay with the pairs until it moves again (Wake).
+void TriggerDetector::Schedule(Handle h, double at, uint32_t index) {
     Slot& slot = slots_[h];
     auto& heap = slot.deadlines;
-    // Deadlines of pairs tested since, or gone, pile up on a proxy that does not move:
+    if (Resting(slot)) {
+        heap.clear();
+        return;
+    }
+    // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
     // drop them now and then.
     if (heap.size() > 2 * slot.links.size() + 16) {
         std::erase_if(heap, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
         HeapMake(heap);
     }
-    HeapPush(heap, Deadline{slot.motion + allowance, index, pairs_[index].generation});
+    HeapPush(heap, Deadline{at, index, pairs_[index].generation});
+}
+
+// A proxy that rested moves: its heap is built anew from its pairs' deadlines.
+void TriggerDetector::Wake(Handle h) {
+    Slot& slot = slots_[h];
+    slot.deadlines.clear();
+    for (const Link& link : slot.links) {
+        const PairSlot& pair = pairs_[link.pair];
+        slot.deadlines.push_back({pair.at[pair.a == h ? 0 : 1], link.pair, pair.generation});
+    }
+    HeapMake(slot.deadlines);
 }
 
 // ---- the step ----
@@ -374,6 +395,8 @@ void TriggerDetector::Refresh() {
                                   std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
                                   std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
             if (motion > 0) {
+                if (Resting(s)) Wake(h);
+                s.movedAt = detects_;
                 s.motion += motion;
                 if (!s.deadlines.empty()) moved_.push_back(h);
             }

@@ -36,6 +36,8 @@ public:
     using Handle = uint32_t;
     static constexpr Handle kNone = ~0u;
     static constexpr int kLayers = 32;
+    // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
+    static constexpr uint32_t kRestingDetects = 16;
 
     struct Proxy {
         WorldShape shape;
@@ -120,6 +122,7 @@ private:
         WorldShape shape;
         float minY = 0, maxY = 0;
         double motion = 0;                          // everything it has moved and resized, summed
+        uint32_t movedAt = 0;                       // the Detect it last moved or resized in
         uint32_t body = 0, category = 0, mask = 0;  // category and mask: of its layer
         uint32_t categoryBits = ~0u, maskBits = ~0u;
         uint32_t order = 0;
@@ -135,7 +138,7 @@ private:
         bool placed = false;                      // its two ends are in ends_ (from its first Detect on)
         uint32_t staysAbove = 0;                  // candidates with a higher-ordered proxy that asks for stays
         std::vector<Link> links;                  // its candidate pairs
-        std::vector<Deadline> deadlines;          // a four-way min-heap on `at`
+        std::vector<Deadline> deadlines;          // a four-way min-heap on `at`, kept while it moves
         uint32_t openAt = 0, openAtMatching = 0;  // its places in Match's open lists
     };
     struct Span {
@@ -144,7 +147,8 @@ private:
     struct PairSlot {
         Handle a = kNone, b = kNone;  // order(a) < order(b)
         uint32_t generation = 0;
-        uint32_t changed = 0;  // the Detect that last entered or exited it
+        uint32_t changed = 0;   // the Detect that last entered or exited it
+        double at[2] = {0, 0};  // its deadlines on a's and on b's motion, as its last test set them
         uint8_t tag = 0;
         bool overlapping = false;
     };
@@ -188,7 +192,9 @@ private:
     void AddPair(Handle p, Handle q);
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
-    void Schedule(Handle h, double allowance, uint32_t pair);
+    void Schedule(Handle h, double at, uint32_t pair);
+    bool Resting(const Slot& slot) const { return detects_ > slot.movedAt + kRestingDetects; }
+    void Wake(Handle h);
     void Unlink(Handle h, uint32_t partnerOrder);
 
     std::vector<Proxy> proxies_;   // by handle, as given; taken up at the next Detect

@@ -170,8 +170,9 @@ TEST(PhysicsPersistence, SlowCrowdMatchesBruteForceEveryFrame) {
     }
 }
 
-// A lane where most proxies stand while a few step, jump far across the lane (past
-// many ends, and past their own width) or change size, and where areas come in
+// A lane where most proxies stand for many frames, their partners tested again and
+// again meanwhile, before they step again; a few jump far across the lane (past
+// many ends, and past their own width) or change size; and areas come in
 // batches at one place, as a unit's areas do when it is called in: those pair with
 // each other in the Detect they come in. Every frame the pairs and the reports must
 // be brute force's, and each proxy's pairs must come in report order.
