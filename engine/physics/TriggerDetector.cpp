@@ -511,8 +511,8 @@ void TriggerDetector::Cross(Handle p, Handle q) {
     if (p == q || !qs.valid || qs.rematch) return;
     if (OverlapX(p, q)) {
         if (Meet(slots_[p], qs) && FindPair(p, q) == kNone) AddPair(p, q);
-    } else if (const uint32_t pair = FindPair(p, q); pair != kNone) {
-        RemovePair(pair);
+    } else if (Meet(slots_[p], qs)) {  // only proxies that meet have a pair to end
+        if (const uint32_t pair = FindPair(p, q); pair != kNone) RemovePair(pair);
     }
 }
 
