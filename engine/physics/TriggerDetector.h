@@ -16,17 +16,19 @@ namespace engine {
 // thousands of pairs overlapping frame after frame. The work of a frame follows what
 // changed, not how many pairs there are:
 // - Sweep and prune along x, incremental: the low and high ends of every proxy's x
-//   interval are kept in one sorted list. Each Detect re-sorts it by insertion (little
-//   moves between frames), and only where two ends swap places does a pair begin or
-//   stop overlapping on x. The pairs overlapping on x that pass the body and layer
-//   filters (body, layer, category and mask bits) are the candidates; they persist
-//   from frame to frame.
+//   interval are kept in one sorted list. Each Detect moves the ends of the proxies
+//   that changed by insertion from where they stand (little moves between frames),
+//   and only where two ends swap places does a pair begin or stop overlapping on x.
+//   The pairs overlapping on x that pass the body and layer filters (body, layer,
+//   category and mask bits) are the candidates; they persist from frame to frame.
 // - A candidate gets the y-interval and exact shape tests when it begins, and again
 //   only when its two proxies have moved (or resized) by more than the distance that
 //   test found to the nearest change: a sight circle reaching far past a hit box is not
-//   looked at again until one of them has walked that far.
+//   looked at again until one of them has walked that far. A proxy that has stood
+//   still for a while keeps those distances with its pairs rather than in a heap.
 // - Proxies that appear, change body, layer or filter bits or (de)activate are
-//   matched against every other by one plain sweep of the sorted list.
+//   matched against the others by one sweep of the sorted list, over the stretch
+//   their intervals cover.
 // - Only the proxies whose input changed since the last Detect are looked at: a
 //   standing crowd costs nothing but the comparison in Update.
 // Enter and exit reports come from these changes; stay reports from the persistent
@@ -36,8 +38,6 @@ public:
     using Handle = uint32_t;
     static constexpr Handle kNone = ~0u;
     static constexpr int kLayers = 32;
-    // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
-    static constexpr uint32_t kRestingDetects = 16;
 
     struct Proxy {
         WorldShape shape;
@@ -193,6 +193,8 @@ private:
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
     void Schedule(Handle h, double at, uint32_t pair);
+    // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
+    static constexpr uint32_t kRestingDetects = 16;
     bool Resting(const Slot& slot) const { return detects_ > slot.movedAt + kRestingDetects; }
     void Wake(Handle h);
     void Unlink(Handle h, uint32_t partnerOrder);
