@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -164,7 +165,7 @@ public:
             if (f.type == type) return static_cast<T*>(f.component);
         T* first = nullptr;
         for (auto& c : components_)
-            if ((first = dynamic_cast<T*>(c.get()))) break;
+            if ((first = CastTo<T>(c.get()))) break;
         found_[nextFound_] = {type, first};
         nextFound_ = (nextFound_ + 1) % found_.size();
         return first;
@@ -173,7 +174,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive children included.
@@ -187,7 +188,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out);
     }
     template <class T>

@@ -100,7 +100,7 @@ public:
     void ForEachActive(F&& visit) {
         for (Component* c : components_.items)
             if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+                if (auto* t = CastTo<T>(c)) visit(*t);
     }
 
     // Routines (Component::StartRoutine is the way in).

@@ -18,7 +18,7 @@ std::vector<Ref<Component>> HandlersOn(const GameObject& g) {
     std::vector<Ref<Component>> out;
     if (!g.activeInHierarchy()) return out;
     for (const auto& c : g.components())
-        if (c->enabled() && dynamic_cast<I*>(c.get())) out.emplace_back(c.get());
+        if (c->enabled() && CastTo<I>(c.get())) out.emplace_back(c.get());
     return out;
 }
 
@@ -27,7 +27,7 @@ template <class I>
 bool HasHandler(const GameObject& g) {
     if (!g.activeInHierarchy()) return false;
     for (const auto& c : g.components())
-        if (c->enabled() && dynamic_cast<I*>(c.get())) return true;
+        if (c->enabled() && CastTo<I>(c.get())) return true;
     return false;
 }
 
@@ -53,7 +53,7 @@ void Send(const Ref<GameObject>& target, Call call) {
     for (const Ref<Component>& ref : HandlersOn<I>(*target)) {
         Component* c = ref.get();
         if (c && c->isActiveAndEnabled()) try {
-                call(*dynamic_cast<I*>(c));
+                call(*CastTo<I>(c));
             } catch (...) {
                 c->world().NoteFault(*c, "a pointer handler");
                 throw;
@@ -303,7 +303,7 @@ void UISystem::RouteKeys() {
     for (const KeyEvent& e : events) {
         std::vector<Listener> listeners;
         world_.ForEachActive<Component>([&](Component& c) {
-            if (!dynamic_cast<IKeyDownHandler*>(&c)) return;
+            if (!CastTo<IKeyDownHandler>(&c)) return;
             Listener l{&c, false, 0, HierarchyPath(c.gameObject())};
             for (const GameObject* g = &c.gameObject(); g; g = g->parent())
                 if (const Canvas* canvas = g->GetComponent<Canvas>()) {
@@ -319,7 +319,7 @@ void UISystem::RouteKeys() {
         });
         for (const Listener& l : listeners) {
             Component* c = l.component.get();
-            if (c && c->isActiveAndEnabled() && dynamic_cast<IKeyDownHandler*>(c)->OnKeyDown(e)) break;
+            if (c && c->isActiveAndEnabled() && CastTo<IKeyDownHandler>(c)->OnKeyDown(e)) break;
         }
     }
 }
