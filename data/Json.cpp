@@ -97,7 +97,7 @@ public:
             out_ += '{';
             bool first = true;
             T::Fields(value, [&](const char* key, const auto& field) {
-                Key(key, first);
+                FieldKey(key, first);
                 Write(field);
             });
             if constexpr (HasExtraKeys<T>) {
@@ -115,6 +115,13 @@ public:
     }
 
 private:
+    // A field's name: an identifier of the record, plain by its making.
+    void FieldKey(const char* key, bool& first) {
+        if (!std::exchange(first, false)) out_ += ',';
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
     void Key(std::string_view key, bool& first) {
         if (!std::exchange(first, false)) out_ += ',';
         String(key);
@@ -138,7 +145,9 @@ private:
             if (c < 0x80) {
                 if (c < 0x20 || c == '"' || c == '\\') return false;
                 i += 1;
-            } else if (c >= 0xC2 && c <= 0xDF) {
+                continue;
+            }
+            if (c >= 0xC2 && c <= 0xDF) {
                 if (!tail(i + 1)) return false;
                 i += 2;
             } else if (c >= 0xE0 && c <= 0xEF) {
