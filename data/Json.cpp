@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 
 #include "data/DataError.h"
 #include "engine/services/JsonDepth.h"
@@ -54,40 +56,121 @@ double ShortestDouble(float value) {
 
 // ---- Writing ----
 
-template <class T>
-void Write(Json& out, const T& value) {
-    if constexpr (std::is_same_v<T, std::string>) {
-        out = value;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        out = value;
-    } else if constexpr (std::is_same_v<T, int>) {
-        out = value;
-    } else if constexpr (std::is_same_v<T, float>) {
-        out = ShortestDouble(value);
-    } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
-        out = Json::array();
-        out.get_ref<Json::array_t&>().reserve(value.size());
-        for (const auto& element : value) {
-            Json item;
-            Write(item, element);
-            out.push_back(std::move(item));
-        }
-    } else if constexpr (IsShared<T>::value) {
-        if (value)
-            Write(out, *value);
-        else
-            Write(out, typename T::element_type{});
-    } else {
-        static_assert(Record<T>, "not a record field type");
-        out = Json::object();
-        T::Fields(value, [&](const char* key, const auto& field) { Write(out[key], field); });
-        if constexpr (HasExtraKeys<T>) {
-            if (value.extraKeys.keys && value.extraKeys.keys->is_object())
-                for (const auto& [key, extra] : value.extraKeys.keys->items())
-                    if (!out.contains(key)) out[key] = extra;
+// Writes a record straight into its text, in exactly the bytes the library's own
+// writer gives for the same values (compact, no ASCII escaping, bad UTF-8 replaced):
+// the end of every battle saves the whole run, the perk catalogue among it, and
+// building a JSON tree of it first only to print it cost more than the rest of the
+// save. Numbers and strings that need escaping go through the library's printer, so
+// they come out as they always did; plain strings, keys and the punctuation are ours.
+class Writer {
+public:
+    explicit Writer(std::string& out)
+        : out_(out),
+          printer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+
+    template <class T>
+    void Write(const T& value) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            String(value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            out_ += value ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, int>) {
+            char text[16];
+            out_.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+        } else if constexpr (std::is_same_v<T, float>) {
+            Print(Json(ShortestDouble(value)));
+        } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
+            out_ += '[';
+            bool first = true;
+            for (const auto& element : value) {
+                if (!std::exchange(first, false)) out_ += ',';
+                Write(element);
+            }
+            out_ += ']';
+        } else if constexpr (IsShared<T>::value) {
+            if (value)
+                Write(*value);
+            else
+                Write(typename T::element_type{});
+        } else {
+            static_assert(Record<T>, "not a record field type");
+            out_ += '{';
+            bool first = true;
+            T::Fields(value, [&](const char* key, const auto& field) {
+                FieldKey(key, first);
+                Write(field);
+            });
+            if constexpr (HasExtraKeys<T>) {
+                if (value.extraKeys.keys && value.extraKeys.keys->is_object())
+                    for (const auto& [key, extra] : value.extraKeys.keys->items()) {
+                        bool field = false;  // a field's own value wins over a kept one
+                        T::Fields(value, [&](const char* name, const auto&) { field = field || key == name; });
+                        if (field) continue;
+                        Key(key, first);
+                        Print(extra);
+                    }
+            }
+            out_ += '}';
         }
     }
-}
+
+private:
+    // A field's name: an identifier of the record, plain by its making.
+    void FieldKey(const char* key, bool& first) {
+        if (!std::exchange(first, false)) out_ += ',';
+        out_ += '"';
+        out_ += key;
+        out_ += "\":";
+    }
+    void Key(std::string_view key, bool& first) {
+        if (!std::exchange(first, false)) out_ += ',';
+        String(key);
+        out_ += ':';
+    }
+    void String(std::string_view text) {
+        if (!Plain(text)) return Print(Json(text));
+        out_ += '"';
+        out_ += text;
+        out_ += '"';
+    }
+    // Whether the printer would copy the text unchanged: well-formed UTF-8 without
+    // control characters, quotes or backslashes (the game's texts, Chinese included).
+    static bool Plain(std::string_view text) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+        const auto tail = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return i < text.size() && byte(i) >= lo && byte(i) <= hi;
+        };
+        for (size_t i = 0; i < text.size();) {
+            const unsigned c = byte(i);
+            if (c < 0x80) {
+                if (c < 0x20 || c == '"' || c == '\\') return false;
+                i += 1;
+                continue;
+            }
+            if (c >= 0xC2 && c <= 0xDF) {
+                if (!tail(i + 1)) return false;
+                i += 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                // No overlong forms (E0 A0..) and no surrogates (ED ..9F).
+                const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+                if (!tail(i + 1, lo, hi) || !tail(i + 2)) return false;
+                i += 3;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                // No overlong forms (F0 90..) and nothing past U+10FFFF (F4 ..8F).
+                const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+                if (!tail(i + 1, lo, hi) || !tail(i + 2) || !tail(i + 3)) return false;
+                i += 4;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    void Print(const Json& value) { printer_.dump(value, false, false, 0); }
+
+    std::string& out_;
+    nlohmann::detail::serializer<Json> printer_;
+};
 
 // ---- Reading ----
 
@@ -287,9 +370,9 @@ private:
 
 template <class T>
 std::string ToJson(const T& record) {
-    Json out;
-    Write(out, record);
-    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    Writer(out).Write(record);
+    return out;
 }
 
 template <class T>

@@ -114,7 +114,7 @@ public:
     explicit Callback(void (*function)(Args...)) : handler_(Key(function)), function_(function) {}
 
     void Invoke(Args... args) const {
-        if (alive_ && !*alive_) return;
+        if (watched_ && !engine::Lives::Alive(life_)) return;
         if (function_) function_(std::forward<Args>(args)...);
     }
 
@@ -143,12 +143,16 @@ private:
     Callback(R* receiver, std::shared_ptr<const detail::HandlerKey> handler)
         : receiver_(detail::ReceiverAddress(receiver)), handler_(std::move(handler)) {
         if constexpr (std::is_base_of_v<engine::Object, R>)
-            if (receiver) alive_ = static_cast<const engine::Object*>(receiver)->AliveToken();
+            if (receiver) {
+                life_ = static_cast<const engine::Object*>(receiver)->LifeStamp();
+                watched_ = true;
+            }
     }
 
     const void* receiver_ = nullptr;
     std::shared_ptr<const detail::HandlerKey> handler_;
-    std::shared_ptr<const bool> alive_;
+    engine::Lives::Stamp life_;  // of a receiver that is an engine object (watched_)
+    bool watched_ = false;
     Function function_;
 };
 

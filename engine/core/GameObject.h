@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -201,16 +202,6 @@ public:
 
 private:
     friend class World;
-    // A component as a T. A final class is told by its exact type: a failed
-    // dynamic_cast walks the whole class tree of the component, and setting up a unit
-    // asks its objects for a dozen types.
-    template <class T, class C>
-    static T* CastTo(C* c) {
-        if constexpr (std::is_final_v<T>)
-            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
-    }
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
     // The list of components changed: every kept GetComponent answer goes.

@@ -1,23 +1,52 @@
 #pragma once
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 namespace engine {
 
-// Base of everything a handle can point at. The shared flag outlives the object,
-// so a Ref can tell that its target is gone without touching freed memory.
-class Object {
+// Whether an object still lives, answered without touching the object. Each object
+// holds a slot of one table for its life, stamped with the slot's count; the count
+// goes up when the object dies, so a handle that kept the old stamp sees the change
+// even after the slot serves another object. (A shared flag per object did the same
+// with an allocation for every object and component made, and a reference count
+// changed on every copy of a handle, which the game makes all the time.)
+// The game runs on one thread; so does the table.
+class Lives {
 public:
-    Object() = default;
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-    virtual ~Object() { *alive_ = false; }
-
-    const std::shared_ptr<const bool>& AliveToken() const { return aliveView_; }
+    struct Stamp {
+        uint32_t slot = 0;
+        uint32_t count = 0;  // slot 0 is never handed out: the empty stamp is never alive
+    };
+    static Stamp Take();
+    static void Release(uint32_t slot);
+    static bool Alive(Stamp s) { return counts_[s.slot] == s.count; }
+    // Slots taken and not released, and slots worn out (never handed out again once their
+    // count has run through every value): for tests.
+    static size_t InUse();
+    static size_t WornOut();
+    // Test only: makes the slot's count that of a slot about to wear out.
+    static void AgeForTest(uint32_t slot);
 
 private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::shared_ptr<const bool> aliveView_ = alive_;
+    // The table's storage, kept up to date by Take; before the first object, a table of
+    // the empty slot alone.
+    static constexpr uint32_t kNone[1] = {UINT32_MAX};
+    static inline const uint32_t* counts_ = kNone;
+};
+
+// Base of everything a handle can point at.
+class Object {
+public:
+    Object() : life_(Lives::Take()) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { Lives::Release(life_.slot); }
+
+    Lives::Stamp LifeStamp() const { return life_; }
+
+private:
+    Lives::Stamp life_;
 };
 
 // A weak handle to an object or component: false once the target is destroyed
@@ -28,14 +57,24 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target) alive_ = static_cast<const Object*>(target)->AliveToken();
+        if (target) life_ = static_cast<const Object*>(target)->LifeStamp();
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    // A handle has its flag exactly when it has a target (a moved-from one keeps only
-    // the address), so the flag alone answers: units test their lists' handles often.
-    explicit operator bool() const { return alive_ && *alive_; }
+    // A handle moved from keeps the address but no longer lives, as a moved-from handle
+    // always has: code that hands its handle on must not find it still pointing.
+    Ref(const Ref&) = default;
+    Ref& operator=(const Ref&) = default;
+    Ref(Ref&& other) noexcept : ptr_(other.ptr_), life_(other.life_) { other.life_ = {}; }
+    Ref& operator=(Ref&& other) noexcept {
+        ptr_ = other.ptr_;
+        life_ = other.life_;
+        if (&other != this) other.life_ = {};
+        return *this;
+    }
+
+    explicit operator bool() const { return Lives::Alive(life_); }
     T* get() const { return *this ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -50,7 +89,7 @@ public:
 
 private:
     T* ptr_ = nullptr;
-    std::shared_ptr<const bool> alive_;
+    Lives::Stamp life_;
 };
 
 template <class T>

@@ -40,11 +40,24 @@ public:
     bool Done() const { return !handle_ || handle_.done(); }
     // Advances by one frame: counts down the wait, resumes when it is over.
     // Returns false once the routine has finished. Rethrows what the routine threw.
-    bool Tick(float scaledDelta, float unscaledDelta);
+    // (Here, for the frame loop: on most frames most routines only count down.)
+    bool Tick(float scaledDelta, float unscaledDelta) {
+        const Handle h = handle_;  // the Routine object may move while the body runs
+        if (!h || h.done()) return false;
+        auto& p = h.promise();
+        if (p.waitFrame) {
+            p.waitFrame = false;
+        } else {
+            p.waitSeconds -= p.waitUnscaled ? unscaledDelta : scaledDelta;
+            if (p.waitSeconds > 0) return true;
+        }
+        return Resume(h);
+    }
     // Runs the body up to its first wait (StartRoutine does this at once).
     bool Begin();
 
 private:
+    static bool Resume(Handle h);  // the wait is over: runs the body to its next wait or end
     void Reset() {
         if (handle_) {
             handle_.destroy();

@@ -22,7 +22,6 @@
 namespace engine {
 
 namespace {
-World* gCurrent = nullptr;
 
 // Component types whose Update (LateUpdate) is the default that does nothing: learnt
 // the first time one of them runs it, a fact of the program that every world shares.
@@ -40,8 +39,8 @@ TypeSet& DefaultLateUpdateTypes() {
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed) {
-    if (gCurrent) throw EngineError("a World already exists; only one runs at a time");
-    gCurrent = this;
+    if (current_) throw EngineError("a World already exists; only one runs at a time");
+    current_ = this;
     physics_ = std::make_unique<PhysicsSystem>(*this);
     animation_ = std::make_unique<AnimationSystem>(*this);
     tweens_ = std::make_unique<TweenSystem>();
@@ -59,7 +58,7 @@ World::~World() {
     tweens_.reset();
     animation_.reset();
     physics_.reset();
-    gCurrent = nullptr;
+    current_ = nullptr;
 }
 
 int StepDrawnFrame(World& world, const std::function<bool()>& more, const std::function<void()>& beforeStep) {
@@ -72,11 +71,7 @@ int StepDrawnFrame(World& world, const std::function<bool()>& more, const std::f
     return steps;
 }
 
-World& World::Current() {
-    if (!gCurrent) throw EngineError("no World is running");
-    return *gCurrent;
-}
-bool World::HasCurrent() { return gCurrent != nullptr; }
+void World::NoCurrent() { throw EngineError("no World is running"); }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -383,7 +378,8 @@ void World::Forget(std::span<Component*> doomed) {
         updaters_.Remove(*c, c->updates_);
         lateUpdaters_.Remove(*c, c->lateUpdates_);
     }
-    // What was woken is a short list: one pass.
+    // What was woken is a short list, most often empty: one pass, if any.
+    if (woken_.empty()) return;
     std::sort(doomed.begin(), doomed.end());
     std::erase_if(woken_, [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); });
 }

@@ -45,9 +45,13 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world being run; there is one at a time (tests make their own).
-    static World& Current();
-    static bool HasCurrent();
+    // The world being run; there is one at a time (tests make their own). Asked for
+    // all the time (the frame's time, the random source), so answered here.
+    static World& Current() {
+        if (!current_) NoCurrent();
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // Objects.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -100,7 +104,7 @@ public:
     void ForEachActive(F&& visit) {
         for (Component* c : components_.items)
             if (c && c->isActiveAndEnabled())
-                if (auto* t = dynamic_cast<T*>(c)) visit(*t);
+                if (auto* t = CastTo<T>(c)) visit(*t);
     }
 
     // Routines (Component::StartRoutine is the way in).
@@ -125,6 +129,8 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    static inline World* current_ = nullptr;
+    [[noreturn]] static void NoCurrent();
     void Register(Component& c);
     void Awaken(GameObject& object);  // Awake / OnEnable of a new active tree
     // The component may have become ready to start (made, woken, switched on).
@@ -134,7 +140,7 @@ private:
     void RunStarts();
     struct SlotList;
     void RunUpdates(SlotList& list, bool Component::*has, void (Component::*hook)(), bool late);
-    void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (sorts them)
+    void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (may reorder them)
     void RunRoutines();
     void FlushDestroyed();
     void ApplySceneChange();

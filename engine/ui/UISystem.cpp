@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -16,7 +18,7 @@ std::vector<Ref<Component>> HandlersOn(const GameObject& g) {
     std::vector<Ref<Component>> out;
     if (!g.activeInHierarchy()) return out;
     for (const auto& c : g.components())
-        if (c->enabled() && dynamic_cast<I*>(c.get())) out.emplace_back(c.get());
+        if (c->enabled() && CastTo<I>(c.get())) out.emplace_back(c.get());
     return out;
 }
 
@@ -25,7 +27,7 @@ template <class I>
 bool HasHandler(const GameObject& g) {
     if (!g.activeInHierarchy()) return false;
     for (const auto& c : g.components())
-        if (c->enabled() && dynamic_cast<I*>(c.get())) return true;
+        if (c->enabled() && CastTo<I>(c.get())) return true;
     return false;
 }
 
@@ -51,7 +53,7 @@ void Send(const Ref<GameObject>& target, Call call) {
     for (const Ref<Component>& ref : HandlersOn<I>(*target)) {
         Component* c = ref.get();
         if (c && c->isActiveAndEnabled()) try {
-                call(*dynamic_cast<I*>(c));
+                call(*CastTo<I>(c));
             } catch (...) {
                 c->world().NoteFault(*c, "a pointer handler");
                 throw;
@@ -86,16 +88,23 @@ struct LayoutRoles {
 
 LayoutRoles RolesOf(Component& c) {
     struct Known {
-        bool widget, button, list;
+        const std::type_info* type = nullptr;
+        bool widget = false, button = false, list = false;
     };
-    // Asked for every component the pointer's walk meets: a hash look-up by the type's
-    // identity, not a scan of every type seen.
-    static std::unordered_map<const std::type_info*, Known> known;
-    const auto [it, added] = known.try_emplace(&typeid(c));
-    if (added)
-        it->second = {dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
-                      dynamic_cast<ScrollList*>(&c) != nullptr};
-    const Known& k = it->second;
+    // Asked for every component the pointer's walk and the layout meet, of a handful of
+    // types: the answers are kept by the type's identity (its address), the recent ones
+    // in a small table in front of the hash look-up.
+    static std::array<Known, 64> recent{};
+    static std::unordered_map<const std::type_info*, Known> all;
+    const std::type_info* type = &typeid(c);
+    Known& k = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (k.type != type) {
+        const auto [it, added] = all.try_emplace(type);
+        if (added)
+            it->second = {type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
+                          dynamic_cast<ScrollList*>(&c) != nullptr};
+        k = it->second;
+    }
     return {k.widget ? static_cast<Widget*>(&c) : nullptr, k.button ? static_cast<const Button*>(&c) : nullptr,
             k.list ? static_cast<const ScrollList*>(&c) : nullptr};
 }
@@ -145,10 +154,22 @@ struct HitFinder {
     WorldPose canvas;
     Vec2 point;
 
-    Widget* Visit(const GameObject& g, const WorldPose& pose, bool clipped, ScreenRect clip) const {
+    // `own` is g's pose when known (the canvas's); otherwise it is worked out from the
+    // parent's only if something here needs it: most objects the walk passes are leaves
+    // with no target.
+    Widget* Visit(const GameObject& g, const WorldPose* own, const WorldPose& parent, bool clipped,
+                  ScreenRect clip) const {
         if (!g.activeSelf()) return nullptr;
         // Nothing here or below can be hit outside the clip (the clips below lie within it).
         if (clipped && !clip.Contains(point)) return nullptr;
+        WorldPose pose;
+        if (own) pose = *own;
+        bool poseKnown = own != nullptr;
+        const auto poseHere = [&]() -> const WorldPose& {
+            if (!poseKnown) pose = g.transform().PoseUnder(parent);
+            poseKnown = true;
+            return pose;
+        };
         const auto& components = g.components();
         if (!g.children().empty()) {
             const ScrollList* list = nullptr;
@@ -157,17 +178,19 @@ struct HitFinder {
             bool childClipped = clipped;
             ScreenRect childClip = clip;
             if (list && list->enabled()) {
-                const ScreenRect viewport = list->PlacementAt(canvas, pose, nullptr).rect;
+                const ScreenRect viewport = list->PlacementAt(canvas, poseHere(), nullptr).rect;
                 childClip = clipped ? clip.Intersect(viewport) : viewport;
                 childClipped = true;
             }
+            const WorldPose& here = poseHere();
             const auto& children = g.children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if (Widget* hit = Visit(**it, (*it)->transform().PoseUnder(pose), childClipped, childClip)) return hit;
+                if (Widget* hit = Visit(**it, nullptr, here, childClipped, childClip)) return hit;
         }
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
             Widget* w = RolesOf(**it).widget;
-            if (w && w->enabled() && w->raycastTarget && w->PlacementAt(canvas, pose, nullptr).rect.Contains(point))
+            if (w && w->enabled() && w->raycastTarget &&
+                w->PlacementAt(canvas, poseHere(), nullptr).rect.Contains(point))
                 return w;
         }
         return nullptr;
@@ -219,7 +242,7 @@ Widget* UISystem::WidgetAt(Vec2 screen) {
     const auto roots = SortedRoots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
         const WorldPose pose = (*it)->transform().worldPose();
-        if (Widget* hit = HitFinder{pose, screen}.Visit((*it)->gameObject(), pose, false, {})) return hit;
+        if (Widget* hit = HitFinder{pose, screen}.Visit((*it)->gameObject(), &pose, pose, false, {})) return hit;
     }
     return nullptr;
 }
@@ -280,7 +303,7 @@ void UISystem::RouteKeys() {
     for (const KeyEvent& e : events) {
         std::vector<Listener> listeners;
         world_.ForEachActive<Component>([&](Component& c) {
-            if (!dynamic_cast<IKeyDownHandler*>(&c)) return;
+            if (!CastTo<IKeyDownHandler>(&c)) return;
             Listener l{&c, false, 0, HierarchyPath(c.gameObject())};
             for (const GameObject* g = &c.gameObject(); g; g = g->parent())
                 if (const Canvas* canvas = g->GetComponent<Canvas>()) {
@@ -296,7 +319,7 @@ void UISystem::RouteKeys() {
         });
         for (const Listener& l : listeners) {
             Component* c = l.component.get();
-            if (c && c->isActiveAndEnabled() && dynamic_cast<IKeyDownHandler*>(c)->OnKeyDown(e)) break;
+            if (c && c->isActiveAndEnabled() && CastTo<IKeyDownHandler>(c)->OnKeyDown(e)) break;
         }
     }
 }
