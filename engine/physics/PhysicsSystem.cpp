@@ -90,8 +90,15 @@ PhysicsSystem::PhysicsSystem(World&) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    for (TriggerArea* a : areas_)
-        if (a) a->system_ = nullptr;
+    // The objects that outlive us stop telling us of their changes.
+    for (TriggerArea* a : areas_) {
+        if (!a) continue;
+        a->system_ = nullptr;
+        for (GameObject* g = &a->gameObject(); g; g = g->parent_) {
+            g->areas_ = nullptr;
+            g->areasBelow_ = 0;
+        }
+    }
     for (Rigidbody2D* b : bodies_) b->system_ = nullptr;
 }
 
@@ -108,6 +115,11 @@ void PhysicsSystem::Add(TriggerArea& area) {
     area.system_ = this;
     area.link_ = {};
     area.placed_ = false;
+    GameObject& object = area.gameObject();
+    area.nextOnObject_ = object.areas_;
+    object.areas_ = &area;
+    for (GameObject* g = &object; g; g = g->parent_) ++g->areasBelow_;
+    Queue(area);
     // In creation order, so that the areas of one object, and of one unit, come one
     // after another in Sync and share their walk up the tree. Areas mostly wake in
     // the order they were made: nearly always an append.
@@ -122,6 +134,15 @@ void PhysicsSystem::Add(TriggerArea& area) {
 void PhysicsSystem::Remove(TriggerArea& area, bool notify) {
     if (area.system_ != this) return;
     if (notify) EndPairsOf(area);
+    GameObject& object = area.gameObject();
+    TriggerArea** at = &object.areas_;
+    while (*at != &area) at = &(*at)->nextOnObject_;
+    *at = area.nextOnObject_;
+    for (GameObject* g = &object; g; g = g->parent_) --g->areasBelow_;
+    if (area.queuedAt_ != TriggerArea::kNotQueued) {
+        queue_[area.queuedAt_] = nullptr;
+        area.queuedAt_ = TriggerArea::kNotQueued;
+    }
     detector_.Remove(area.handle_);
     byHandle_[area.handle_] = nullptr;
     areas_[area.index_] = nullptr;  // the gap closes at the next sync
@@ -134,8 +155,10 @@ void PhysicsSystem::Add(Rigidbody2D& body) {
     if (body.system_) return;
     body.system_ = this;
     body.index_ = bodies_.size();
+    body.placedDynamic_ = body.isDynamic();
     bodies_.push_back(&body);
     ForgetBodyLinks(body, true);
+    body.gameObject().PlaceAreasAgain();
 }
 
 void PhysicsSystem::Remove(Rigidbody2D& body) {
@@ -146,6 +169,23 @@ void PhysicsSystem::Remove(Rigidbody2D& body) {
     bodies_.pop_back();
     body.system_ = nullptr;
     ForgetBodyLinks(body, false);
+    body.gameObject().PlaceAreasAgain();
+}
+
+void PhysicsSystem::Queue(TriggerArea& area) {
+    if (area.queuedAt_ != TriggerArea::kNotQueued) return;
+    area.queuedAt_ = queue_.size();
+    queue_.push_back(&area);
+}
+
+void PhysicsSystem::PlaceOwnAgain(const GameObject& object) {
+    for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) Queue(*a);
+}
+
+void PhysicsSystem::PlaceAgain(const GameObject& object) {
+    PlaceOwnAgain(object);
+    for (const auto& child : object.children())
+        if (child->areasBelow_ != 0) PlaceAgain(*child);
 }
 
 // The areas whose body may change with this one: a coming body takes the areas on its
@@ -208,6 +248,12 @@ void PhysicsSystem::Step(float dt) {
 
 void PhysicsSystem::Integrate(float dt) {
     for (Rigidbody2D* body : bodies_) {
+        // The body type is a plain field the game sets: a change is seen here, where every
+        // body is looked at anyway, and its areas are placed again.
+        if (body->isDynamic() != body->placedDynamic_) {
+            body->placedDynamic_ = body->isDynamic();
+            body->gameObject().PlaceAreasAgain();
+        }
         if (!body->isDynamic() || !body->enabled() || (body->velocity.x == 0 && body->velocity.y == 0)) continue;
         GameObject& g = body->gameObject();
         if (!Live(g)) continue;
@@ -317,7 +363,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     }
     proxy.body = body ? link.bodyKey : 0;
     proxy.dynamic = body && body->isDynamic();
-    proxy.layer = object.layer;
+    proxy.layer = object.layer();
     proxy.categoryBits = area.categoryBits_;
     proxy.maskBits = area.maskBits_;
     return true;
@@ -333,21 +379,31 @@ void PhysicsSystem::Sync() {
         for (size_t i = 0; i < areas_.size(); ++i) areas_[i]->index_ = i;
         gaps_ = 0;
     }
+    if (placeEveryArea_)
+        for (TriggerArea* area : areas_) Queue(*area);
     ParentView view;
     // The areas lie all over the heap and each costs a wait for memory: ask for the
     // ones a few places ahead while this one is placed.
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < areas_.size(); ++i) {
-        if (i + kAhead < areas_.size()) __builtin_prefetch(areas_[i + kAhead]);
-        TriggerArea* area = areas_[i];
+    keep_.clear();
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        if (i + kAhead < queue_.size()) __builtin_prefetch(queue_[i + kAhead]);
+        TriggerArea* area = queue_[i];
+        if (!area) continue;  // gone since it was queued
+        area->queuedAt_ = TriggerArea::kNotQueued;
         const auto h = area->handle_;
         TriggerDetector::Proxy proxy = detector_.proxy(h);
         takesPart_[h] = Place(*area, proxy, view);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
         proxy.stays = area->stayReports_ && hearers_[h] > 0;
+        // A shape that is not a number never equals the last one: the detector takes
+        // it up at every step, so it is handed over at every step.
+        if (!(proxy == proxy)) keep_.push_back(area);
         detector_.Update(h, proxy);
     }
+    queue_.clear();
+    for (TriggerArea* area : keep_) Queue(*area);
 }
 
 bool PhysicsSystem::TakesPart(const TriggerArea& area) const {

@@ -201,21 +201,22 @@ TEST_F(PhysicsTest, ChangingLayersTakesAnObjectOutOfPerceptionAndBack) {
     tower.AddComponent<BoxArea>(Vec2{1, 1});
     EXPECT_EQ(Step().size(), 2u);
 
-    unit.layer = Layers::BeyondBattle;
+    unit.SetLayer(Layers::BeyondBattle);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "unit", "tower"}, {"exit", "tower", "unit"}}));
     EXPECT_EQ(Step(), std::vector<Heard>{});
-    unit.layer = Layers::Default;
+    unit.SetLayer(Layers::Default);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "unit", "tower"}, {"enter", "tower", "unit"}}));
 
     // A matrix of our own: CharacterPrepare and Default do not meet.
     world.physics().SetLayerCollision(Layers::CharacterPrepare, Layers::Default, false);
     EXPECT_FALSE(world.physics().LayersCollide(Layers::Default, Layers::CharacterPrepare));
-    tower.layer = Layers::CharacterPrepare;
+    tower.SetLayer(Layers::CharacterPrepare);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "unit", "tower"}, {"exit", "tower", "unit"}}));
-    unit.layer = Layers::CharacterPrepare;
+    unit.SetLayer(Layers::CharacterPrepare);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "unit", "tower"}, {"enter", "tower", "unit"}}));
     // BeyondBattle meets nothing, not even itself.
-    unit.layer = tower.layer = Layers::BeyondBattle;
+    unit.SetLayer(Layers::BeyondBattle);
+    tower.SetLayer(Layers::BeyondBattle);
     EXPECT_EQ(Step().size(), 2u);  // the exits
     EXPECT_EQ(Step(), std::vector<Heard>{});
     EXPECT_THROW(world.physics().SetLayerCollision(32, 0, true), EngineError);
@@ -463,7 +464,7 @@ struct Shy : Component {
     void OnTriggerEnter2D(TriggerArea&) override {
         if (done) return;
         done = true;
-        gameObject().layer = Layers::BeyondBattle;
+        gameObject().SetLayer(Layers::BeyondBattle);
         GameObject& late = world().CreateObject("late");
         late.AddComponent<Recorder>(log);
         late.AddComponent<CircleArea>(5.0f);
