@@ -184,7 +184,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     for (GameObject* g = parent_; g && areasBelow_; g = g->parent_) g->areasBelow_ -= areasBelow_;
     for (GameObject* g = newParent; g && areasBelow_; g = g->parent_) g->areasBelow_ += areasBelow_;
     parent_ = newParent;
-    transform_.Changed();
+    transform_.Moved();
+    if (areasBelow_ != 0) world_.physics().ChangedParents(*this);
     (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
     RefreshActiveInHierarchy();
     if (keepWorldPosition) transform_.SetPosition(worldPos);

@@ -178,31 +178,47 @@ void PhysicsSystem::Queue(TriggerArea& area) {
     queue_.push_back(&area);
 }
 
+// Visits the registered areas on the object and below it, going down only where the
+// counts say there are some.
+template <class Visit>
+void PhysicsSystem::ForEachAreaBelow(const GameObject& object, const Visit& visit) {
+    for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) visit(*a);
+    for (const auto& child : object.children())
+        if (child->areasBelow_ != 0) ForEachAreaBelow(*child, visit);
+}
+
 void PhysicsSystem::PlaceOwnAgain(const GameObject& object) {
     for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) Queue(*a);
 }
 
 void PhysicsSystem::PlaceAgain(const GameObject& object) {
-    PlaceOwnAgain(object);
-    for (const auto& child : object.children())
-        if (child->areasBelow_ != 0) PlaceAgain(*child);
+    ForEachAreaBelow(object, [this](TriggerArea& a) { Queue(a); });
 }
 
-// The areas whose body may change with this one: a coming body takes the areas on its
-// object and below, up to a nearer body; a going body leaves the areas it held. The
-// others keep their links (spikes and blasts come and go all battle long).
+// The objects above the areas below changed: their body links are worked out anew. So
+// a valid link always names the objects above its area as they are, and a body that
+// comes or goes concerns only the areas below it.
+void PhysicsSystem::ChangedParents(const GameObject& object) {
+    ForEachAreaBelow(object, [this](TriggerArea& a) {
+        a.link_.valid = false;
+        Queue(a);
+    });
+}
+
+// The areas whose body may change with this one, all on its object or below: a coming
+// body takes those linked to a body above it or to none; a going body leaves those it
+// held. The others keep their links (spikes and blasts come and go all battle long).
 void PhysicsSystem::ForgetBodyLinks(const Rigidbody2D& body, bool coming) {
     const GameObject* object = &body.gameObject();
-    for (TriggerArea* area : areas_) {
-        if (!area) continue;
-        TriggerArea::BodyLink& link = area->link_;
-        if (!link.valid) continue;
+    ForEachAreaBelow(*object, [&](TriggerArea& area) {
+        TriggerArea::BodyLink& link = area.link_;
+        if (!link.valid) return;
         if (coming)
             link.valid = std::find(link.chain.begin(), link.chain.begin() + link.length, object) ==
                          link.chain.begin() + link.length;
         else
             link.valid = link.body != &body;
-    }
+    });
 }
 
 // A destroyed area's pairs end now: whoever heard the enter hears the exit, and

@@ -83,7 +83,10 @@ private:
     // The areas on the object and below it, or on it only, are placed at the next sync.
     void PlaceAgain(const GameObject& object);
     void PlaceOwnAgain(const GameObject& object);
+    void ChangedParents(const GameObject& object);  // placed again, body links forgotten
     void Queue(TriggerArea& area);
+    template <class Visit>
+    static void ForEachAreaBelow(const GameObject& object, const Visit& visit);
 
     void Integrate(float dt);
     void Sync();

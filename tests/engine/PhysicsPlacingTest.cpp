@@ -1,7 +1,8 @@
 // The physics step places only the areas something changed for. Played twice on the
 // same random scenes, once placing every area at each step, once placing only what the
 // objects and areas asked for, the detector must be given the very same proxies, bit
-// for bit, and the same reports must be heard, frame after frame.
+// for bit, and the same reports must be heard, frame after frame. Each proxy in play
+// must also be what the area, its object and the objects above it say now.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -73,6 +74,7 @@ public:
     std::vector<Frame> Run(int frames) {
         std::vector<Frame> out;
         for (int f = 0; f < frames; ++f) {
+            unsettled_ = false;
             const int changes = static_cast<int>(Pick(5));
             for (int i = 0; i < changes; ++i) Act();
             heard_ = &out.emplace_back().heard;
@@ -80,6 +82,9 @@ public:
             Frame& frame = out.back();
             std::erase_if(areas_, [](const Ref<TriggerArea>& a) { return !a; });
             std::erase_if(objects_, [](const Ref<GameObject>& g) { return !g; });
+            // What hooks changed after the areas were placed, and components that went at
+            // the end of the frame, show at the next step.
+            if (!unsettled_) ExpectPlacedAsTheyStand();
             for (const auto& a : areas_)
                 if (const Proxy* p = world_.physics().proxyOf(*a)) {
                     frame.areas.push_back(a->creationIndex());
@@ -96,10 +101,42 @@ public:
                               std::to_string(other.creationIndex()));
     }
     void ChangeFromAHook() {
-        if (Chance(0.3f)) Act();
+        if (!Chance(0.3f)) return;
+        unsettled_ = true;
+        Act();
     }
 
+    size_t checked = 0;  // proxies held against the areas as they stand
+
 private:
+    // Every area in play as its object, the objects above it and its body say it is.
+    void ExpectPlacedAsTheyStand() {
+        for (const auto& a : areas_) {
+            const Proxy* p = world_.physics().proxyOf(*a);
+            if (!p) continue;
+            const GameObject& g = a->gameObject();
+            bool live = a->enabled();
+            for (const GameObject* up = &g; up; up = up->parent()) live &= up->activeSelf() && !up->IsDestroying();
+            const Rigidbody2D* body = a->attachedRigidbody();
+            live &= !body || body->enabled();
+            EXPECT_EQ(p->active, live) << "area " << a->creationIndex();
+            if (!live) continue;
+            ++checked;
+            const WorldShape shape = a->worldShape();
+            EXPECT_TRUE(Bits(p->shape.centre.x) == Bits(shape.centre.x) &&
+                        Bits(p->shape.centre.y) == Bits(shape.centre.y) &&
+                        Bits(p->shape.Extents().x) == Bits(shape.Extents().x) &&
+                        Bits(p->shape.Extents().y) == Bits(shape.Extents().y))
+                << "area " << a->creationIndex() << ": " << Describe(*p);
+            EXPECT_EQ(p->body, body ? body->creationIndex() : 0u) << "area " << a->creationIndex();
+            EXPECT_EQ(p->dynamic, body && body->isDynamic()) << "area " << a->creationIndex();
+            EXPECT_EQ(p->layer, g.layer());
+            EXPECT_EQ(p->categoryBits, a->categoryBits());
+            EXPECT_EQ(p->maskBits, a->maskBits());
+            EXPECT_EQ(p->stays, a->stayReports() && g.components().size() > 1);
+        }
+    }
+
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
     bool Chance(float p) { return Uniform(0, 1) < p; }
     size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
@@ -188,7 +225,10 @@ private:
                 g->AddComponent<Rigidbody2D>(BodyType::Dynamic, Vec2{Uniform(-3, 3), 0});
             }
         } else if (what < 0.5f && g) {
-            if (auto* body = g->GetComponent<Rigidbody2D>()) world_.Destroy(*body);
+            if (auto* body = g->GetComponent<Rigidbody2D>()) {
+                world_.Destroy(*body);
+                unsettled_ = true;
+            }
         } else if (what < 0.56f && g) {
             const int layers[] = {Layers::Default, Layers::Default, Layers::CharacterPrepare, Layers::BeyondBattle};
             g->SetLayer(layers[Pick(4)]);
@@ -204,14 +244,17 @@ private:
         } else if (what < 0.74f && a) {
             a->SetOffset({Uniform(-0.3f, 0.3f), Uniform(-0.3f, 0.3f)});
         } else if (what < 0.8f && g) {
-            if (auto* extra = g->GetComponent<Extra>(); extra && Chance(0.5f))
+            if (auto* extra = g->GetComponent<Extra>(); extra && Chance(0.5f)) {
                 world_.Destroy(*extra);
-            else
+                unsettled_ = true;
+            } else {
                 g->AddComponent<Extra>();
+            }
         } else if (what < 0.84f && g) {
             AddArea(*g);
         } else if (what < 0.87f && a) {
             world_.Destroy(*a);
+            unsettled_ = true;
         } else if (what < 0.92f && g) {
             world_.Destroy(*g);
         } else if (what < 0.97f && objects_.size() < 60) {
@@ -224,6 +267,7 @@ private:
     std::vector<Ref<GameObject>> objects_;
     std::vector<Ref<TriggerArea>> areas_;
     std::vector<std::string>* heard_ = nullptr;
+    bool unsettled_ = false;
 };
 
 void Hearer::OnTriggerEnter2D(TriggerArea& other) {
@@ -234,11 +278,14 @@ void Hearer::OnTriggerStay2D(TriggerArea& other) { scene->Heard("stay", *this, o
 void Hearer::OnTriggerExit2D(TriggerArea& other) { scene->Heard("exit", *this, other); }
 
 TEST(PhysicsPlacing, PlacingOnlyWhatChangedGivesTheDetectorWhatPlacingEveryAreaGives) {
-    size_t proxies = 0, reports = 0, inactive = 0;
+    size_t proxies = 0, reports = 0, inactive = 0, checked = 0;
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<Frame> every = Scene(seed, true).Run(300);
-        const std::vector<Frame> quick = Scene(seed, false).Run(300);
+        Scene scene(seed, false);
+        const std::vector<Frame> quick = scene.Run(300);
+        checked += scene.checked;
+        if (HasFailure()) return;
         ASSERT_EQ(every.size(), quick.size());
         for (size_t f = 0; f < every.size(); ++f) {
             SCOPED_TRACE("frame " + std::to_string(f));
@@ -253,11 +300,13 @@ TEST(PhysicsPlacing, PlacingOnlyWhatChangedGivesTheDetectorWhatPlacingEveryAreaG
             for (const Proxy& p : every[f].proxies) inactive += !p.active;
         }
     }
-    std::printf("%zu proxies compared (%zu inactive), %zu reports\n", proxies, inactive, reports);
+    std::printf("%zu proxies compared (%zu inactive), %zu held against their areas, %zu reports\n", proxies, inactive,
+                checked, reports);
     // The scenes must have had areas in and out of play, and reports to hear.
     EXPECT_GT(proxies, 100000u);
     EXPECT_GT(inactive * 10, proxies);
     EXPECT_GT(reports, 10000u);
+    EXPECT_GT(checked * 4, proxies);
 }
 
 }  // namespace

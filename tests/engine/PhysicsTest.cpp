@@ -346,6 +346,27 @@ TEST_F(PhysicsTest, AreasBelongToTheNearestBodyAndOneBodysAreasNeverPair) {
     EXPECT_EQ(Without(Step(), "stay").size(), 4u);  // under the unit's body again: the four exits
 }
 
+// A body that came to an object while an area was away from under it, the area back
+// under it before the next step: the area belongs to that body, though the objects above
+// it are the very ones they were when it was last placed.
+TEST_F(PhysicsTest, AnAreaBackUnderAnObjectThatGotABodyMeanwhileBelongsToThatBody) {
+    GameObject& unit = Make("unit", {0, 0}, Body::None);
+    unit.AddComponent<BoxArea>(Vec2{1, 1});
+    GameObject& hitbox = Make("hitbox", {0, 0}, Body::None, &unit);
+    auto& area = hitbox.AddComponent<BoxArea>(Vec2{1, 1});
+    GameObject& elsewhere = world.CreateObject("elsewhere");
+    Step();
+    ASSERT_NE(world.physics().proxyOf(area), nullptr);
+    EXPECT_EQ(world.physics().proxyOf(area)->body, 0u);
+
+    hitbox.SetParent(&elsewhere);
+    auto& body = unit.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+    hitbox.SetParent(&unit);
+    Step();
+    EXPECT_EQ(world.physics().proxyOf(area)->body, body.creationIndex());
+    EXPECT_TRUE(world.physics().proxyOf(area)->dynamic);
+}
+
 TEST_F(PhysicsTest, DynamicBodiesMoveByVelocityInWorldUnits) {
     // The unit containers of the game: scale 1/108, local coordinates in pixels.
     GameObject& container = world.CreateObject("container");
