@@ -15,7 +15,8 @@ class World;
 //
 // Step(dt), steps 2 and 3 of the frame (see World):
 //   1. every enabled dynamic body on an active object moves by velocity * dt;
-//   2. every registered area's world shape, body and layer go to the detector;
+//   2. the world shape, body and layer of every registered area that may have changed
+//      go to the detector (see below);
 //   3. the detector finds the overlapping pairs (sweep and prune along x, exact tests);
 //   4. reports, sorted by the two areas' creation order: for each pair that began
 //      (OnTriggerEnter2D), lasted (OnTriggerStay2D) or ended (OnTriggerExit2D), the
@@ -36,10 +37,11 @@ class World;
 // Leaving by deactivation, disabling, layer or filter bits is reported at the next step.
 //
 // Step 2 looks only at the areas something may have changed for since they were last
-// placed: the objects tell when a pose, parent, activity, layer, enabling, component or
-// destruction changes on them (GameObject::PlaceAreasAgain), the areas when their
-// offset, size, filter bits or stay reports change, and a body type change is seen in
-// step 1. A standing crowd costs nothing there.
+// placed, a few dozen of a crowd's hundreds in a frame: the objects tell when a pose,
+// parent, activity, layer, enabling, component or destruction changes on them or above
+// them (GameObject::PlaceAreasAgain), the areas when their offset, size, filter bits or
+// stay reports change, and a body type change is seen in step 1. A standing crowd
+// costs nothing there.
 class PhysicsSystem {
 public:
     explicit PhysicsSystem(World& world);
