@@ -395,8 +395,13 @@ void PhysicsSystem::Sync() {
         for (size_t i = 0; i < areas_.size(); ++i) areas_[i]->index_ = i;
         gaps_ = 0;
     }
-    if (placeEveryArea_)
+    if (placeEveryArea_) {
+        // Every area, in creation order.
+        for (TriggerArea* area : queue_)
+            if (area) area->queuedAt_ = TriggerArea::kNotQueued;
+        queue_.clear();
         for (TriggerArea* area : areas_) Queue(*area);
+    }
     ParentView view;
     // The areas lie all over the heap and each costs a wait for memory: ask for the
     // ones a few places ahead while this one is placed.
