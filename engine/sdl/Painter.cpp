@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Error.h"
+#include "engine/render/TextLines.h"
 #include "engine/services/Files.h"
 
 namespace engine::sdl {
@@ -292,7 +295,17 @@ Painter::Text* Painter::RenderText(const std::string& text, int size, int wrapWi
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth)));
+    // Lines break by the game's own rule (SDL_ttf would start a line with a Chinese comma);
+    // the font then breaks only where it is told to.
+    const std::string lines = wrapWidth > 0
+                                  ? BreakLines(text, static_cast<float>(wrapWidth),
+                                               [font](std::string_view piece) {
+                                                   int w = 0;
+                                                   TTF_SizeUTF8(font, std::string(piece).c_str(), &w, nullptr);
+                                                   return static_cast<float>(w);
+                                               })
+                                  : text;
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), color, 0));
     if (!surface) return nullptr;
     TexturePtr texture = MakeTexture(renderer_, surface.get());
     if (!texture) return nullptr;
