@@ -330,15 +330,10 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     const uint32_t parentChanges = parent ? parent->transform().poseChanges() : 0;
     const bool poseKept = area.placed_ && area.placedAt_ == t.poseChanges() && area.placedParentAt_ == parentChanges;
 
-    // The body, from the cached link while the chain up to it is unchanged (the area's
-    // own object heads every chain it was linked with).
+    // The body, from the cached link: a valid one names the objects above the area as
+    // they are (a change of parents, or a body that comes or goes, forgets it).
     auto& link = area.link_;
-    bool linked = link.valid && poseKept;
-    if (!linked) {
-        linked = !view.deep && link.valid && (link.body ? link.length <= depth : link.length == depth);
-        for (int k = 1; linked && k < link.length; ++k) linked = view.chain[k - 1] == link.chain[k];
-    }
-    if (!linked) {
+    if (!link.valid) {
         link = {};
         if (view.deep) {
             link.body = object.GetComponentInParent<Rigidbody2D>();

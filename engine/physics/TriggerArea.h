@@ -94,7 +94,7 @@ private:
         int length = 0;
         Rigidbody2D* body = nullptr;
         uint32_t bodyKey = 0;  // the body's place in the report order
-        bool valid = false;    // cleared when a body comes into the chain or the body goes
+        bool valid = false;    // cleared when a body comes into the chain, the body goes or parents change
     };
 
     AreaShape shape_;
