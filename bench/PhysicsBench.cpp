@@ -263,9 +263,10 @@ BENCHMARK(BM_TriggerStep_Speedup)->Iterations(3)->Unit(benchmark::kMillisecond);
 // thousands of lasting pairs, a few dozen beginning and ending each frame.
 struct CrowdLane {
     static constexpr int kPerception = 10;
-    CrowdLane(int n, bool stays, bool filtered) {
+    CrowdLane(int n, bool stays, bool filtered) : stays(stays), filtered(filtered) {
         detector.SetLayerCollision(kPerception, kPerception, false);
         const int perSide = n / 2;
+        handles.resize(5 * static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const float facing = i % 2 ? -1.0f : 1.0f;  // the enemies face left
             const float x = -facing * (40.0f + 700.0f * static_cast<float>(i / 2) / static_cast<float>(perSide + 1));
@@ -273,19 +274,30 @@ struct CrowdLane {
                               facing,
                               0.7f + 0.05f * static_cast<float>(i % 7),
                               static_cast<float>(i) * 0.37f});
-            for (int k = 0; k < 5; ++k) {
-                const Area& a = kTroopAreas[k];
-                TriggerDetector::Proxy proxy;
-                proxy.shape = Shape(troops.back(), a, 0);
-                proxy.body = static_cast<uint32_t>(i + 1);
-                proxy.dynamic = true;
-                proxy.layer = a.perception ? kPerception : 0;
-                proxy.stays = stays;
-                proxy.categoryBits = FilterOf(k, i, filtered).category;  // the sides alternate, as the teams
-                proxy.maskBits = FilterOf(k, i, filtered).mask;
-                handles.push_back(detector.Add(static_cast<uint32_t>(handles.size() + 1), proxy));
-            }
+            Call(static_cast<size_t>(i), 0);
         }
+    }
+    // Troop i's five areas join the lane, as a troop called in.
+    void Call(size_t i, long frame) {
+        for (int k = 0; k < 5; ++k) {
+            const Area& a = kTroopAreas[k];
+            TriggerDetector::Proxy proxy;
+            proxy.shape = Shape(troops[i], a, frame);
+            proxy.body = static_cast<uint32_t>(i + 1);
+            proxy.dynamic = true;
+            proxy.layer = a.perception ? kPerception : 0;
+            proxy.stays = stays;
+            const int side = static_cast<int>(i);
+            proxy.categoryBits = FilterOf(k, side, filtered).category;  // the sides alternate, as the teams
+            proxy.maskBits = FilterOf(k, side, filtered).mask;
+            handles[i * 5 + k] = detector.Add(nextOrder++, proxy);
+        }
+    }
+    // Troop i falls and another of its side is called in at its tower.
+    void Recall(size_t i, long frame) {
+        for (int k = 0; k < 5; ++k) detector.Remove(handles[i * 5 + k]);
+        troops[i].home.x = -troops[i].facing * 760.0f / 108;
+        Call(i, frame);
     }
     struct Troop {
         Vec2 home;
@@ -307,8 +319,9 @@ struct CrowdLane {
         const Vec2 at{t.home.x + t.facing * sway + t.facing * a.offset.x / 108, t.home.y + a.offset.y / 108};
         return a.circle ? WorldShape::Circle(at, a.size.x / 108) : WorldShape::Box(at, a.size * (0.5f / 108));
     }
-    size_t Step(long frame) {
-        for (size_t i = 0; i < troops.size(); ++i)
+    // Every troop sways, or only every `every`-th one while the others stand.
+    size_t Step(long frame, size_t every = 1) {
+        for (size_t i = 0; i < troops.size(); i += every)
             for (int k = 0; k < 5; ++k) {
                 TriggerDetector::Proxy proxy = detector.proxy(handles[i * 5 + k]);
                 proxy.shape = Shape(troops[i], kTroopAreas[k], frame);
@@ -319,6 +332,8 @@ struct CrowdLane {
     TriggerDetector detector;
     std::vector<Troop> troops;
     std::vector<TriggerDetector::Handle> handles;
+    bool stays, filtered;
+    uint32_t nextOrder = 1;
 };
 
 // Troops (first argument) with stay reports off (0: the units hear no stays) or on (1),
@@ -340,3 +355,23 @@ BENCHMARK(BM_TriggerCrowd)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Troops (the argument) between waves, as a late battle has them: one in eight walks
+// while the others stand, held up or at their towers, and every fourth frame one falls
+// and another is called in at its tower, its five areas in one step.
+void BM_TriggerArrivals(benchmark::State& state) {
+    CrowdLane lane(static_cast<int>(state.range(0)), false, true);
+    long frame = 0;
+    size_t reports = 0, next = 0;
+    lane.Step(frame++);
+    for (auto _ : state) {
+        if (frame % 4 == 0) {
+            lane.Recall(next, frame);
+            next = (next + 7) % lane.troops.size();
+        }
+        benchmark::DoNotOptimize(reports += lane.Step(frame++, 8));
+    }
+    state.counters["pairs"] = static_cast<double>(lane.detector.pairCount());
+    state.counters["reports/frame"] = static_cast<double>(reports) / static_cast<double>(frame - 1);
+}
+BENCHMARK(BM_TriggerArrivals)->Arg(40)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "effects/RogueEffectManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/BattleManager.h"
 #include "battle/BattleScene.h"
@@ -60,13 +61,35 @@ uint32_t PerkNumber(std::string_view id) {
     return n;
 }
 
+// Whether two identifier lists read the same. Asked on every frame of the 66
+// identifiers of a late run: eight letters are compared at a time.
+bool SameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        const size_t n = a[k].size();
+        if (n != b[k].size()) return false;
+        const char* p = a[k].data();
+        const char* q = b[k].data();
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, p + i, 8);
+            std::memcpy(&y, q + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < n; ++i)
+            if (p[i] != q[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void RogueEffectManager::RefreshOwned() {
     static const std::vector<std::string> kNone;
     const run::PlayerData* run = run::PlayerData::instance.get();
     const std::vector<std::string>& ids = run && run->effectIDs ? *run->effectIDs : kNone;
-    if (ids == ownedSeen_) return;  // the same list as last time: the same answers
+    if (SameList(ids, ownedSeen_)) return;  // the same list as last time: the same answers
     ownedSeen_ = ids;
     ownedNumbers_.clear();
     for (const std::string& id : ownedSeen_)

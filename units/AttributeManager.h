@@ -15,7 +15,7 @@ namespace units {
 // Template settings (all optional): "hp", "atk", "def", "speed", "atkInterval",
 // "flag", "color", "maxTroopCount", "skillBits" (up to 10 integers),
 // "targetFoundRadious", "atkRadious".
-class AttributeManager : public engine::Component {
+class AttributeManager final : public engine::Component {
 public:
     AttributeManager();
 

@@ -17,10 +17,10 @@ void MTTState::EnterState(CharacterStateManager& /*CSM*/) {}
 void MTTState::OnUpdate(CharacterStateManager& CSM) {
     DropDestroyed(CSM.targetList);
     if (CSM.targetList.empty()) {
-        CSM.SetAnimatorBool("isRunning", false);
+        CSM.SetAnimatorRunning(false);
         return;
     }
-    CSM.SetAnimatorBool("isRunning", true);
+    CSM.SetAnimatorRunning(true);
     if (!CSM.target) CSM.target = CSM.targetList.front();
     CSM.transform().SetRotationY(CSM.target->x() > CSM.x() ? 0.0f : 180.0f);
 }
@@ -72,7 +72,7 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
     }
     DropDestroyed(CSM.targetList);
     if (CSM.targetList.empty()) {
-        CSM.SetAnimatorBool("isRunning", false);  // the body keeps its velocity
+        CSM.SetAnimatorRunning(false);  // the body keeps its velocity
         return;
     }
     if (!CSM.target) CSM.target = CSM.targetList.front();
@@ -91,11 +91,11 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
     DropDestroyed(CSM.frontCSMList);
     engine::Rigidbody2D* body = CSM.rigidbody();
     if (HeldUp(CSM, px, right)) {
-        CSM.SetAnimatorBool("isRunning", false);
+        CSM.SetAnimatorRunning(false);
         if (body) body->velocity = {0, 0};
         return;
     }
-    CSM.SetAnimatorBool("isRunning", true);
+    CSM.SetAnimatorRunning(true);
     if (body) body->velocity = {right ? speed : -speed, 0};
 }
 

@@ -217,7 +217,7 @@ void CharacterStateManager::RunFrameLoop() {
     if (loop.energyBar && energyBar) SetBarFraction(*energyBar, energy / 20);
     BeforeTips();
     // 9. effect tips
-    if (loop.effectTips) PlayAllEffectTips();
+    if (loop.effectTips && !allEffectID.empty()) PlayAllEffectTips();  // most frames have none to show
 }
 
 void CharacterStateManager::TransitionState(const std::shared_ptr<BaseState>& state) {
@@ -248,8 +248,8 @@ void CharacterStateManager::DestoryCharacterBody() {
     world().Destroy(unitRoot());
 }
 
-const std::string& CharacterStateManager::sideFlag() const {
-    if (startedUp_ || attributeBound_) return startedUp_ ? flag : attributeManager->flag;
+const std::string& CharacterStateManager::SideFlagBeforeStartUp() const {
+    if (attributeBound_) return attributeManager->flag;
     if (const auto* am = unitRoot().GetComponent<AttributeManager>()) return am->flag;
     return flag;
 }
@@ -260,8 +260,6 @@ engine::GameObject& CharacterStateManager::unitRoot() const {
     engine::GameObject* parent = gameObject().parent();
     return parent ? *parent : gameObject();
 }
-
-float CharacterStateManager::x() const { return transform().position().x; }
 
 void CharacterStateManager::FaceTowards(float targetX) {
     const float sx = transform().localScale().x;
@@ -353,12 +351,20 @@ void CharacterStateManager::PlayAnimation(const std::string& state) {
     if (animator && animator->HasController() && animator->HasState(state)) animator->Play(state);
 }
 
-void CharacterStateManager::SetAnimatorBool(const std::string& name, bool value) {
+void CharacterStateManager::SetAnimatorBool(std::string_view name, bool value) {
     if (animator) animator->SetBool(name, value);
 }
 
-void CharacterStateManager::SetAnimatorInteger(const std::string& name, int value) {
+void CharacterStateManager::SetAnimatorInteger(std::string_view name, int value) {
     if (animator) animator->SetInteger(name, value);
+}
+
+void CharacterStateManager::SetAnimatorRunning(bool value) {
+    if (animator) animator->SetBool(runningSlot_, "isRunning", value);
+}
+
+void CharacterStateManager::SetAnimatorAtk(int value) {
+    if (animator) animator->SetInteger(atkSlot_, "atk", value);
 }
 
 }  // namespace units

@@ -2,8 +2,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "events/EventType.h"
 #include "units/AtkAndDefType.h"
@@ -11,7 +13,6 @@
 
 namespace engine {
 class World;
-class Animator;
 class BoxArea;
 class CircleArea;
 class Material;
@@ -133,15 +134,18 @@ public:
     void PlayAllEffectTips();
     void SparklingWhite();
     void PlayAnimation(const std::string& state);
-    void SetAnimatorBool(const std::string& name, bool value);
-    void SetAnimatorInteger(const std::string& name, int value);
+    void SetAnimatorBool(std::string_view name, bool value);
+    void SetAnimatorInteger(std::string_view name, int value);
+    // "isRunning" and "atk", which the walking and attack states set on every frame.
+    void SetAnimatorRunning(bool value);
+    void SetAnimatorAtk(int value);
     // Turns the body toward a world x by the facing rule of the attack states.
     void FaceTowards(float targetX);
 
     // The unit's objects: the root (carrier of the AttributeManager) and the body.
     engine::GameObject& unitRoot() const;
     engine::GameObject& body() const { return gameObject(); }
-    float x() const;
+    float x() const { return transform().position().x; }
     engine::Rigidbody2D* rigidbody() const { return rigidbody_; }
     // Whether its body takes part in the fight: a troop held off the field, also while
     // it is dragged into place, has a static body.
@@ -155,7 +159,8 @@ public:
     bool startedUp() const { return startedUp_; }
     // The unit's side as the areas compare it: `flag`, or before the unit's start-up
     // (a tower on the first frame of its scene) the flag its Init will copy.
-    const std::string& sideFlag() const;
+    // (Asked of every unit in a walker's way on every frame: the started case inline.)
+    const std::string& sideFlag() const { return startedUp_ ? flag : SideFlagBeforeStartUp(); }
 
     void Configure(const nlohmann::ordered_json& settings) override;
     void Awake() override;
@@ -194,11 +199,13 @@ protected:
 
 private:
     void StartUp();
+    const std::string& SideFlagBeforeStartUp() const;
     void FilterAreasBySide();
     void RunFrameLoop();
     void ShowEffectTips(const std::string& effectID);
 
     std::unique_ptr<AttributeManager> placeholder_;
+    engine::Animator::ParameterSlot runningSlot_, atkSlot_;
     std::vector<engine::Ref<BaseColider>> areas_;  // its perception areas, found at start-up
     bool attributeBound_ = false;
     bool startedUp_ = false;

@@ -10,7 +10,7 @@ namespace units {
 // An attack effect object (a child of the unit, or made from a template): shown
 // and played on demand; its animation hides or destroys it at the end
 // (animation events "HideFx", "DestroyFx").
-class AtkFX : public engine::Component {
+class AtkFX final : public engine::Component {
 public:
     engine::Animator* fxControler = nullptr;
 

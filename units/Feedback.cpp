@@ -35,26 +35,11 @@ void FloatAway(engine::GameObject& object, engine::Graphic& graphic, float heigh
     const engine::Transform* parent = object.transform().parent();
     const float yFactor = parent ? parent->WorldYFactor() : 1.0f;
     const engine::Vec2 target{object.transform().localPosition().x, yFactor != 0 ? height / yFactor : height};
-    engine::Graphic* g = &graphic;  // lives on the object (or its children): its tween ends with it
-    const float alpha = g->color.a;
-    const engine::Vec2 from = object.transform().localPosition();
     engine::Ref<engine::GameObject> ref(&object);
-    // One tween fades and lifts, as a fade and a move of the same length would: a battle
-    // has dozens of these afloat at once.
-    world.tweens()
-        .Value(object, kFloatSeconds,
-               [g, alpha, ref, from, target](float t) {
-                   g->color.a = engine::Lerp(alpha, 0.0f, t);
-                   if (ref) ref->transform().SetLocalPosition(engine::Lerp(from, target, t));
-               })
-        .OnComplete([ref] {
-            if (ref) ref->world().Destroy(*ref);
-        });
-}
-
-void SetBarFraction(engine::WorldBar& bar, float fraction) {
-    bar.maxValue = 1;
-    bar.value = fraction;
+    // The graphic lives on the object (or its children): its tween ends with it.
+    world.tweens().FloatAndFade(object, graphic, target, kFloatSeconds).OnComplete([ref] {
+        if (ref) ref->world().Destroy(*ref);
+    });
 }
 
 void DelayDestroyHurtText::Start() {

@@ -5,17 +5,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Renderers.h"
 
 namespace data {
 struct RogueEffectInfo;
 }
-namespace engine {
-class Graphic;
-class SpriteRenderer;
-class TextMesh;
-class WorldBar;
-}  // namespace engine
-
 namespace units {
 
 // A damage amount as shown: general form without trailing zeros (10 -> "10",
@@ -27,8 +21,12 @@ std::string FormatDamage(float amount);
 // above its parent over 1.5 s, then destroys the object.
 void FloatAway(engine::GameObject& object, engine::Graphic& graphic, float height);
 
-// value = fraction of a bar whose maximum is 1 (the bar clamps it to 0..1).
-void SetBarFraction(engine::WorldBar& bar, float fraction);
+// value = fraction of a bar whose maximum is 1 (the bar clamps it to 0..1). Every unit
+// sets two or three bars on every frame: inline.
+inline void SetBarFraction(engine::WorldBar& bar, float fraction) {
+    bar.maxValue = 1;
+    bar.value = fraction;
+}
 
 // Destroys its object 1.5 s after the object was created.
 class DelayDestroyHurtText : public engine::Component {
@@ -38,7 +36,7 @@ public:
 
 // A perk's name and icon floating over a unit. Template: the object carries the
 // EffectTips; its children "Icon" (SpriteRenderer) and "Name" (TextMesh).
-class EffectTips : public engine::Component {
+class EffectTips final : public engine::Component {
 public:
     std::shared_ptr<const data::RogueEffectInfo> effectInfo;
     engine::SpriteRenderer* effectIcon = nullptr;

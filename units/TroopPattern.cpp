@@ -8,7 +8,7 @@ namespace units {
 
 // ---- TroopAtkState ----
 
-void TroopAtkState::EnterState(CharacterStateManager& CSM) { CSM.SetAnimatorBool("isRunning", false); }
+void TroopAtkState::EnterState(CharacterStateManager& CSM) { CSM.SetAnimatorRunning(false); }
 
 bool TroopAtkState::WalkingCondition(const CharacterStateManager& CSM) const {
     const bool closeEmpty = !rules_.usesClose || CSM.atkList.empty();
@@ -44,12 +44,12 @@ void TroopAtkState::OnUpdate(CharacterStateManager& CSM) {
         if (aim || rules_.firesWithoutAim) {
             if (aim) CSM.FaceTowards(aim->x());
             BroadcastUnit(rules_.atkEvent, &CSM);
-            if (rules_.setsAtkInteger) CSM.SetAnimatorInteger("atk", CSM.atkMode);
+            if (rules_.setsAtkInteger) CSM.SetAnimatorAtk(CSM.atkMode);
             atkPassedTime = 0;
             CSM.atkMode = rules_.atkModeAfterAtk;
         }
     } else {
-        CSM.SetAnimatorInteger("atk", 0);
+        CSM.SetAnimatorAtk(0);
     }
     atkPassedTime += engine::DeltaTime();
 }

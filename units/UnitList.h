@@ -13,8 +13,14 @@ class CharacterStateManager;
 using UnitRef = engine::Ref<CharacterStateManager>;
 using UnitList = std::vector<UnitRef>;
 
+// Takes out the destroyed entries from `first` (itself one) on.
+void DropDestroyedFrom(UnitList& list, UnitList::iterator first);
+
+// Each unit drops from two lists on every frame, and there is nearly never anything
+// to drop: a plain look, inlined, and the shuffle only from the first loss on.
 inline void DropDestroyed(UnitList& list) {
-    std::erase_if(list, [](const UnitRef& r) { return !r; });
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (!*it) return DropDestroyedFrom(list, it);
 }
 
 inline bool Contains(const UnitList& list, const CharacterStateManager* unit) {

@@ -63,6 +63,7 @@ void Animator::Load(const std::string& controllerPath) {
     controllerPath_ = controllerPath;
     targets_.clear();
     parameters_.clear();
+    load_ = NextLoad();
     for (const auto& p : controller_->parameters) parameters_.push_back({p.name, p.isBool, p.defaultValue});
     Enter(controller_->defaultState);
 }
@@ -135,21 +136,46 @@ float Animator::NormalizedTime() const {
 
 // ---- parameters ----
 
-const Animator::Parameter* Animator::FindParameter(const std::string& name) const {
+const Animator::Parameter* Animator::FindParameter(std::string_view name) const {
     for (const Parameter& p : parameters_)
         if (p.name == name) return &p;
     return nullptr;
 }
 
-Animator::Parameter& Animator::ParameterFor(const std::string& name, bool isBool) {
+// The units set a parameter or two on every frame: the search stays small, the
+// message and the new entry are built elsewhere.
+Animator::Parameter& Animator::ParameterFor(std::string_view name, bool isBool) {
     for (Parameter& p : parameters_) {
         if (p.name != name) continue;
-        if (p.isBool != isBool)
-            throw EngineError(Where() + ": parameter '" + name + "' is " + (p.isBool ? "a bool" : "an integer") +
-                              ", not " + (isBool ? "a bool" : "an integer"));
+        if (p.isBool != isBool) ThrowParameterType(p, isBool);
         return p;
     }
-    return parameters_.emplace_back(Parameter{name, isBool, 0});
+    return AddParameter(name, isBool);
+}
+
+Animator::Parameter& Animator::ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool) {
+    if (slot.load == load_ && slot.index < parameters_.size()) {
+        Parameter& p = parameters_[slot.index];
+        if (p.isBool != isBool) ThrowParameterType(p, isBool);
+        return p;
+    }
+    Parameter& p = ParameterFor(name, isBool);
+    slot = {load_, static_cast<size_t>(&p - parameters_.data())};
+    return p;
+}
+
+uint64_t Animator::NextLoad() {
+    static uint64_t loads = 0;
+    return ++loads;
+}
+
+Animator::Parameter& Animator::AddParameter(std::string_view name, bool isBool) {
+    return parameters_.emplace_back(Parameter{std::string(name), isBool, 0});
+}
+
+void Animator::ThrowParameterType(const Parameter& p, bool isBool) const {
+    throw EngineError(Where() + ": parameter '" + p.name + "' is " + (p.isBool ? "a bool" : "an integer") + ", not " +
+                      (isBool ? "a bool" : "an integer"));
 }
 
 void Animator::SetValue(Parameter& p, int value) {
@@ -158,20 +184,26 @@ void Animator::SetValue(Parameter& p, int value) {
     conditionsSettled_ = false;
 }
 
-void Animator::SetBool(const std::string& name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
-void Animator::SetInteger(const std::string& name, int value) { SetValue(ParameterFor(name, false), value); }
+void Animator::SetBool(std::string_view name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
+void Animator::SetInteger(std::string_view name, int value) { SetValue(ParameterFor(name, false), value); }
+void Animator::SetBool(ParameterSlot& slot, std::string_view name, bool value) {
+    SetValue(ParameterFor(slot, name, true), value ? 1 : 0);
+}
+void Animator::SetInteger(ParameterSlot& slot, std::string_view name, int value) {
+    SetValue(ParameterFor(slot, name, false), value);
+}
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = FindParameter(name);
     if (!p) return false;
-    if (!p->isBool) throw EngineError(Where() + ": parameter '" + name + "' is an integer, not a bool");
+    if (!p->isBool) throw EngineError(Where() + ": parameter '" + std::string(name) + "' is an integer, not a bool");
     return p->value != 0;
 }
 
-int Animator::GetInteger(const std::string& name) const {
+int Animator::GetInteger(std::string_view name) const {
     const Parameter* p = FindParameter(name);
     if (!p) return 0;
-    if (p->isBool) throw EngineError(Where() + ": parameter '" + name + "' is a bool, not an integer");
+    if (p->isBool) throw EngineError(Where() + ": parameter '" + std::string(name) + "' is a bool, not an integer");
     return p->value;
 }
 
@@ -200,6 +232,12 @@ bool Animator::Fire(const AnimationEvent& event) {
 // its end, so events at the very end fire before those at the start of the next.
 bool Animator::AdvanceTo(double target) {
     const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    // Most states mark no events (walking, standing): the clock just moves. Their pass
+    // count is never read, as only the events of a pass depend on it.
+    if (s.events.empty()) {
+        time_ = target;
+        return true;
+    }
     const double length = s.length;
     for (;;) {
         const double passStart = s.loop ? pass_ * length : 0.0;
@@ -267,8 +305,21 @@ double Animator::ExitPoint(const AnimatorTransition& t) const {
 
 void Animator::Tick(float dt) {
     if (!Ready() || dt <= 0 || speed <= 0) return;
+    const double remaining = static_cast<double>(dt) * speed;
+    // Most frames of most animators: no transition can be taken (the parameters stand
+    // and the state has no exit time) and the state marks no events, so only its clock
+    // moves, as PlayThrough would move it.
+    if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+        conditionsSettled_ && s.exitTimeTransitions.empty() && s.events.empty()) {
+        time_ += remaining * s.speed;
+        HoldPose();
+        return;
+    }
+    PlayThrough(remaining);
+}
+
+void Animator::PlayThrough(double remaining) {
     const AnimatorController& controller = *controller_;  // the system keeps it if a handler loads another
-    double remaining = static_cast<double>(dt) * speed;
     for (int passes = 0; passes < kMaxStatesPerFrame; ++passes) {
         TakeConditionTransition();
         const AnimationState& s = controller.states[static_cast<size_t>(state_)];
@@ -424,14 +475,19 @@ void AnimationSystem::Leave(Animator& animator) {
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {
-    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const AnimatorController>> cache;
-    auto key = std::make_pair(Files::DataRoot(), path);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    // By data root, then path: found without building a key (every unit made asks).
+    using ByPath = std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>;
+    static std::map<std::string, ByPath, std::less<>> cache;
+    const std::string& root = Files::DataRoot();
+    auto rootAt = cache.find(root);
+    if (rootAt == cache.end()) rootAt = cache.emplace(root, ByPath{}).first;
+    ByPath& byPath = rootAt->second;
+    if (auto it = byPath.find(path); it != byPath.end()) return it->second;
     const std::string file = Files::DataPath(path + ".json");
     const auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
     auto controller = ParseAnimatorController(*text, file);
-    cache.emplace(std::move(key), controller);
+    byPath.emplace(path, controller);
     return controller;
 }
 

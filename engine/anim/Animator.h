@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -38,7 +39,7 @@ struct VisualPose {
 //   anim.On("DestoryCharacterBody", [this] { DestoryCharacterBody(); });
 //   anim.SetBool("isRunning", true);
 //   anim.Play("atk1");
-class Animator : public Component {
+class Animator final : public Component {
 public:
     // Template setting: {"type": "Animator", "controller": "Animation/Troop/001000001", "speed": 1}
     void Configure(const nlohmann::ordered_json& settings) override;
@@ -63,10 +64,20 @@ public:
     // Parameters. Setting one the controller does not declare adds it (no transition
     // reads it); setting a declared one with the other type is an EngineError.
     // Reading an unknown parameter gives false / 0.
-    void SetBool(const std::string& name, bool value);
-    void SetInteger(const std::string& name, int value);
-    bool GetBool(const std::string& name) const;
-    int GetInteger(const std::string& name) const;
+    // (Names are views: the units set theirs from literals every frame.)
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    // Where a parameter stands, for a caller that sets it on every frame: found by name
+    // the first time, then by its place until the animator loads a controller. One slot
+    // per parameter name; the caller passes the same name with it every time.
+    struct ParameterSlot {
+        uint64_t load = 0;  // the controller load it was found in (0: never)
+        size_t index = 0;
+    };
+    void SetBool(ParameterSlot& slot, std::string_view name, bool value);
+    void SetInteger(ParameterSlot& slot, std::string_view name, int value);
 
     // Handlers of the events marked in the clips, by name; one per name (a second
     // replaces the first). An event with no handler is ignored.
@@ -97,6 +108,7 @@ private:
         int value = 0;
     };
     void Tick(float dt);
+    void PlayThrough(double remaining);  // the frame through transitions and events
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
     void Enter(int state);
     bool TakeConditionTransition();
@@ -108,8 +120,11 @@ private:
     float PosedTime() const;  // in the posed clip
     void ResolveTargets();
     void RestorePose() { posed_ = false; }
-    const Parameter* FindParameter(const std::string& name) const;
-    Parameter& ParameterFor(const std::string& name, bool isBool);
+    const Parameter* FindParameter(std::string_view name) const;
+    Parameter& ParameterFor(std::string_view name, bool isBool);
+    Parameter& ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool);
+    Parameter& AddParameter(std::string_view name, bool isBool);
+    [[noreturn]] void ThrowParameterType(const Parameter& p, bool isBool) const;
     void SetValue(Parameter& p, int value);
     std::string Where() const;
 
@@ -118,6 +133,10 @@ private:
     // The controller's parameters first, in its order (transitions read them by index),
     // then those only the game sets. A controller has a handful: a plain search beats a map.
     std::vector<Parameter> parameters_;
+    // Which load of a controller the parameters belong to: unique in the program, so a
+    // slot of another animator or of an earlier load never matches.
+    uint64_t load_ = NextLoad();
+    static uint64_t NextLoad();
     std::map<std::string, std::function<void()>> handlers_;
     std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
     int state_ = 0;
@@ -157,6 +176,7 @@ public:
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
     void Tick(float dt);
+    void PlayThrough(double remaining);  // the frame through transitions and events
     // The controller at Files::DataPath(path + ".json"), read once (per data root and
     // path) and shared by every world after: clip files do not change while the game runs.
     std::shared_ptr<const AnimatorController> LoadController(const std::string& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/render/Graphic.h"
 
 namespace engine {
 
@@ -16,9 +17,15 @@ struct TweenRecord {
     Status status = Status::Running;
     std::function<void(float)> update;
     std::function<void()> onComplete;
+    // A float-and-fade lifts its owner and fades this graphic itself, without `update`.
+    Graphic* fading = nullptr;
+    float fromAlpha = 0;
+    Vec2 from, to;
 };
 
-float Evaluate(Ease ease, float t) {
+namespace {
+// Inlined into the tick: a battle has dozens of tweens afloat on every frame.
+inline float Eased(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
         case Ease::Linear:
@@ -32,6 +39,9 @@ float Evaluate(Ease ease, float t) {
     }
     return t;
 }
+}  // namespace
+
+float Evaluate(Ease ease, float t) { return Eased(ease, t); }
 
 // ---- handle ----
 
@@ -73,12 +83,26 @@ bool Dying(const GameObject& object) {
 TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
-Tween TweenSystem::Value(GameObject& owner, float duration, std::function<void(float)> update) {
+std::shared_ptr<TweenRecord> TweenSystem::Add(GameObject& owner, float duration) {
     auto record = std::make_shared<TweenRecord>();
     record->owner = &owner;
     record->duration = std::max(0.0f, duration);
-    record->update = std::move(update);
     tweens_.push_back(record);
+    return record;
+}
+
+Tween TweenSystem::Value(GameObject& owner, float duration, std::function<void(float)> update) {
+    auto record = Add(owner, duration);
+    record->update = std::move(update);
+    return Tween(record);
+}
+
+Tween TweenSystem::FloatAndFade(GameObject& object, Graphic& graphic, Vec2 localTarget, float duration) {
+    auto record = Add(object, duration);
+    record->fading = &graphic;
+    record->fromAlpha = graphic.color.a;
+    record->from = object.transform().localPosition();
+    record->to = localTarget;
     return Tween(record);
 }
 
@@ -142,18 +166,25 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
         // below), so the record outlives this step without a count of its own.
         TweenRecord* const r = tweens_[i].get();
         if (r->status != Status::Running) continue;
-        if (!r->owner || Dying(*r->owner)) {
+        GameObject* const owner = r->owner.get();
+        if (!owner || Dying(*owner)) {
             r->status = Status::Killed;
             continue;
         }
         r->elapsed += r->unscaled ? unscaledDt : scaledDt;
         const float progress = r->duration > 0 ? std::min(1.0f, r->elapsed / r->duration) : 1.0f;
         const bool finished = progress >= 1;
-        try {
-            r->update(Evaluate(r->ease, progress));
-        } catch (...) {
-            r->status = Status::Killed;
-            throw;
+        const float eased = Eased(r->ease, progress);
+        if (r->fading) {
+            r->fading->color.a = Lerp(r->fromAlpha, 0.0f, eased);
+            owner->transform().SetLocalPosition(Lerp(r->from, r->to, eased));
+        } else {
+            try {
+                r->update(eased);
+            } catch (...) {
+                r->status = Status::Killed;
+                throw;
+            }
         }
         if (!finished || r->status != Status::Running) continue;  // killed by its own update
         r->status = Status::Finished;

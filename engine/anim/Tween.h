@@ -9,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+class Graphic;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
 float Evaluate(Ease ease, float t);  // t in 0..1 -> 0..1
@@ -57,6 +58,11 @@ public:
     Tween Fade(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to, float duration);
     Tween Colour(GameObject& owner, Color from, Color to, float duration, std::function<void(Color)> set);
 
+    // Lifts `object` to `localTarget` (in its parent's frame) while fading `graphic`,
+    // which lives on the object or below it, to transparent. A battle has dozens of
+    // floating numbers and tips at once: these step without a callable of their own.
+    Tween FloatAndFade(GameObject& object, Graphic& graphic, Vec2 localTarget, float duration);
+
     void Kill(GameObject& owner);
     int CountOf(const GameObject& owner) const;
     int ActiveCount() const;
@@ -64,6 +70,7 @@ public:
     void Tick(float scaledDt, float unscaledDt);
 
 private:
+    std::shared_ptr<TweenRecord> Add(GameObject& owner, float duration);
     std::vector<std::shared_ptr<TweenRecord>> tweens_;  // in the order they were made
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -170,7 +171,7 @@ public:
             if (f.type == type) return static_cast<T*>(f.component);
         T* first = nullptr;
         for (auto& c : components_)
-            if ((first = dynamic_cast<T*>(c.get()))) break;
+            if ((first = CastTo<T>(c.get()))) break;
         found_[nextFound_] = {type, first};
         nextFound_ = (nextFound_ + 1) % found_.size();
         return first;
@@ -179,7 +180,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive children included.
@@ -193,7 +194,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out);
     }
     template <class T>
@@ -209,6 +210,16 @@ private:
     friend class Transform;
     friend class Component;
     friend class PhysicsSystem;
+    // A component as a T. A final class is told by its exact type: a failed
+    // dynamic_cast walks the whole class tree of the component, and setting up a unit
+    // asks its objects for a dozen types.
+    template <class T, class C>
+    static T* CastTo(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
     // The list of components changed: every kept GetComponent answer goes, and the

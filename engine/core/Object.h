@@ -33,7 +33,9 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    explicit operator bool() const { return ptr_ && alive_ && *alive_; }
+    // A handle has its flag exactly when it has a target (a moved-from one keeps only
+    // the address), so the flag alone answers: units test their lists' handles often.
+    explicit operator bool() const { return alive_ && *alive_; }
     T* get() const { return *this ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerDetector.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -86,7 +87,11 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
         free_.pop_back();
     } else {
         handle = static_cast<Handle>(slots_.size());
-        slots_.emplace_back();
+        // Room for the pairs of an area in a crowd from the start: their lists would
+        // otherwise grow step by step in the middle of the battle's first frames.
+        Slot& fresh = slots_.emplace_back();
+        fresh.links.reserve(16);
+        fresh.deadlines.reserve(32);
         proxies_.emplace_back();
         spans_.emplace_back();
     }
@@ -98,13 +103,11 @@ TriggerDetector::Handle TriggerDetector::Add(uint32_t order, const Proxy& proxy)
     slot.valid = false;
     slot.stays = proxy.stays;
     slot.motion = 0;
+    slot.movedAt = detects_ + 1;  // awake for its first Detects
     slot.staysAbove = 0;
-    // Its ends join at the far end of the list; the next Detect sorts them in.
+    // Its ends join the sorted list at the next Detect, where its shape is known.
+    slot.placed = false;
     if (endAt_.size() < 2 * slots_.size()) endAt_.resize(2 * slots_.size());
-    endAt_[handle << 1] = static_cast<uint32_t>(ends_.size());
-    ends_.push_back({kFar, handle << 1});
-    endAt_[handle << 1 | 1] = static_cast<uint32_t>(ends_.size());
-    ends_.push_back({kFar, handle << 1 | 1});
     Queue(handle);
     // Orders mostly come in rising, so this is nearly always an append.
     auto at = byOrder_.end();
@@ -144,9 +147,9 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
 }
 
 bool TriggerDetector::Meet(const Slot& p, const Slot& q) const {
+    if ((p.mask & q.category) == 0) return false;       // layers apart
     if (p.body != 0 && p.body == q.body) return false;  // one body
     if (!p.dynamic && !q.dynamic) return false;         // two static bodies
-    if ((p.mask & q.category) == 0) return false;       // layers apart
     return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
 }
 
@@ -199,7 +202,7 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     auto link = [&](Handle h, uint32_t order) {
         auto& links = slots_[h].links;
         // A proxy that has just come has the highest order: its partners mostly append.
-        if (links.empty() || links.back().order < order) {
+        if (slots_[h].fresh || links.empty() || links.back().order < order) {
             links.push_back(Link{order, index});
             return;
         }
@@ -268,20 +271,40 @@ void TriggerDetector::Test(uint32_t index) {
     }
     ++pair.generation;
     // Each side may use up half the margin before the pair is tested again.
-    Schedule(pair.a, margin * 0.5, index);
-    Schedule(pair.b, margin * 0.5, index);
+    pair.at[0] = a.motion + margin * 0.5;
+    pair.at[1] = b.motion + margin * 0.5;
+    Schedule(pair.a, pair.at[0], index);
+    Schedule(pair.b, pair.at[1], index);
 }
 
-void TriggerDetector::Schedule(Handle h, double allowance, uint32_t index) {
+// Most areas stand still most of the time (towers, ground effects, a crowd held up),
+// while their partners walk and are tested again and again: a resting proxy keeps no
+// heap, and its deadlines stay with the pairs until it moves again (Wake).
+void TriggerDetector::Schedule(Handle h, double at, uint32_t index) {
     Slot& slot = slots_[h];
     auto& heap = slot.deadlines;
-    // Deadlines of pairs tested since, or gone, pile up on a proxy that does not move:
+    if (Resting(slot)) {
+        heap.clear();
+        return;
+    }
+    // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
     // drop them now and then.
     if (heap.size() > 2 * slot.links.size() + 16) {
         std::erase_if(heap, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
         HeapMake(heap);
     }
-    HeapPush(heap, Deadline{slot.motion + allowance, index, pairs_[index].generation});
+    HeapPush(heap, Deadline{at, index, pairs_[index].generation});
+}
+
+// A proxy that rested moves: its heap is built anew from its pairs' deadlines.
+void TriggerDetector::Wake(Handle h) {
+    Slot& slot = slots_[h];
+    slot.deadlines.clear();
+    for (const Link& link : slot.links) {
+        const PairSlot& pair = pairs_[link.pair];
+        slot.deadlines.push_back({pair.at[pair.a == h ? 0 : 1], link.pair, pair.generation});
+    }
+    HeapMake(slot.deadlines);
 }
 
 // ---- the step ----
@@ -301,8 +324,7 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
             if (slot.valid && slot.stays) --staysWanted_;
             slot.valid = false;
         }
-        std::erase_if(ends_, [this](const Endpoint& e) { return !slots_[e.bits >> 1].alive; });
-        NumberEnds();
+        DropRetiredEnds();
         std::erase_if(byOrder_, [this](Handle h) { return !slots_[h].alive; });
     }
     // Handles removed before the previous Detect were named by its exit reports,
@@ -332,13 +354,13 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
 }
 
 // Takes up the new shape, body and layer of each proxy that changed: how far it
-// moved, and whether it must be matched against the others anew. In order, as every
-// later step takes them.
+// moved, and whether it must be matched against the others anew. They come in the
+// order they changed in: each pair changes at most once in a Detect and Gather sorts
+// the changes, so the reports do not depend on the order the steps take them in.
 void TriggerDetector::Refresh() {
     std::vector<Handle>& matching = matching_;
     matching.clear();
     moved_.clear();
-    std::sort(dirty_.begin(), dirty_.end(), [this](Handle a, Handle b) { return slots_[a].order < slots_[b].order; });
     for (Handle h : dirty_) {
         Slot& s = slots_[h];
         if (!s.alive) continue;
@@ -373,6 +395,8 @@ void TriggerDetector::Refresh() {
                                   std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
                                   std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
             if (motion > 0) {
+                if (Resting(s)) Wake(h);
+                s.movedAt = detects_;
                 s.motion += motion;
                 if (!s.deadlines.empty()) moved_.push_back(h);
             }
@@ -394,56 +418,117 @@ void TriggerDetector::Refresh() {
     masksChanged_ = false;
 }
 
-// Insertion sort of the ends, nearly linear when little moved. Where a low end passes
-// a high end to its left, two intervals may begin to overlap; where a high end passes
-// a low end, they stop. Proxies to be matched anew are left to Match.
 void TriggerDetector::NumberEnds() {
     for (size_t i = 0; i < ends_.size(); ++i) endAt_[ends_[i].bits] = static_cast<uint32_t>(i);
 }
 
+// The ends of the proxies removed since the last Detect leave the list; only the part
+// of the list from the leftmost of them on closes up.
+void TriggerDetector::DropRetiredEnds() {
+    size_t from = ends_.size();
+    for (Handle h : retired_) {
+        Slot& slot = slots_[h];
+        if (!slot.placed) continue;
+        from = std::min<size_t>(from, std::min(endAt_[h << 1], endAt_[h << 1 | 1]));
+        slot.placed = false;
+    }
+    size_t kept = from;
+    for (size_t i = from; i < ends_.size(); ++i) {
+        const Endpoint e = ends_[i];
+        if (!slots_[e.bits >> 1].alive) continue;
+        ends_[kept] = e;
+        endAt_[e.bits] = static_cast<uint32_t>(kept++);
+    }
+    ends_.resize(kept);
+}
+
+// The ends of the proxies that changed take up their new values one at a time, each
+// moving by insertion from where it stands: everything else in the list is in order
+// meanwhile, since an end that has not had its turn still holds its old value. A
+// proxy's first ends join by one merge. Proxies to be matched anew are left to Match.
 void TriggerDetector::Sort(bool bulk) {
-    auto valueOf = [this](const Endpoint& e) {
-        const Span& span = spans_[e.bits >> 1];
-        return (e.bits & 1) ? span.maxX : span.minX;
-    };
     if (bulk) {
-        for (Endpoint& e : ends_) e.value = valueOf(e);
+        for (Handle h : byOrder_) {
+            Slot& s = slots_[h];
+            if (s.placed) continue;
+            s.placed = true;
+            ends_.push_back({0, h << 1});
+            ends_.push_back({0, h << 1 | 1});
+        }
+        for (Endpoint& e : ends_) {
+            const Span& span = spans_[e.bits >> 1];
+            e.value = (e.bits & 1) ? span.maxX : span.minX;
+        }
         std::sort(ends_.begin(), ends_.end(), Before);
         NumberEnds();
         return;
     }
-    // Only the proxies that changed have new x intervals: their ends take up the new
-    // values where they stand, then one pass sorts. Everything left of the end being
-    // sorted in is final and in order, as when each end took up its value on the way.
+    newEnds_.clear();
     for (Handle h : dirty_) {
-        if (!slots_[h].alive) continue;
-        ends_[endAt_[h << 1]].value = spans_[h].minX;
-        ends_[endAt_[h << 1 | 1]].value = spans_[h].maxX;
-    }
-    for (size_t i = 1; i < ends_.size(); ++i) {
-        if (!Before(ends_[i], ends_[i - 1])) continue;
-        const Endpoint moving = ends_[i];
-        const Handle mh = moving.bits >> 1;
-        const bool high = moving.bits & 1;
-        const Slot& ms = slots_[mh];
-        size_t j = i;
-        while (j > 0 && Before(moving, ends_[j - 1])) {
-            const Endpoint passed = ends_[j - 1];
-            ends_[j] = passed;
-            endAt_[passed.bits] = static_cast<uint32_t>(j);
-            --j;
-            if (((moving.bits ^ passed.bits) & 1) == 0) continue;  // two lows or two highs
-            const Handle ph = passed.bits >> 1;
-            const Slot& ps = slots_[ph];
-            if (!ms.valid || !ps.valid || ms.rematch || ps.rematch) continue;
-            if (!high) {
-                if (OverlapX(mh, ph) && Meet(ms, ps) && FindPair(mh, ph) == kNone) AddPair(mh, ph);
-            } else if (const uint32_t pair = FindPair(mh, ph); pair != kNone) {
-                RemovePair(pair);
-            }
+        Slot& s = slots_[h];
+        if (!s.alive) continue;
+        const Span span = spans_[h];
+        if (!s.placed) {
+            s.placed = true;
+            newEnds_.push_back({span.minX, h << 1});
+            newEnds_.push_back({span.maxX, h << 1 | 1});
+            continue;
         }
-        ends_[j] = moving;
-        endAt_[moving.bits] = static_cast<uint32_t>(j);
+        const bool track = s.valid && !s.rematch;
+        MoveEnd(endAt_[h << 1], span.minX, track);
+        MoveEnd(endAt_[h << 1 | 1], span.maxX, track);
+    }
+    if (!newEnds_.empty()) PlaceNewEnds();
+}
+
+// Where an end passes an end of the other kind, the two intervals may have begun or
+// stopped overlapping on x. Another proxy's end may still have to move and pass this
+// one again, so the pair is made to agree with the intervals as they will stand.
+void TriggerDetector::MoveEnd(uint32_t at, float value, bool track) {
+    Endpoint moving = ends_[at];
+    moving.value = value;
+    const Handle mh = moving.bits >> 1;
+    size_t i = at;
+    auto pass = [&](size_t from) {
+        const Endpoint passed = ends_[from];
+        ends_[i] = passed;
+        endAt_[passed.bits] = static_cast<uint32_t>(i);
+        i = from;
+        if (track && ((moving.bits ^ passed.bits) & 1)) Cross(mh, passed.bits >> 1);
+    };
+    if (i > 0 && Before(moving, ends_[i - 1])) {
+        do pass(i - 1);
+        while (i > 0 && Before(moving, ends_[i - 1]));
+    } else {
+        while (i + 1 < ends_.size() && Before(ends_[i + 1], moving)) pass(i + 1);
+    }
+    ends_[i] = moving;
+    endAt_[moving.bits] = static_cast<uint32_t>(i);
+}
+
+void TriggerDetector::Cross(Handle p, Handle q) {
+    const Slot& qs = slots_[q];
+    if (p == q || !qs.valid || qs.rematch) return;
+    if (OverlapX(p, q)) {
+        if (Meet(slots_[p], qs) && FindPair(p, q) == kNone) AddPair(p, q);
+    } else if (Meet(slots_[p], qs)) {  // only proxies that meet have a pair to end
+        if (const uint32_t pair = FindPair(p, q); pair != kNone) RemovePair(pair);
+    }
+}
+
+// The new ends, sorted, merge into the list from its far end: only the part right of
+// the leftmost new end moves.
+void TriggerDetector::PlaceNewEnds() {
+    std::sort(newEnds_.begin(), newEnds_.end(), Before);
+    size_t old = ends_.size(), fresh = newEnds_.size(), out = old + fresh;
+    ends_.resize(out);
+    while (fresh > 0) {
+        // Equal ends: the new one after the old, as an insertion from the far end would.
+        if (old > 0 && Before(newEnds_[fresh - 1], ends_[old - 1]))
+            ends_[--out] = ends_[--old];
+        else
+            ends_[--out] = newEnds_[--fresh];
+        endAt_[ends_[out].bits] = static_cast<uint32_t>(out);
     }
 }
 
@@ -464,18 +549,49 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             else
                 Test(index);
         }
+        s.fresh = s.links.empty();
     }
-    // Open: the proxies whose low end the sweep has passed and whose high end it has not.
-    openAll_.clear();
+    // Every new pair lies between the leftmost low end and the rightmost high end of
+    // the proxies to be matched: the sweep runs there only.
+    size_t first = ends_.size(), last = 0;
+    for (Handle h : matching)
+        if (slots_[h].valid) {
+            first = std::min<size_t>(first, endAt_[h << 1]);
+            last = std::max<size_t>(last, endAt_[h << 1 | 1]);
+        }
+    // Open: the proxies whose low end the sweep has passed and whose high end it has not,
+    // by layer, so that a proxy to be matched looks only at the layers it meets (most of
+    // the open ones are on others). Where the sweep begins, the open ones are those whose
+    // ends lie on either side of that place.
+    uint32_t openLayers = 0;  // the layers with open proxies
+    for (auto& open : openOn_) open.clear();
     openMatching_.clear();
-    for (const Endpoint& e : ends_) {
+    auto open = [&](Handle h, Slot& s) {
+        auto& list = openOn_[std::countr_zero(s.category)];
+        s.openAt = static_cast<uint32_t>(list.size());
+        list.push_back(h);
+        openLayers |= s.category;
+    };
+    auto close = [&](const Slot& s) {
+        auto& list = openOn_[std::countr_zero(s.category)];
+        slots_[list.back()].openAt = s.openAt;
+        list[s.openAt] = list.back();
+        list.pop_back();
+        if (list.empty()) openLayers &= ~s.category;
+    };
+    for (size_t i = 0; i < first; ++i) {
+        const uint32_t bits = ends_[i].bits;
+        if ((bits & 1) || endAt_[bits | 1] < first) continue;
+        Slot& s = slots_[bits >> 1];
+        if (s.valid) open(bits >> 1, s);
+    }
+    for (size_t i = first; i <= last && i < ends_.size(); ++i) {
+        const Endpoint& e = ends_[i];
         const Handle h = e.bits >> 1;
         Slot& s = slots_[h];
         if (!s.valid) continue;
         if (e.bits & 1) {
-            slots_[openAll_.back()].openAt = s.openAt;
-            openAll_[s.openAt] = openAll_.back();
-            openAll_.pop_back();
+            close(s);
             if (s.rematch) {
                 slots_[openMatching_.back()].openAtMatching = s.openAtMatching;
                 openMatching_[s.openAtMatching] = openMatching_.back();
@@ -483,18 +599,29 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             }
             continue;
         }
-        for (Handle o : s.rematch ? openAll_ : openMatching_) {
+        auto pairWith = [&](Handle o) {
             const Slot& os = slots_[o];
-            if (Meet(s, os) && FindPair(h, o) == kNone) AddPair(h, o);
+            if (Meet(s, os) && (s.fresh || os.fresh || FindPair(h, o) == kNone)) AddPair(h, o);
+        };
+        if (s.rematch) {
+            for (uint32_t layers = s.mask & openLayers; layers != 0; layers &= layers - 1)
+                for (Handle o : openOn_[std::countr_zero(layers)]) pairWith(o);
+        } else {
+            for (Handle o : openMatching_) pairWith(o);
         }
-        s.openAt = static_cast<uint32_t>(openAll_.size());
-        openAll_.push_back(h);
+        open(h, s);
         if (s.rematch) {
             s.openAtMatching = static_cast<uint32_t>(openMatching_.size());
             openMatching_.push_back(h);
         }
     }
-    for (Handle h : matching) slots_[h].rematch = false;
+    for (Handle h : matching) {
+        Slot& s = slots_[h];
+        s.rematch = false;
+        if (!s.fresh) continue;
+        s.fresh = false;
+        std::sort(s.links.begin(), s.links.end(), [](const Link& x, const Link& y) { return x.order < y.order; });
+    }
 }
 
 // The pairs of proxies that moved past a deadline get their tests again.

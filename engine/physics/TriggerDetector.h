@@ -16,17 +16,19 @@ namespace engine {
 // thousands of pairs overlapping frame after frame. The work of a frame follows what
 // changed, not how many pairs there are:
 // - Sweep and prune along x, incremental: the low and high ends of every proxy's x
-//   interval are kept in one sorted list. Each Detect re-sorts it by insertion (little
-//   moves between frames), and only where two ends swap places does a pair begin or
-//   stop overlapping on x. The pairs overlapping on x that pass the body and layer
-//   filters (body, layer, category and mask bits) are the candidates; they persist
-//   from frame to frame.
+//   interval are kept in one sorted list. Each Detect moves the ends of the proxies
+//   that changed by insertion from where they stand (little moves between frames),
+//   and only where two ends swap places does a pair begin or stop overlapping on x.
+//   The pairs overlapping on x that pass the body and layer filters (body, layer,
+//   category and mask bits) are the candidates; they persist from frame to frame.
 // - A candidate gets the y-interval and exact shape tests when it begins, and again
 //   only when its two proxies have moved (or resized) by more than the distance that
 //   test found to the nearest change: a sight circle reaching far past a hit box is not
-//   looked at again until one of them has walked that far.
+//   looked at again until one of them has walked that far. A proxy that has stood
+//   still for a while keeps those distances with its pairs rather than in a heap.
 // - Proxies that appear, change body, layer or filter bits or (de)activate are
-//   matched against every other by one plain sweep of the sorted list.
+//   matched against the others by one sweep of the sorted list, over the stretch
+//   their intervals cover.
 // - Only the proxies whose input changed since the last Detect are looked at: a
 //   standing crowd costs nothing but the comparison in Update.
 // Enter and exit reports come from these changes; stay reports from the persistent
@@ -120,18 +122,23 @@ private:
         WorldShape shape;
         float minY = 0, maxY = 0;
         double motion = 0;                          // everything it has moved and resized, summed
+        uint32_t movedAt = 0;                       // the Detect it last moved or resized in
         uint32_t body = 0, category = 0, mask = 0;  // category and mask: of its layer
         uint32_t categoryBits = ~0u, maskBits = ~0u;
         uint32_t order = 0;
         bool valid = false;  // active on a layer that meets something
         bool dynamic = false;
         bool rematch = true;  // to be matched against all the others (new, new body or layer)
+        // To be matched and without pairs as Match's sweep begins: none of its pairs can
+        // exist yet, and its links are gathered in any order and sorted once at the end.
+        bool fresh = false;
         bool stays = true;
         bool alive = false;
         bool queued = false;                      // in dirty_: its proxy changed since the last Detect
+        bool placed = false;                      // its two ends are in ends_ (from its first Detect on)
         uint32_t staysAbove = 0;                  // candidates with a higher-ordered proxy that asks for stays
         std::vector<Link> links;                  // its candidate pairs
-        std::vector<Deadline> deadlines;          // a four-way min-heap on `at`
+        std::vector<Deadline> deadlines;          // a four-way min-heap on `at`, kept while it moves
         uint32_t openAt = 0, openAtMatching = 0;  // its places in Match's open lists
     };
     struct Span {
@@ -140,7 +147,8 @@ private:
     struct PairSlot {
         Handle a = kNone, b = kNone;  // order(a) < order(b)
         uint32_t generation = 0;
-        uint32_t changed = 0;  // the Detect that last entered or exited it
+        uint32_t changed = 0;   // the Detect that last entered or exited it
+        double at[2] = {0, 0};  // its deadlines on a's and on b's motion, as its last test set them
         uint8_t tag = 0;
         bool overlapping = false;
     };
@@ -171,6 +179,10 @@ private:
     }
     void Refresh();
     void Sort(bool bulk);
+    void MoveEnd(uint32_t at, float value, bool track);
+    void Cross(Handle p, Handle q);
+    void PlaceNewEnds();
+    void DropRetiredEnds();
     void NumberEnds();  // endAt_ from ends_
     void Match(const std::vector<Handle>& matching);
     void Retest();
@@ -180,7 +192,11 @@ private:
     void AddPair(Handle p, Handle q);
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
-    void Schedule(Handle h, double allowance, uint32_t pair);
+    void Schedule(Handle h, double at, uint32_t pair);
+    // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
+    static constexpr uint32_t kRestingDetects = 16;
+    bool Resting(const Slot& slot) const { return detects_ > slot.movedAt + kRestingDetects; }
+    void Wake(Handle h);
     void Unlink(Handle h, uint32_t partnerOrder);
 
     std::vector<Proxy> proxies_;   // by handle, as given; taken up at the next Detect
@@ -188,12 +204,14 @@ private:
     std::vector<Span> spans_;      // by handle: the x interval as of the last Detect
     std::vector<PairSlot> pairs_;  // by pair index; free ones listed in freePairs_
     std::vector<uint32_t> freePairs_;
-    std::vector<Endpoint> ends_;   // every live proxy's two ends, sorted (Before)
-    std::vector<uint32_t> endAt_;  // by end (Endpoint::bits): its place in ends_
+    std::vector<Endpoint> ends_;     // every placed proxy's two ends, sorted (Before)
+    std::vector<Endpoint> newEnds_;  // the ends of this Detect's new proxies, before they join ends_
+    std::vector<uint32_t> endAt_;    // by end (Endpoint::bits): its place in ends_
     std::vector<Handle> free_, retired_, retiredEarlier_;
     std::vector<Handle> byOrder_;  // live handles by order
     std::vector<Handle> dirty_;    // changed since the last Detect (Queue)
-    std::vector<Handle> moved_, matching_, openAll_, openMatching_;
+    std::vector<Handle> moved_, matching_, openMatching_;
+    std::array<std::vector<Handle>, kLayers> openOn_;  // Match's open proxies, by layer
     std::vector<Change> changes_;
     std::vector<Event> events_;
     std::array<uint32_t, kLayers> masks_;

@@ -56,7 +56,7 @@ private:
 //
 // Settings: "image" (asset path), "size" [w, h], "color", "flipX", "sortingOrder",
 // "material" {"attacked": 0, ...}.
-class SpriteRenderer : public Renderer, public Graphic {
+class SpriteRenderer final : public Renderer, public Graphic {
 public:
     std::string image;
     Vec2 size{1, 1};
@@ -78,7 +78,7 @@ private:
 //
 // Settings: "text", "color", "fontSize", "align" ("Left" | "Center" | "Right"),
 // "width" (wrapping width, 0 for none), "sortingOrder".
-class TextMesh : public Renderer, public Graphic {
+class TextMesh final : public Renderer, public Graphic {
 public:
     std::string text;
     float fontSize = 32;
@@ -94,7 +94,7 @@ public:
 // also on a mirrored unit.
 //
 // Settings: "size", "value", "maxValue", "fillColor", "backgroundColor", "sortingOrder".
-class WorldBar : public Renderer {
+class WorldBar final : public Renderer {
 public:
     Vec2 size{1, 0.1f};
     float value = 1;

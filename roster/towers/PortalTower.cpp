@@ -161,11 +161,11 @@ void PTAtkState::OnUpdate(CharacterStateManager& CSM) {
     if (CSM.farAtkList.empty()) CSM.TransitionState(CSM.mttState);
     if (atkPassedTime > CSM.atkIntreval) {
         units::BroadcastUnit(events::EventType::PTAtk, &CSM);
-        CSM.SetAnimatorInteger("atk", CSM.atkMode);
+        CSM.SetAnimatorAtk(CSM.atkMode);
         atkPassedTime = 0;
         CSM.atkMode = 0;
     } else {
-        CSM.SetAnimatorInteger("atk", 0);
+        CSM.SetAnimatorAtk(0);
     }
     atkPassedTime += engine::DeltaTime();
 }

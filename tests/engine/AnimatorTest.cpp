@@ -161,6 +161,44 @@ TEST_F(AnimatorTest, ParametersDriveTransitions) {
     EXPECT_EQ(anim.GetInteger("atk"), 0);
 }
 
+// States that mark no events move on a plain clock; exit times and parameter changes
+// must still end them on the frame they would.
+TEST_F(AnimatorTest, StatesWithoutEventsKeepTheirClockAndStillLeave) {
+    Write("Animation/plain.json", R"({"defaultState": "hover",
+      "parameters": {"go": false},
+      "states": [
+        {"name": "hover", "length": 0.5, "loop": true, "speed": 2},
+        {"name": "blink", "length": 0.25},
+        {"name": "rest", "length": 1, "loop": true}
+      ],
+      "transitions": [
+        {"from": "hover", "to": "blink", "conditions": [["go", "==", true]]},
+        {"from": "blink", "to": "rest", "exitTime": 1}
+      ]})");
+    World world;
+    auto& anim = MakeUnit(world, "Animation/plain", {});
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int frames;
+        const char* state;
+        float stateTime;
+    };
+    const std::vector<Case> script = {
+        {"a looping state at twice the speed", [] {}, 90, "hover", 90 * 2 * Time::kFrame},
+        {"a parameter change after settled frames", [&] { anim.SetBool("go", true); }, 1, "blink", Time::kFrame},
+        {"a one-shot runs up to its exit time", [] {}, 13, "blink", 14 * Time::kFrame},
+        {"and leaves on the frame it passes it", [] {}, 1, "rest", 15 * Time::kFrame - 0.25f},
+        {"and the next state's clock runs on", [] {}, 60, "rest", 75 * Time::kFrame - 0.25f},
+    };
+    for (const Case& c : script) {
+        c.set();
+        world.StepFrames(c.frames);
+        EXPECT_EQ(anim.CurrentState(), c.state) << c.what;
+        EXPECT_NEAR(anim.StateTime(), c.stateTime, 1e-4f) << c.what;
+    }
+}
+
 TEST_F(AnimatorTest, HandlersSwitchingOthersOnOrOffDecideWhoTicksThisFrame) {
     // "Cue" fires on the first frame of "cue"; its handler switches the others.
     Write("Animation/cue.json", R"({"states": [{"name": "wait", "length": 1, "loop": true},
@@ -370,6 +408,38 @@ TEST_F(AnimatorTest, ParameterTypesAreKept) {
     EXPECT_EQ(anim.GetInteger("neverSet"), 0);
     anim.SetInteger("combo", 3);  // not in the clip: kept, read by nobody but the game
     EXPECT_EQ(anim.GetInteger("combo"), 3);
+}
+
+// A slot keeps a parameter's place; it must never set another parameter, also after a
+// load that puts the parameters in another order or on another animator.
+TEST_F(AnimatorTest, ParameterSlotsFollowLoadsAndAnimators) {
+    Write("Animation/swapped.json", R"({"defaultState": "idle",
+      "parameters": {"atk": 0, "isRunning": false},
+      "states": [{"name": "idle", "length": 1, "loop": true}, {"name": "walk", "length": 1, "loop": true}],
+      "transitions": [{"from": "idle", "to": "walk", "conditions": [["isRunning", "==", true]]}]})");
+    World world;
+    auto& anim = MakeUnit(world);
+    auto& other = MakeUnit(world);
+    Animator::ParameterSlot running, atk;
+    anim.SetBool(running, "isRunning", true);
+    anim.SetInteger(atk, "atk", 2);
+    EXPECT_TRUE(anim.GetBool("isRunning"));
+    EXPECT_EQ(anim.GetInteger("atk"), 2);
+    other.SetBool(running, "isRunning", true);  // the same slot on another animator
+    EXPECT_TRUE(other.GetBool("isRunning"));
+    EXPECT_EQ(other.GetInteger("atk"), 0);
+    anim.SetBool(running, "isRunning", false);  // back on the first: found again
+    EXPECT_FALSE(anim.GetBool("isRunning"));
+    EXPECT_TRUE(other.GetBool("isRunning"));
+
+    anim.Load("Animation/swapped");  // "atk" now first: the old places are void
+    anim.SetBool(running, "isRunning", true);
+    anim.SetInteger(atk, "atk", 3);
+    EXPECT_TRUE(anim.GetBool("isRunning"));
+    EXPECT_EQ(anim.GetInteger("atk"), 3);
+    world.Step();
+    EXPECT_EQ(anim.CurrentState(), "walk") << "a slot's change is seen by the transitions";
+    EXPECT_THROW(anim.SetInteger(running, "isRunning", 1), EngineError) << "the type is still checked";
 }
 
 TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {

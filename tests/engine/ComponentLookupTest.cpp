@@ -20,6 +20,9 @@ struct Tagged {
     virtual ~Tagged() = default;
 };
 struct TaggedPart : Component, Tagged {};
+// Final classes are told by their exact type rather than by a cast.
+struct Leaf final : Shape {};
+struct SealedTagged final : Component, Tagged {};
 
 // On its way out, writes down what its object still answers.
 struct Witness : Component {
@@ -91,4 +94,31 @@ TEST(ComponentLookup, ComponentsBeingTornDownAreNotGiven) {
         world.Step();  // newest first: the last witness, the circle, the first witness, the square
     }
     EXPECT_EQ(log, (std::vector<std::string>{"square/other witness", "square/no witness"}));
+}
+
+TEST(ComponentLookup, FinalTypesAreFoundByTheirExactType) {
+    World world;
+    GameObject& g = world.CreateObject("g");
+    Circle& circle = g.AddComponent<Circle>();
+    EXPECT_EQ(g.GetComponent<Leaf>(), nullptr);
+    Leaf& leaf = g.AddComponent<Leaf>();
+    SealedTagged& sealed = g.AddComponent<SealedTagged>();
+    Leaf& second = g.AddComponent<Leaf>();
+    EXPECT_EQ(g.GetComponent<Leaf>(), &leaf);
+    EXPECT_EQ(g.GetComponent<SealedTagged>(), &sealed);
+    EXPECT_EQ(g.GetComponent<Tagged>(), static_cast<Tagged*>(&sealed));
+    EXPECT_EQ(g.GetComponent<Shape>(), &circle) << "a base still finds the first of its kinds";
+    EXPECT_EQ(g.GetComponents<Leaf>(), (std::vector<Leaf*>{&leaf, &second}));
+
+    GameObject& child = world.CreateObject("child", &g);
+    GameObject& grandchild = world.CreateObject("grandchild", &child);
+    SealedTagged& deep = grandchild.AddComponent<SealedTagged>();
+    EXPECT_EQ(child.GetComponentInChildren<SealedTagged>(), &deep);
+    EXPECT_EQ(grandchild.GetComponentInParent<Leaf>(), &leaf);
+    std::vector<SealedTagged*> all;
+    g.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<SealedTagged*>{&sealed, &deep}));
+    std::vector<Shape*> shapes;
+    g.GetComponentsInChildren(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{&circle, &leaf, &second}));
 }

@@ -82,6 +82,26 @@ TEST(Core, RefTurnsFalseAtEndOfFrameOfDestruction) {
     EXPECT_TRUE(world.roots().empty());
 }
 
+TEST(Core, EveryHandleWithoutALiveTargetIsFalse) {
+    World world;
+    auto& object = world.CreateObject("object");
+    Ref<GameObject> live = &object;
+    Ref<GameObject> copy = live;
+    Ref<GameObject> moved = std::move(copy);  // keeps the address, not the flag
+    const Ref<GameObject> none, null = nullptr, fromNull = static_cast<GameObject*>(nullptr);
+    EXPECT_TRUE(live);
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(null);
+    EXPECT_FALSE(fromNull);
+    world.Destroy(object);
+    world.Step();
+    EXPECT_FALSE(live);
+    EXPECT_FALSE(moved);
+}
+
 TEST(Core, RoutinesStopWithOwnerDeactivationAndDestruction) {
     std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world;

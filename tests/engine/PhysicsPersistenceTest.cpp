@@ -170,6 +170,104 @@ TEST(PhysicsPersistence, SlowCrowdMatchesBruteForceEveryFrame) {
     }
 }
 
+// A lane where most proxies stand for many frames, their partners tested again and
+// again meanwhile, before they step again; a few jump far across the lane (past
+// many ends, and past their own width) or change size; and areas come in
+// batches at one place, as a unit's areas do when it is called in: those pair with
+// each other in the Detect they come in. Every frame the pairs and the reports must
+// be brute force's, and each proxy's pairs must come in report order.
+TEST(PhysicsPersistence, JumpsAndBatchesMatchBruteForceEveryFrame) {
+    std::mt19937 rng(90412);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    TriggerDetector detector;
+    detector.SetLayerCollision(2, 2, false);
+    uint32_t nextOrder = 1;
+    std::vector<Walker> walkers;
+    auto shapeAt = [&](Vec2 at) {
+        const float kind = unit(rng);
+        if (kind < 0.2f) return WorldShape::Circle(at, uniform(5, 30));  // sights
+        if (kind < 0.5f) return WorldShape::Circle(at, uniform(0.1f, 1));
+        return WorldShape::Box(at, {uniform(0.05f, 1.5f), uniform(0.1f, 1)});
+    };
+    auto add = [&](Vec2 at, uint32_t body) {
+        Walker w;
+        w.proxy.shape = shapeAt(at);
+        w.proxy.body = body;
+        w.proxy.dynamic = unit(rng) < 0.8f;
+        w.proxy.layer = static_cast<int>(rng() % 3);
+        w.proxy.active = unit(rng) < 0.9f;
+        w.proxy.stays = false;
+        w.order = nextOrder++;
+        w.handle = detector.Add(w.order, w.proxy);
+        walkers.push_back(w);
+    };
+    for (int i = 0; i < 160; ++i) add({uniform(-30, 30), uniform(-1, 1)}, static_cast<uint32_t>(rng() % 80));
+
+    std::set<Pair> previous;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (auto& w : walkers) {
+            auto& s = w.proxy.shape;
+            const float what = unit(rng);
+            if (what < 0.08f)
+                s.centre += Vec2{uniform(-0.5f, 0.5f), uniform(-0.1f, 0.1f)};
+            else if (what < 0.1f)
+                s.centre = {uniform(-32, 32), uniform(-1, 1)};  // a jump across the lane
+            else if (what < 0.11f)
+                s = WorldShape::Box(s.centre, {uniform(0.05f, 20), uniform(0.1f, 1)});
+            else if (what < 0.115f)
+                w.proxy.active = !w.proxy.active;
+            detector.Update(w.handle, w.proxy);
+        }
+        if (frame % 4 == 1) {  // a batch: near one end of the lane or anywhere
+            const float x = unit(rng) < 0.5f ? (unit(rng) < 0.5f ? -29.0f : 29.0f) : uniform(-30, 30);
+            const auto body = static_cast<uint32_t>(100 + frame);
+            const int count = 2 + static_cast<int>(rng() % 10);
+            for (int k = 0; k < count; ++k)
+                add({x + uniform(-0.5f, 0.5f), uniform(-1, 1)}, unit(rng) < 0.7f ? body : 0u);
+        }
+        for (int k = static_cast<int>(rng() % 6); k > 0 && walkers.size() > 120; --k) {
+            const size_t victim = rng() % walkers.size();
+            detector.Remove(walkers[victim].handle);
+            walkers.erase(walkers.begin() + static_cast<long>(victim));
+        }
+        const auto events = detector.Detect();
+
+        std::set<Pair> expected;
+        std::map<uint32_t, std::vector<Pair>> byProxy;  // by order, in report order
+        for (size_t i = 0; i < walkers.size(); ++i)
+            for (size_t j = i + 1; j < walkers.size(); ++j)
+                if (Pairs(detector, walkers[i].proxy, walkers[j].proxy))
+                    expected.insert(std::minmax(walkers[i].order, walkers[j].order));
+        for (const Pair& p : expected) {
+            byProxy[p.first].push_back(p);
+            byProxy[p.second].push_back(p);
+        }
+        std::set<Pair> now = previous;
+        uint64_t lastKey = 0;
+        for (const auto& e : events) {
+            const Pair pair{detector.order(e.a), detector.order(e.b)};
+            const uint64_t key = (uint64_t{pair.first} << 32) | pair.second;
+            ASSERT_GT(key, lastKey) << "reports are sorted and unique, frame " << frame;
+            lastKey = key;
+            ASSERT_NE(e.kind, TriggerDetector::Report::Stay) << "no proxy asks for stays";
+            if (e.kind == TriggerDetector::Report::Enter)
+                EXPECT_TRUE(now.insert(pair).second) << "enter of a lasting pair, frame " << frame;
+            else
+                EXPECT_EQ(now.erase(pair), 1u) << "exit of no pair, frame " << frame;
+        }
+        ASSERT_EQ(now, expected) << "frame " << frame;
+        ASSERT_EQ(detector.pairCount(), expected.size()) << "frame " << frame;
+        for (const auto& w : walkers) {
+            std::vector<Pair> listed;
+            for (const auto& p : detector.PairsOf(w.handle))
+                listed.emplace_back(detector.order(p.a), detector.order(p.b));
+            ASSERT_EQ(listed, byProxy[w.order]) << "pairs of " << w.order << ", frame " << frame;
+        }
+        previous = expected;
+    }
+}
+
 TEST(PhysicsPersistence, PairsOfAProxyListItsOverlapsInReportOrder) {
     TriggerDetector detector;
     auto add = [&](uint32_t order, Vec2 at, float radius) {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderers.h"
 
 using namespace engine;
 
@@ -75,6 +76,37 @@ TEST(Tween, FadeColourAndValueReachTheirEnds) {
         text, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.9f, 0);
     world.Step();
     EXPECT_FLOAT_EQ(alpha, 0.9f);
+}
+
+TEST(Tween, FloatAndFadeLiftsAndFadesInStepToTheEnd) {
+    World world;
+    auto& unit = world.CreateObject("unit");
+    unit.transform().SetLocalScale({1, 2});
+    auto& label = world.CreateObject("label", &unit);
+    label.transform().SetLocalPosition({1, 0.5f});
+    auto& text = world.CreateObject("text", &label).AddComponent<TextMesh>();
+    text.color.a = 0.8f;
+    int done = 0;
+    world.tweens().FloatAndFade(label, text, {1, 2.5f}, 0.5f).SetEase(Ease::OutQuad).OnComplete([&] { ++done; });
+    world.StepFrames(6);
+    const float t = Evaluate(Ease::OutQuad, 6.0f / 30);
+    EXPECT_NEAR(label.transform().localPosition().y, 0.5f + 2 * t, 1e-5f);
+    EXPECT_NEAR(text.color.a, 0.8f * (1 - t), 1e-5f);
+    EXPECT_EQ(label.transform().localPosition().x, 1) << "only lifted";
+    world.StepFrames(24);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(label.transform().localPosition(), Vec2(1, 2.5f));
+    EXPECT_EQ(text.color.a, 0);
+
+    // Gone with its object, before its end and without its completion.
+    auto& other = world.CreateObject("other", &unit);
+    auto& sprite = other.AddComponent<SpriteRenderer>();
+    world.tweens().FloatAndFade(other, sprite, {0, 3}, 1).OnComplete([&] { ++done; });
+    world.StepFrames(3);
+    world.Destroy(unit);
+    world.StepFrames(60);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0);
 }
 
 TEST(Tween, DestroyedOrKilledObjectsLoseTheirTweensSilently) {

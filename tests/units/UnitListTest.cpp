@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "units/CharacterStateManager.h"
+#include "units/UnitList.h"
+
+namespace {
+
+class StandIn : public units::CharacterStateManager {
+public:
+    void Init() override {}
+};
+
+// A list of five units of which some are destroyed before it is cleaned.
+struct DropCase {
+    const char* name;
+    std::vector<int> destroyed;  // positions in the list
+    std::vector<int> kept;       // what stays, in order
+};
+
+class DropDestroyedTest : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropDestroyedTest, KeepsTheLivingInTheirOrder) {
+    const DropCase& c = GetParam();
+    engine::World world;
+    std::vector<units::CharacterStateManager*> units;
+    units::UnitList list;
+    for (int k = 0; k < 5; ++k) {
+        auto& unit = world.CreateObject("Troop" + std::to_string(k)).AddComponent<StandIn>();
+        units.push_back(&unit);
+        list.emplace_back(&unit);
+    }
+    list.emplace_back(units[2]);  // a unit listed twice stays twice
+    for (const int k : c.destroyed) world.Destroy(units[static_cast<size_t>(k)]->gameObject());
+    world.Step();  // destruction takes effect at the end of the frame
+    units::DropDestroyed(list);
+    std::vector<const void*> expected, got;
+    for (const int k : c.kept) expected.push_back(units[static_cast<size_t>(k)]);
+    for (const auto& unit : list) {
+        ASSERT_TRUE(unit) << "a destroyed unit stayed in the list";
+        got.push_back(unit.get());
+    }
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DropDestroyedTest,
+    ::testing::Values(DropCase{"NoneGone", {}, {0, 1, 2, 3, 4, 2}}, DropCase{"FirstGone", {0}, {1, 2, 3, 4, 2}},
+                      DropCase{"LastGone", {4}, {0, 1, 2, 3, 2}}, DropCase{"RunInTheMiddleGone", {1, 3}, {0, 2, 4, 2}},
+                      DropCase{"TwiceListedGone", {2}, {0, 1, 3, 4}}, DropCase{"AllGone", {0, 1, 2, 3, 4}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
