@@ -152,13 +152,13 @@ void BattleTroopIcon::PrepareUnit() {
     // stay on the UI layer.
     SavedLayers saved;
     engine::GameObject& bodyObject = body->gameObject();
-    saved.layers.emplace_back(&bodyObject, bodyObject.layer);
-    bodyObject.layer = engine::Layers::BeyondBattle;
+    saved.layers.emplace_back(&bodyObject, bodyObject.layer());
+    bodyObject.SetLayer(engine::Layers::BeyondBattle);
     const int children = bodyObject.childCount();
     for (int k = 0; k < children; ++k) {
         engine::GameObject* child = bodyObject.GetChild(k);
-        saved.layers.emplace_back(child, child->layer);
-        child->layer = k == children - 1 ? engine::Layers::UI : engine::Layers::BeyondBattle;
+        saved.layers.emplace_back(child, child->layer());
+        child->SetLayer(k == children - 1 ? engine::Layers::UI : engine::Layers::BeyondBattle);
     }
     troopPrefabs.emplace_back(&root);
     savedLayers_.push_back(std::move(saved));
@@ -198,7 +198,7 @@ void BattleTroopIcon::OnEndDrag(const engine::PointerEventData&) {
         SetSpriteOpacity(body, 1);
         unit.SetParent(PlayerTroops.get());
         for (auto& [object, layer] : savedLayers_.front().layers)
-            if (object) object->layer = layer;
+            if (object) object->SetLayer(layer);
         if (body && body->rigidbody()) body->rigidbody()->bodyType = engine::BodyType::Dynamic;
         unit.transform().SetLocalPosition({unit.transform().localPosition().x, kDeployedLocalY});
 

@@ -212,13 +212,13 @@ void CardManager::GenerateCharacterPrefab() {
     // Waiting off the field, the unit perceives nothing and nothing perceives it.
     engine::GameObject& bodyObject = body->gameObject();
     savedLayers_.clear();
-    savedLayers_.emplace_back(&bodyObject, bodyObject.layer);
-    bodyObject.layer = engine::Layers::CharacterPrepare;
+    savedLayers_.emplace_back(&bodyObject, bodyObject.layer());
+    bodyObject.SetLayer(engine::Layers::CharacterPrepare);
     const int children = bodyObject.childCount();
     for (int k = 0; k < children; ++k) {
         engine::GameObject* child = bodyObject.GetChild(k);
-        savedLayers_.emplace_back(child, child->layer);
-        child->layer = k == children - 1 ? engine::Layers::UI : engine::Layers::BeyondBattle;
+        savedLayers_.emplace_back(child, child->layer());
+        child->SetLayer(k == children - 1 ? engine::Layers::UI : engine::Layers::BeyondBattle);
     }
     troopPrefab = &root;
     thisCSM = body;
@@ -291,7 +291,7 @@ void CharacterCard::DropCard(battle::CharacterPos* tempPos) {
     root.SetParent(manager->playerTroops.get());
     root.transform().SetLocalPosition(lane);
     for (auto& [object, layer] : savedLayers_)
-        if (object) object->layer = layer;
+        if (object) object->SetLayer(layer);
     root.SetActive(true);
     if (body.rigidbody()) body.rigidbody()->bodyType = engine::BodyType::Dynamic;
     body.IntoBattle(body);

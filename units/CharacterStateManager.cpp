@@ -80,8 +80,8 @@ void CharacterStateManager::Awake() {
     if (auto* sight = gameObject().Find("MttColider")) mttColider = sight->GetComponent<engine::CircleArea>();
     ConfigureLanePhysics(world());
     for (const char* area : {"MttColider", "CloseAtkColider", "FarAtkColider", "FrontCheckColider"})
-        if (engine::GameObject* o = gameObject().Find(area); o && o->layer == engine::Layers::Default)
-            o->layer = kPerceptionAreaLayer;
+        if (engine::GameObject* o = gameObject().Find(area); o && o->layer() == engine::Layers::Default)
+            o->SetLayer(kPerceptionAreaLayer);
     // The bars sit on the body's last child.
     if (gameObject().childCount() > 0) {
         engine::GameObject* bars = gameObject().GetChild(gameObject().childCount() - 1);

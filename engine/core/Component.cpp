@@ -12,7 +12,9 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
+    if (!owner_) return;
+    owner_->PlaceAreasAgain();  // an area, or the body of the areas below, may have been switched
+    if (!owner_->activeInHierarchy() || !awoken_) return;
     if (enabled) world().Wake(*this);
     if (enabled && !enableCalled_) {
         enableCalled_ = true;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
@@ -115,10 +116,22 @@ GameObject::~GameObject() {
     // Children first, then our components, newest first.
     children_.clear();
     while (!components_.empty()) {
-        ForgetFoundComponents();  // a destructor may ask for the components still here
+        found_ = {};  // a destructor may ask for the components still here
         components_.pop_back();
     }
-    ForgetFoundComponents();
+    found_ = {};
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    PlaceOwnAreasAgain();
+}
+
+void GameObject::PlaceAreasBelowAgain() const { world_.physics().PlaceAgain(*this); }
+
+void GameObject::PlaceOwnAreasAgain() const {
+    if (areas_) world_.physics().PlaceOwnAgain(*this);
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -133,6 +146,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    PlaceAreasAgain();
     RefreshActiveInHierarchy();
     PropagateActive(was);
 }
@@ -166,8 +180,12 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
     auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    // The areas below move with the object: their counts leave the old parents for the new.
+    for (GameObject* g = parent_; g && areasBelow_; g = g->parent_) g->areasBelow_ -= areasBelow_;
+    for (GameObject* g = newParent; g && areasBelow_; g = g->parent_) g->areasBelow_ += areasBelow_;
     parent_ = newParent;
     transform_.Moved();
+    if (areasBelow_ != 0) world_.physics().ChangedParents(*this);
     (newParent ? newParent->children_ : world_.roots_).push_back(std::move(self));
     RefreshActiveInHierarchy();
     if (keepWorldPosition) transform_.SetPosition(worldPos);

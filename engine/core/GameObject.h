@@ -16,6 +16,8 @@ namespace engine {
 
 class Component;
 class GameObject;
+class PhysicsSystem;
+class TriggerArea;
 class World;
 
 // Layers by number; the names are the game's. "BeyondBattle" perceives and is
@@ -55,20 +57,20 @@ public:
     void SetLocalPosition(Vec2 p) {
         if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
-        Moved();
+        Changed();
     }
     Vec2 localScale() const { return localScale_; }
     void SetLocalScale(Vec2 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
-        Moved();
+        Changed();
     }
     // Rotation about the vertical axis in degrees (0 or 180 in this game).
     float localRotationY() const { return localRotationY_; }
     void SetLocalRotationY(float degrees) {
         if (std::bit_cast<uint32_t>(degrees) == std::bit_cast<uint32_t>(localRotationY_)) return;
         localRotationY_ = degrees;
-        Moved();
+        Changed();
     }
 
     Vec2 position() const;
@@ -104,6 +106,9 @@ private:
         if (poseKnown_) ForgetPoses();
     }
     void ForgetPoses();
+    // Moved by its own setters: the trigger areas on the object and below it are placed
+    // again (one walk down for the whole subtree, not one per frame ForgetPoses visits).
+    void Changed();
 
     GameObject& owner_;
     Vec2 localPosition_;
@@ -123,7 +128,8 @@ public:
     ~GameObject() override;
 
     std::string name;
-    int layer = Layers::Default;
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
 
     World& world() const { return world_; }
     Transform& transform() { return transform_; }
@@ -202,14 +208,30 @@ public:
 
 private:
     friend class World;
+    friend class Transform;
+    friend class Component;
+    friend class PhysicsSystem;
     Component& Attach(std::unique_ptr<Component> component);
     void PropagateActive(bool wasActive);
-    // The list of components changed: every kept GetComponent answer goes.
-    void ForgetFoundComponents() const { found_ = {}; }
+    // The list of components changed: every kept GetComponent answer goes, and the
+    // areas here are placed again (they count the components that hear their reports).
+    void ForgetFoundComponents() const {
+        found_ = {};
+        if (areas_) PlaceOwnAreasAgain();
+    }
+    // Something the trigger areas on this object and below it are placed from changed
+    // (pose, parent, activity, enabling, components, destruction): the next physics step
+    // places them again, and only them. Free on the many objects with no area below.
+    void PlaceAreasAgain() const {
+        if (areasBelow_ != 0) PlaceAreasBelowAgain();
+    }
+    void PlaceAreasBelowAgain() const;
+    void PlaceOwnAreasAgain() const;  // what changed concerns the areas on this object only
     // Recomputes activeInHierarchy here and below after activeSelf or the parent changed.
     void RefreshActiveInHierarchy();
 
     World& world_;
+    int layer_ = Layers::Default;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -224,6 +246,15 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool dontDestroyOnLoad_ = false;
+    // Kept by the physics: the registered trigger areas on this object (linked through
+    // the areas), and how many there are on it and below it.
+    TriggerArea* areas_ = nullptr;
+    uint32_t areasBelow_ = 0;
 };
+
+inline void Transform::Changed() {
+    Moved();
+    owner_.PlaceAreasAgain();
+}
 
 }  // namespace engine

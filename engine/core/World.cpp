@@ -141,6 +141,7 @@ void World::Awaken(GameObject& object) {
 void World::Destroy(GameObject& object) {
     if (object.destroying_) return;
     object.destroying_ = true;
+    object.PlaceAreasAgain();  // they stop taking part at once
     pendingObjects_.emplace_back(&object);
 }
 
@@ -616,7 +617,7 @@ GameObject& World::Build(const Template& from, const TemplateNode& node, GameObj
                 obj.RefreshActiveInHierarchy();
                 break;
             case Key::Layer:
-                obj.layer = step.layer;
+                obj.SetLayer(step.layer);
                 break;
             case Key::Position:
                 obj.transform().SetLocalPosition(step.vec);

@@ -55,6 +55,22 @@ TriggerArea::~TriggerArea() {
     if (system_) system_->Remove(*this, false);
 }
 
+void TriggerArea::Reshaped() {
+    placed_ = false;
+    if (system_) system_->Queue(*this);
+}
+
+void TriggerArea::SetStayReports(bool on) {
+    stayReports_ = on;
+    if (system_) system_->Queue(*this);
+}
+
+void TriggerArea::SetFilter(uint32_t categoryBits, uint32_t maskBits) {
+    categoryBits_ = categoryBits;
+    maskBits_ = maskBits;
+    if (system_) system_->Queue(*this);
+}
+
 void TriggerArea::SetOffset(Vec2 offset) {
     if (!Finite(offset)) throw EngineError(Describe() + ": offset must be finite numbers");
     offset_ = offset;

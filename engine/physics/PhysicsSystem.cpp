@@ -90,8 +90,15 @@ PhysicsSystem::PhysicsSystem(World&) {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    for (TriggerArea* a : areas_)
-        if (a) a->system_ = nullptr;
+    // The objects that outlive us stop telling us of their changes.
+    for (TriggerArea* a : areas_) {
+        if (!a) continue;
+        a->system_ = nullptr;
+        for (GameObject* g = &a->gameObject(); g; g = g->parent_) {
+            g->areas_ = nullptr;
+            g->areasBelow_ = 0;
+        }
+    }
     for (Rigidbody2D* b : bodies_) b->system_ = nullptr;
 }
 
@@ -108,6 +115,11 @@ void PhysicsSystem::Add(TriggerArea& area) {
     area.system_ = this;
     area.link_ = {};
     area.placed_ = false;
+    GameObject& object = area.gameObject();
+    area.nextOnObject_ = object.areas_;
+    object.areas_ = &area;
+    for (GameObject* g = &object; g; g = g->parent_) ++g->areasBelow_;
+    Queue(area);
     // In creation order, so that the areas of one object, and of one unit, come one
     // after another in Sync and share their walk up the tree. Areas mostly wake in
     // the order they were made: nearly always an append.
@@ -122,6 +134,15 @@ void PhysicsSystem::Add(TriggerArea& area) {
 void PhysicsSystem::Remove(TriggerArea& area, bool notify) {
     if (area.system_ != this) return;
     if (notify) EndPairsOf(area);
+    GameObject& object = area.gameObject();
+    TriggerArea** at = &object.areas_;
+    while (*at != &area) at = &(*at)->nextOnObject_;
+    *at = area.nextOnObject_;
+    for (GameObject* g = &object; g; g = g->parent_) --g->areasBelow_;
+    if (area.queuedAt_ != TriggerArea::kNotQueued) {
+        queue_[area.queuedAt_] = nullptr;
+        area.queuedAt_ = TriggerArea::kNotQueued;
+    }
     detector_.Remove(area.handle_);
     byHandle_[area.handle_] = nullptr;
     areas_[area.index_] = nullptr;  // the gap closes at the next sync
@@ -134,8 +155,10 @@ void PhysicsSystem::Add(Rigidbody2D& body) {
     if (body.system_) return;
     body.system_ = this;
     body.index_ = bodies_.size();
+    body.placedDynamic_ = body.isDynamic();
     bodies_.push_back(&body);
     ForgetBodyLinks(body, true);
+    body.gameObject().PlaceAreasAgain();
 }
 
 void PhysicsSystem::Remove(Rigidbody2D& body) {
@@ -146,23 +169,56 @@ void PhysicsSystem::Remove(Rigidbody2D& body) {
     bodies_.pop_back();
     body.system_ = nullptr;
     ForgetBodyLinks(body, false);
+    body.gameObject().PlaceAreasAgain();
 }
 
-// The areas whose body may change with this one: a coming body takes the areas on its
-// object and below, up to a nearer body; a going body leaves the areas it held. The
-// others keep their links (spikes and blasts come and go all battle long).
+void PhysicsSystem::Queue(TriggerArea& area) {
+    if (area.queuedAt_ != TriggerArea::kNotQueued) return;
+    area.queuedAt_ = queue_.size();
+    queue_.push_back(&area);
+}
+
+// Visits the registered areas on the object and below it, going down only where the
+// counts say there are some.
+template <class Visit>
+void PhysicsSystem::ForEachAreaBelow(const GameObject& object, const Visit& visit) {
+    for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) visit(*a);
+    for (const auto& child : object.children())
+        if (child->areasBelow_ != 0) ForEachAreaBelow(*child, visit);
+}
+
+void PhysicsSystem::PlaceOwnAgain(const GameObject& object) {
+    for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) Queue(*a);
+}
+
+void PhysicsSystem::PlaceAgain(const GameObject& object) {
+    ForEachAreaBelow(object, [this](TriggerArea& a) { Queue(a); });
+}
+
+// The objects above the areas below changed: their body links are worked out anew. So
+// a valid link always names the objects above its area as they are, and a body that
+// comes or goes concerns only the areas below it.
+void PhysicsSystem::ChangedParents(const GameObject& object) {
+    ForEachAreaBelow(object, [this](TriggerArea& a) {
+        a.link_.valid = false;
+        Queue(a);
+    });
+}
+
+// The areas whose body may change with this one, all on its object or below: a coming
+// body takes those linked to a body above it or to none; a going body leaves those it
+// held. The others keep their links (spikes and blasts come and go all battle long).
 void PhysicsSystem::ForgetBodyLinks(const Rigidbody2D& body, bool coming) {
     const GameObject* object = &body.gameObject();
-    for (TriggerArea* area : areas_) {
-        if (!area) continue;
-        TriggerArea::BodyLink& link = area->link_;
-        if (!link.valid) continue;
+    ForEachAreaBelow(*object, [&](TriggerArea& area) {
+        TriggerArea::BodyLink& link = area.link_;
+        if (!link.valid) return;
         if (coming)
             link.valid = std::find(link.chain.begin(), link.chain.begin() + link.length, object) ==
                          link.chain.begin() + link.length;
         else
             link.valid = link.body != &body;
-    }
+    });
 }
 
 // A destroyed area's pairs end now: whoever heard the enter hears the exit, and
@@ -208,6 +264,12 @@ void PhysicsSystem::Step(float dt) {
 
 void PhysicsSystem::Integrate(float dt) {
     for (Rigidbody2D* body : bodies_) {
+        // The body type is a plain field the game sets: a change is seen here, where every
+        // body is looked at anyway, and its areas are placed again.
+        if (body->isDynamic() != body->placedDynamic_) {
+            body->placedDynamic_ = body->isDynamic();
+            body->gameObject().PlaceAreasAgain();
+        }
         if (!body->isDynamic() || !body->enabled() || (body->velocity.x == 0 && body->velocity.y == 0)) continue;
         GameObject& g = body->gameObject();
         if (!Live(g)) continue;
@@ -268,15 +330,10 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     const uint32_t parentChanges = parent ? parent->transform().poseChanges() : 0;
     const bool poseKept = area.placed_ && area.placedAt_ == t.poseChanges() && area.placedParentAt_ == parentChanges;
 
-    // The body, from the cached link while the chain up to it is unchanged (the area's
-    // own object heads every chain it was linked with).
+    // The body, from the cached link: a valid one names the objects above the area as
+    // they are (a change of parents, or a body that comes or goes, forgets it).
     auto& link = area.link_;
-    bool linked = link.valid && poseKept;
-    if (!linked) {
-        linked = !view.deep && link.valid && (link.body ? link.length <= depth : link.length == depth);
-        for (int k = 1; linked && k < link.length; ++k) linked = view.chain[k - 1] == link.chain[k];
-    }
-    if (!linked) {
+    if (!link.valid) {
         link = {};
         if (view.deep) {
             link.body = object.GetComponentInParent<Rigidbody2D>();
@@ -317,7 +374,7 @@ bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, Pare
     }
     proxy.body = body ? link.bodyKey : 0;
     proxy.dynamic = body && body->isDynamic();
-    proxy.layer = object.layer;
+    proxy.layer = object.layer();
     proxy.categoryBits = area.categoryBits_;
     proxy.maskBits = area.maskBits_;
     return true;
@@ -333,21 +390,36 @@ void PhysicsSystem::Sync() {
         for (size_t i = 0; i < areas_.size(); ++i) areas_[i]->index_ = i;
         gaps_ = 0;
     }
+    if (placeEveryArea_) {
+        // Every area, in creation order.
+        for (TriggerArea* area : queue_)
+            if (area) area->queuedAt_ = TriggerArea::kNotQueued;
+        queue_.clear();
+        for (TriggerArea* area : areas_) Queue(*area);
+    }
     ParentView view;
     // The areas lie all over the heap and each costs a wait for memory: ask for the
     // ones a few places ahead while this one is placed.
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < areas_.size(); ++i) {
-        if (i + kAhead < areas_.size()) __builtin_prefetch(areas_[i + kAhead]);
-        TriggerArea* area = areas_[i];
+    keep_.clear();
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        if (i + kAhead < queue_.size()) __builtin_prefetch(queue_[i + kAhead]);
+        TriggerArea* area = queue_[i];
+        if (!area) continue;  // gone since it was queued
+        area->queuedAt_ = TriggerArea::kNotQueued;
         const auto h = area->handle_;
         TriggerDetector::Proxy proxy = detector_.proxy(h);
         takesPart_[h] = Place(*area, proxy, view);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
         proxy.stays = area->stayReports_ && hearers_[h] > 0;
+        // A shape that is not a number never equals the last one: the detector takes
+        // it up at every step, so it is handed over at every step.
+        if (!(proxy == proxy)) keep_.push_back(area);
         detector_.Update(h, proxy);
     }
+    queue_.clear();
+    for (TriggerArea* area : keep_) Queue(*area);
 }
 
 bool PhysicsSystem::TakesPart(const TriggerArea& area) const {

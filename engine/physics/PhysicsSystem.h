@@ -15,7 +15,8 @@ class World;
 //
 // Step(dt), steps 2 and 3 of the frame (see World):
 //   1. every enabled dynamic body on an active object moves by velocity * dt;
-//   2. every registered area's world shape, body and layer go to the detector;
+//   2. the world shape, body and layer of every registered area that may have changed
+//      go to the detector (see below);
 //   3. the detector finds the overlapping pairs (sweep and prune along x, exact tests);
 //   4. reports, sorted by the two areas' creation order: for each pair that began
 //      (OnTriggerEnter2D), lasted (OnTriggerStay2D) or ended (OnTriggerExit2D), the
@@ -34,6 +35,13 @@ class World;
 // exit. A destroyed area's pairs end when it is destroyed (end of frame): the other
 // sides hear the exit then, as Box2D reports the end of contact of a destroyed fixture.
 // Leaving by deactivation, disabling, layer or filter bits is reported at the next step.
+//
+// Step 2 looks only at the areas something may have changed for since they were last
+// placed, a few dozen of a crowd's hundreds in a frame: the objects tell when a pose,
+// parent, activity, layer, enabling, component or destruction changes on them or above
+// them (GameObject::PlaceAreasAgain), the areas when their offset, size, filter bits or
+// stay reports change, and a body type change is seen in step 1. A standing crowd
+// costs nothing there.
 class PhysicsSystem {
 public:
     explicit PhysicsSystem(World& world);
@@ -53,9 +61,18 @@ public:
     // The pairs overlapping as of the last step.
     size_t pairCount() const { return detector_.pairCount(); }
 
+    // What the detector was last given for the area (null when it is not registered).
+    const TriggerDetector::Proxy* proxyOf(const TriggerArea& area) const {
+        return area.system_ == this ? &detector_.proxy(area.handle_) : nullptr;
+    }
+    // Places every area at each step, as if everything had changed: the plain way, to
+    // hold the quick one against.
+    void SetPlaceEveryArea(bool on) { placeEveryArea_ = on; }
+
 private:
     friend class TriggerArea;
     friend class Rigidbody2D;
+    friend class GameObject;
 
     // Which sides of a pair heard its enter report (a pair tag in the detector).
     static constexpr uint8_t kHeardByA = 1, kHeardByB = 2;
@@ -64,6 +81,14 @@ private:
     void Remove(TriggerArea& area, bool notify);
     void Add(Rigidbody2D& body);
     void Remove(Rigidbody2D& body);
+
+    // The areas on the object and below it, or on it only, are placed at the next sync.
+    void PlaceAgain(const GameObject& object);
+    void PlaceOwnAgain(const GameObject& object);
+    void ChangedParents(const GameObject& object);  // placed again, body links forgotten
+    void Queue(TriggerArea& area);
+    template <class Visit>
+    static void ForEachAreaBelow(const GameObject& object, const Visit& visit);
 
     void Integrate(float dt);
     void Sync();
@@ -81,6 +106,9 @@ private:
     size_t gaps_ = 0;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<TriggerArea*> byHandle_;  // null once the area is gone
+    std::vector<TriggerArea*> queue_;     // to be placed at the next sync; null where one went
+    std::vector<TriggerArea*> keep_;      // Sync's list of areas to place again at the next one
+    bool placeEveryArea_ = false;
     // By handle, as of the last sync: whether the area takes part, and how many other
     // components its object has to hear its reports.
     std::vector<uint8_t> takesPart_;

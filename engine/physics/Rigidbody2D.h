@@ -35,6 +35,7 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;  // set while registered
     size_t index_ = 0;                 // in PhysicsSystem::bodies_
+    bool placedDynamic_ = false;       // the type its areas were last placed with
 };
 
 }  // namespace engine

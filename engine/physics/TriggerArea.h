@@ -42,7 +42,7 @@ public:
     // object's components do nothing on a stay turns them off, so a crowd's
     // thousands of lasting pairs cost nothing frame after frame.
     bool stayReports() const { return stayReports_; }
-    void SetStayReports(bool on) { stayReports_ = on; }
+    void SetStayReports(bool on);
 
     // What the area is and what it pairs with, Box2D's way: two areas pair only where
     // each one's category bits meet the other's mask bits. Every bit set at first, so
@@ -51,10 +51,7 @@ public:
     // matched, tested and reported less.
     uint32_t categoryBits() const { return categoryBits_; }
     uint32_t maskBits() const { return maskBits_; }
-    void SetFilter(uint32_t categoryBits, uint32_t maskBits) {
-        categoryBits_ = categoryBits;
-        maskBits_ = maskBits;
-    }
+    void SetFilter(uint32_t categoryBits, uint32_t maskBits);
 
     // The nearest Rigidbody2D on this object or an ancestor; null for a static area.
     Rigidbody2D* attachedRigidbody() const;
@@ -78,7 +75,7 @@ protected:
     Vec2 dims_;  // a circle's radius in x, a box's size
 
     // The offset or size changed: the shape is worked out again at the next step.
-    void Reshaped() { placed_ = false; }
+    void Reshaped();
 
     WorldShape Place(Vec2 centre, float fx, float fy) const {
         if (shape_ == AreaShape::Circle)
@@ -97,7 +94,7 @@ private:
         int length = 0;
         Rigidbody2D* body = nullptr;
         uint32_t bodyKey = 0;  // the body's place in the report order
-        bool valid = false;    // cleared when a body comes into the chain or the body goes
+        bool valid = false;    // cleared when a body comes into the chain, the body goes or parents change
     };
 
     AreaShape shape_;
@@ -106,6 +103,9 @@ private:
     Vec2 offset_;
     PhysicsSystem* system_ = nullptr;  // set while registered
     size_t index_ = 0;                 // in PhysicsSystem::areas_
+    static constexpr size_t kNotQueued = ~size_t{0};
+    size_t queuedAt_ = kNotQueued;         // in PhysicsSystem::queue_
+    TriggerArea* nextOnObject_ = nullptr;  // the next registered area on the same object
     TriggerDetector::Handle handle_ = TriggerDetector::kNone;
     BodyLink link_;
     // The shape the detector has was worked out at these counts of the object's and its

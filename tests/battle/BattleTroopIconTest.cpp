@@ -66,7 +66,7 @@ TEST_F(BattleTest, PreparesUpToTheMaximumOneUnitPerCooldownAndStopsCounting) {
     for (const auto& unit : icon.troopPrefabs) {
         EXPECT_FALSE(unit->activeSelf()) << "prepared units wait hidden";
         EXPECT_EQ(unit->transform().localPosition(), (engine::Vec2{1000, 1000}));
-        EXPECT_EQ(unit->GetChild(0)->layer, engine::Layers::BeyondBattle);
+        EXPECT_EQ(unit->GetChild(0)->layer(), engine::Layers::BeyondBattle);
         EXPECT_EQ(unit->GetChild(0)->GetComponent<engine::Rigidbody2D>()->bodyType, engine::BodyType::Static);
     }
     const float heldCd = icon.cdTime;
@@ -101,7 +101,7 @@ TEST_F(BattleTest, ADropInsideDeploysPaysAndAnnouncesTheTroop) {
     EXPECT_FLOAT_EQ(unit->transform().localPosition().x, kInside.x);
     EXPECT_FLOAT_EQ(unit->transform().localPosition().y, -130);
     EXPECT_EQ(unit->GetChild(0)->GetComponent<engine::Rigidbody2D>()->bodyType, engine::BodyType::Dynamic);
-    EXPECT_NE(unit->GetChild(0)->layer, engine::Layers::BeyondBattle);
+    EXPECT_NE(unit->GetChild(0)->layer(), engine::Layers::BeyondBattle);
     EXPECT_FLOAT_EQ(manager->cost, cost - 10);
     EXPECT_FLOAT_EQ(manager->usedCost, 10);
     EXPECT_EQ(manager->playerCount, 1);

@@ -239,7 +239,7 @@ private:
                 if (Chance(0.3f)) a.area->SetOffset({Uniform(-0.3f, 0.3f), Uniform(-0.3f, 0.3f)});
             } else if (what < 0.62f && a.object) {
                 const int layers[] = {Layers::Default, Layers::Default, Layers::CharacterPrepare, Layers::BeyondBattle};
-                a.object->layer = layers[Pick(4)];
+                a.object->SetLayer(layers[Pick(4)]);
             } else if (what < 0.66f && a.area) {
                 if (Chance(0.5f))
                     RandomFilter(*a.area);
@@ -304,7 +304,7 @@ private:
                 shape = WorldShape::Box(centre, {size.x * 0.5f * fx, size.y * 0.5f * fy});
                 box.SetAsBox(shape.halfSize.x, shape.halfSize.y, local, 0);
             }
-            const int layer = a.object->layer;
+            const int layer = a.object->layer();
             uint16_t mask = 0;
             for (int other : {Layers::Default, Layers::CharacterPrepare, Layers::BeyondBattle})
                 if (world_.physics().LayersCollide(layer, other)) mask |= uint16_t(1u << other);

@@ -201,21 +201,22 @@ TEST_F(PhysicsTest, ChangingLayersTakesAnObjectOutOfPerceptionAndBack) {
     tower.AddComponent<BoxArea>(Vec2{1, 1});
     EXPECT_EQ(Step().size(), 2u);
 
-    unit.layer = Layers::BeyondBattle;
+    unit.SetLayer(Layers::BeyondBattle);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "unit", "tower"}, {"exit", "tower", "unit"}}));
     EXPECT_EQ(Step(), std::vector<Heard>{});
-    unit.layer = Layers::Default;
+    unit.SetLayer(Layers::Default);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "unit", "tower"}, {"enter", "tower", "unit"}}));
 
     // A matrix of our own: CharacterPrepare and Default do not meet.
     world.physics().SetLayerCollision(Layers::CharacterPrepare, Layers::Default, false);
     EXPECT_FALSE(world.physics().LayersCollide(Layers::Default, Layers::CharacterPrepare));
-    tower.layer = Layers::CharacterPrepare;
+    tower.SetLayer(Layers::CharacterPrepare);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"exit", "unit", "tower"}, {"exit", "tower", "unit"}}));
-    unit.layer = Layers::CharacterPrepare;
+    unit.SetLayer(Layers::CharacterPrepare);
     EXPECT_EQ(Step(), (std::vector<Heard>{{"enter", "unit", "tower"}, {"enter", "tower", "unit"}}));
     // BeyondBattle meets nothing, not even itself.
-    unit.layer = tower.layer = Layers::BeyondBattle;
+    unit.SetLayer(Layers::BeyondBattle);
+    tower.SetLayer(Layers::BeyondBattle);
     EXPECT_EQ(Step().size(), 2u);  // the exits
     EXPECT_EQ(Step(), std::vector<Heard>{});
     EXPECT_THROW(world.physics().SetLayerCollision(32, 0, true), EngineError);
@@ -345,6 +346,27 @@ TEST_F(PhysicsTest, AreasBelongToTheNearestBodyAndOneBodysAreasNeverPair) {
     EXPECT_EQ(Without(Step(), "stay").size(), 4u);  // under the unit's body again: the four exits
 }
 
+// A body that came to an object while an area was away from under it, the area back
+// under it before the next step: the area belongs to that body, though the objects above
+// it are the very ones they were when it was last placed.
+TEST_F(PhysicsTest, AnAreaBackUnderAnObjectThatGotABodyMeanwhileBelongsToThatBody) {
+    GameObject& unit = Make("unit", {0, 0}, Body::None);
+    unit.AddComponent<BoxArea>(Vec2{1, 1});
+    GameObject& hitbox = Make("hitbox", {0, 0}, Body::None, &unit);
+    auto& area = hitbox.AddComponent<BoxArea>(Vec2{1, 1});
+    GameObject& elsewhere = world.CreateObject("elsewhere");
+    Step();
+    ASSERT_NE(world.physics().proxyOf(area), nullptr);
+    EXPECT_EQ(world.physics().proxyOf(area)->body, 0u);
+
+    hitbox.SetParent(&elsewhere);
+    auto& body = unit.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+    hitbox.SetParent(&unit);
+    Step();
+    EXPECT_EQ(world.physics().proxyOf(area)->body, body.creationIndex());
+    EXPECT_TRUE(world.physics().proxyOf(area)->dynamic);
+}
+
 TEST_F(PhysicsTest, DynamicBodiesMoveByVelocityInWorldUnits) {
     // The unit containers of the game: scale 1/108, local coordinates in pixels.
     GameObject& container = world.CreateObject("container");
@@ -463,7 +485,7 @@ struct Shy : Component {
     void OnTriggerEnter2D(TriggerArea&) override {
         if (done) return;
         done = true;
-        gameObject().layer = Layers::BeyondBattle;
+        gameObject().SetLayer(Layers::BeyondBattle);
         GameObject& late = world().CreateObject("late");
         late.AddComponent<Recorder>(log);
         late.AddComponent<CircleArea>(5.0f);

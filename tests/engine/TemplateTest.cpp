@@ -89,7 +89,7 @@ TEST_F(TemplateTest, BuildsNamedTreeWithSettingsAndClonesName) {
     GameObject* body = unit.Find("Troop");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->name, "Troop");  // only the copy's root gets "(Clone)"
-    EXPECT_EQ(body->layer, Layers::BeyondBattle);
+    EXPECT_EQ(body->layer(), Layers::BeyondBattle);
     EXPECT_FLOAT_EQ(body->transform().WorldXFactor(), -2.0f);
     GameObject* sight = unit.Find("Troop/MttColider");
     ASSERT_NE(sight, nullptr);

@@ -23,8 +23,8 @@ namespace {
 struct HandLane : Lane {
     CharacterStateManager& Isolated(const char* id, float x, bool enemy, const std::vector<int>& skills = {}) {
         auto& unit = Spawn(id, x, enemy, skills);
-        unit.body().layer = engine::Layers::BeyondBattle;
-        for (auto& child : unit.body().children()) child->layer = engine::Layers::BeyondBattle;
+        unit.body().SetLayer(engine::Layers::BeyondBattle);
+        for (auto& child : unit.body().children()) child->SetLayer(engine::Layers::BeyondBattle);
         return unit;
     }
     template <class T>

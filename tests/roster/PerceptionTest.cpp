@@ -32,8 +32,8 @@ CharacterStateManager& Crawling(Lane& lane, const char* id, float x, bool enemy)
 void MoveTo(CharacterStateManager& unit, float x) { unit.unitRoot().transform().SetLocalPosition({x, -130}); }
 
 void PutOffField(CharacterStateManager& unit) {
-    unit.body().layer = engine::Layers::BeyondBattle;
-    for (auto& child : unit.body().children()) child->layer = engine::Layers::BeyondBattle;
+    unit.body().SetLayer(engine::Layers::BeyondBattle);
+    for (auto& child : unit.body().children()) child->SetLayer(engine::Layers::BeyondBattle);
 }
 
 }  // namespace

@@ -316,8 +316,8 @@ TEST(Slicers, PlantSpikesOnTheFieldHoweverTheyCameAndNoneWhileHeldOffIt) {
         auto& slicer = lane.Spawn(c.id, -300, false, {1}, c.how == How::Deployed);
         if (c.how == How::Dragged) {
             slicer.rigidbody()->bodyType = engine::BodyType::Static;
-            slicer.body().layer = engine::Layers::BeyondBattle;
-            for (auto& child : slicer.body().children()) child->layer = engine::Layers::BeyondBattle;
+            slicer.body().SetLayer(engine::Layers::BeyondBattle);
+            for (auto& child : slicer.body().children()) child->SetLayer(engine::Layers::BeyondBattle);
         }
         lane.Seconds(2.5f);
         size_t spikes = 0;
