@@ -18,15 +18,11 @@ using units::CharacterStateManager;
 
 namespace {
 
-bool HasColour(const CharacterStateManager& unit, const std::string& colour) {
-    return std::find(unit.colors.begin(), unit.colors.end(), colour) != unit.colors.end();
-}
-
 int BlackPlayerUnits() {
     battle::BattleManager* bm = battle::BattleManager::instance.get();
     if (!bm) return 0;
     return static_cast<int>(std::count_if(bm->curPlayerCSM.begin(), bm->curPlayerCSM.end(),
-                                          [](const units::UnitRef& u) { return u && HasColour(*u, "black"); }));
+                                          [](const units::UnitRef& u) { return u && u->HasColour("black"); }));
 }
 
 engine::GameObject* PlayerTroops(const GroundEffectAssets& assets) {
@@ -38,7 +34,7 @@ engine::GameObject* PlayerTroops(const GroundEffectAssets& assets) {
 
 void BlackGroundEffect(engine::Component& owner, const GroundEffectAssets& assets, CharacterStateManager* atkerCSM,
                        CharacterStateManager* atkedCSM) {
-    if (!atkerCSM || !atkedCSM || !HasColour(*atkerCSM, "black") || !atkerCSM->flag.empty()) return;
+    if (!atkerCSM || !atkedCSM || !atkerCSM->HasColour("black") || !atkerCSM->flag.empty()) return;
     owner.StartRoutine(DelayLightningAtk(assets, units::UnitRef(atkedCSM)));
 }
 
@@ -58,7 +54,7 @@ engine::Routine DelayLightningAtk(GroundEffectAssets assets, units::UnitRef atke
 }
 
 void BlueGroundEffect(const GroundEffectAssets& assets, units::BlueEffectBuff& shield, CharacterStateManager* CSM) {
-    if (!CSM || !HasColour(*CSM, "blue") || !CSM->flag.empty()) return;
+    if (!CSM || !CSM->HasColour("blue") || !CSM->flag.empty()) return;
     shield.OnAdd(*CSM, 1);
     if (assets.blueShieldFX.empty()) return;
     engine::GameObject& fx = CSM->world().Instantiate(assets.blueShieldFX);

@@ -61,25 +61,24 @@ uint32_t PerkNumber(std::string_view id) {
     return n;
 }
 
+// Whether two identifiers read the same. Perk identifiers have nine letters: eight
+// are compared at once and the ninth on its own, with no call.
+bool SameId(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n != 9) return a == b;
+    uint64_t x, y;
+    std::memcpy(&x, a.data(), 8);
+    std::memcpy(&y, b.data(), 8);
+    return x == y && a[8] == b[8];
+}
+
 // Whether two identifier lists read the same. Asked on every frame of the 66
-// identifiers of a late run: eight letters are compared at a time.
+// identifiers of a late run.
 bool SameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k) {
-        const size_t n = a[k].size();
-        if (n != b[k].size()) return false;
-        const char* p = a[k].data();
-        const char* q = b[k].data();
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, p + i, 8);
-            std::memcpy(&y, q + i, 8);
-            if (x != y) return false;
-        }
-        for (; i < n; ++i)
-            if (p[i] != q[i]) return false;
-    }
+    for (size_t k = 0; k < a.size(); ++k)
+        if (!SameId(a[k], b[k])) return false;
     return true;
 }
 
@@ -215,7 +214,7 @@ void RogueEffectManager::Register() {
     if (owns("005202001") && redHelperNum > 7) one(E::PlayerTroopDead, "005202001", &M::Effect005202001);
     if (owns("005200002") && blackHelperNum > 7)
         EventCenter::AddListener<Unit, Unit>(E::TroopAtk, this, "BlackGroundEffect", [this](Unit atker, Unit atked) {
-            if (atker && atked && atker->flag.empty() && perk::HasColour(*atker, "black")) CountActed("005200002");
+            if (atker && atked && atker->flag.empty() && atker->HasColour("black")) CountActed("005200002");
             BlackGroundEffect(*this, groundAssets, atker, atked);
         });
     if (owns("005201002") && blueHelperNum > 7)

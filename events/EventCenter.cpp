@@ -17,20 +17,7 @@ std::string Format(std::string text, const std::string& first, const std::string
     return text;
 }
 
-size_t Index(EventType type) {
-    const int value = static_cast<int>(type);
-    if (value < 0 || value >= kEventTypeCount)
-        throw EventCenterError("event kind " + std::to_string(value) + " does not exist");
-    return static_cast<size_t>(value);
-}
-
 }  // namespace
-
-// The table lives as long as the process; it is created on first use.
-std::array<std::optional<EventCenter::Entry>, kEventTypeCount>& EventCenter::Table() {
-    static std::array<std::optional<Entry>, kEventTypeCount> table;
-    return table;
-}
 
 std::string detail::ReadableTypeName(const std::type_info& type) {
     int status = 0;
@@ -56,21 +43,20 @@ std::string detail::ReadableTypeName(const std::type_info& type) {
     return name.substr(cut);
 }
 
-EventCenter::Entry* EventCenter::Find(EventType type) {
-    auto& slot = Table()[Index(type)];
-    return slot ? &*slot : nullptr;
-}
-
 EventCenter::Entry& EventCenter::FindOrCreate(EventType type) {
-    auto& slot = Table()[Index(type)];
+    Find(type);  // an unknown kind throws
+    auto& slot = table_[static_cast<size_t>(type)];
     if (!slot) slot.emplace();
     return *slot;
 }
 
-void EventCenter::Erase(EventType type) { Table()[Index(type)].reset(); }
+void EventCenter::Erase(EventType type) {
+    Find(type);
+    table_[static_cast<size_t>(type)].reset();
+}
 
 void EventCenter::ClearEventTable() {
-    for (auto& slot : Table()) slot.reset();
+    for (auto& slot : table_) slot.reset();
 }
 
 int EventCenter::ListenerCount(EventType type) {
@@ -79,6 +65,10 @@ int EventCenter::ListenerCount(EventType type) {
 }
 
 bool EventCenter::HasEntry(EventType type) { return Find(type) != nullptr; }
+
+void EventCenter::ThrowUnknownKind(EventType type) {
+    throw EventCenterError("event kind " + std::to_string(static_cast<int>(type)) + " does not exist");
+}
 
 void EventCenter::ThrowAddMismatch(EventType type, const std::string& registered) {
     throw EventCenterError(Format("添加监听错误：尝试为事件{0}添加不同类型的委托。当前事件对应的委托类型应为{1}。",

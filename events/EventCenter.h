@@ -210,16 +210,27 @@ public:
 private:
     struct Entry {
         const void* typeTag = nullptr;
-        std::string typeName;
+        // The listener type's readable name, worked out only for a message: units add
+        // their listeners at every start-up, and the name is a demangled type.
+        std::string (*typeName)() = nullptr;
         // An immutable list, replaced whole on every change: a broadcast keeps the
         // list it started with.
         std::shared_ptr<const void> listeners;
         int count = 0;
     };
-    static std::array<std::optional<Entry>, kEventTypeCount>& Table();
-    static Entry* Find(EventType type);
+    // Lives as long as the process; empty slots need no construction at run time.
+    static inline std::array<std::optional<Entry>, kEventTypeCount> table_{};
+    // The kind's entry, or null; an unknown kind throws. Inline: asked on every broadcast.
+    static Entry* Find(EventType type) {
+        const auto index = static_cast<size_t>(type);
+        if (index >= table_.size()) ThrowUnknownKind(type);
+        auto& slot = table_[index];
+        return slot ? &*slot : nullptr;
+    }
     static Entry& FindOrCreate(EventType type);
     static void Erase(EventType type);
+
+    [[noreturn]] static void ThrowUnknownKind(EventType type);
 
     [[noreturn]] static void ThrowAddMismatch(EventType type, const std::string& registered);
     [[noreturn]] static void ThrowNoEntry(EventType type);
@@ -235,12 +246,12 @@ private:
 template <class... Args>
 void EventCenter::AddListener(EventType type, Callback<Args...> callback) {
     Entry& entry = FindOrCreate(type);
-    if (entry.count > 0 && entry.typeTag != &detail::kTypeTag<Args...>) ThrowAddMismatch(type, entry.typeName);
+    if (entry.count > 0 && entry.typeTag != &detail::kTypeTag<Args...>) ThrowAddMismatch(type, entry.typeName());
     auto next = std::make_shared<List<Args...>>();
     if (entry.count > 0) *next = *std::static_pointer_cast<const List<Args...>>(entry.listeners);
     next->push_back(std::move(callback));
     entry.typeTag = &detail::kTypeTag<Args...>;
-    entry.typeName = Callback<Args...>::TypeName();
+    entry.typeName = &Callback<Args...>::TypeName;
     entry.count = static_cast<int>(next->size());
     entry.listeners = std::move(next);
 }
@@ -251,7 +262,7 @@ void EventCenter::RemoveListener(EventType type, const Callback<Args...>& callba
     if (!entry) ThrowNoEntry(type);
     if (entry->count == 0) ThrowNoListener(type);
     if (entry->typeTag != &detail::kTypeTag<Args...>)
-        ThrowRemoveMismatch(type, entry->typeName, Callback<Args...>::TypeName());
+        ThrowRemoveMismatch(type, entry->typeName(), Callback<Args...>::TypeName());
     const auto& current = *std::static_pointer_cast<const List<Args...>>(entry->listeners);
     for (auto it = current.rbegin(); it != current.rend(); ++it) {
         if (!(*it == callback)) continue;

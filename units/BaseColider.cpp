@@ -1,6 +1,7 @@
 #include "units/BaseColider.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerArea.h"
@@ -51,8 +52,9 @@ CharacterStateManager* BaseColider::UnitOf(engine::TriggerArea& other) const {
 
 CharacterStateManager* BaseColider::PerceivedUnit(engine::TriggerArea& other) const {
     if (!CSM || !characterColider) return nullptr;
-    if (other.gameObject().name != "Troop") return nullptr;
     if (other.shapeType() != characterColider->shapeType()) return nullptr;
+    // (Compared as a view: the length first, then five letters, with no call.)
+    if (std::string_view(other.gameObject().name) != std::string_view("Troop")) return nullptr;
     CharacterStateManager* unit = other.gameObject().GetComponent<CharacterStateManager>();
     return unit != CSM ? unit : nullptr;
 }

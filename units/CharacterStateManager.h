@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -153,6 +154,11 @@ public:
     engine::BoxArea* hitBox() const { return hitBox_; }
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;
+    // Whether its colour list names the colour. Perk buffs ask on every frame: inline,
+    // and with no string made for the name.
+    bool HasColour(std::string_view colour) const {
+        return std::find(colors.begin(), colors.end(), colour) != colors.end();
+    }
     // Whether the units already in its lists should have it attack: one of its areas
     // would switch it for them, and its attack state would not walk straight back.
     bool ListedTargetsCallForAttack() const;

@@ -99,7 +99,7 @@ void RogueEffectManager::Effect005100005() { CallInWaveUnits(StormMaster, "00510
 // ---- blue ----
 
 void RogueEffectManager::Effect005101001(CharacterStateManager* unit) {
-    if (!unit || IsEnemy(unit) || !HasColour(*unit, "blue")) return;
+    if (!unit || IsEnemy(unit) || !unit->HasColour("blue")) return;
     std::make_shared<Buff005101001>()->OnAdd(*unit, 1);
     CountActed("005101001");
 }

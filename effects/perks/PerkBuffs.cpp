@@ -14,10 +14,6 @@ using units::CharacterStateManager;
 
 namespace {
 
-bool Blue(const CharacterStateManager& unit) {
-    return std::find(unit.colors.begin(), unit.colors.end(), "blue") != unit.colors.end();
-}
-
 void CountActed(const char* id) {
     if (RogueEffectManager* m = RogueEffectManager::Instance.get()) m->CountActed(id);
 }
@@ -59,7 +55,7 @@ void Buff005001003::OnAdd(CharacterStateManager& CSM, int skillLv) {
 }
 
 void Buff005001003::OnUpdate(CharacterStateManager& CSM, int) {
-    if (!Blue(CSM)) return;
+    if (!CSM.HasColour("blue")) return;
     if (CSM.energy >= 10 && canAddAtk) {
         canAddAtk = false;
         CSM.atk += 10;

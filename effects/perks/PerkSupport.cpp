@@ -49,10 +49,6 @@ bool HelperSlotHoldsTroop(int k) {
 bool IsEnemy(const CharacterStateManager* unit) { return unit && unit->flag == "enemy"; }
 bool IsPlayer(const CharacterStateManager* unit) { return unit && unit->flag.empty(); }
 
-bool HasColour(const CharacterStateManager& unit, const std::string& colour) {
-    return std::find(unit.colors.begin(), unit.colors.end(), colour) != unit.colors.end();
-}
-
 void Hurt(CharacterStateManager& target, float amount, CharacterStateManager& source, bool energy) {
     target.GetHurt(amount, source.GetID(), energy ? units::AtkAndDefType::energy : source.atkType, &source);
 }

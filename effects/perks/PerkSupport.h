@@ -35,7 +35,6 @@ bool HelperSlotHoldsTroop(int k);
 
 bool IsEnemy(const units::CharacterStateManager* unit);
 bool IsPlayer(const units::CharacterStateManager* unit);
-bool HasColour(const units::CharacterStateManager& unit, const std::string& colour);
 
 // U takes `amount` from `source` (its ID and attack type; `energy` instead when asked)
 // through U's own damage rule.

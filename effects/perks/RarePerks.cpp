@@ -67,7 +67,7 @@ void RogueEffectManager::Effect005000002(CharacterStateManager* /*target*/) {
 // ---- blue ----
 
 void RogueEffectManager::Effect005001001(CharacterStateManager* unit) {
-    if (!unit || IsEnemy(unit) || !HasColour(*unit, "blue")) return;
+    if (!unit || IsEnemy(unit) || !unit->HasColour("blue")) return;
     std::make_shared<Buff005001001>()->OnAdd(*unit, 1);
     CountActed("005001001");
 }
@@ -81,7 +81,7 @@ void RogueEffectManager::Effect005001002() {
 }
 
 void RogueEffectManager::Effect005001003(CharacterStateManager* unit) {
-    if (!unit || IsEnemy(unit) || !HasColour(*unit, "blue")) return;
+    if (!unit || IsEnemy(unit) || !unit->HasColour("blue")) return;
     std::make_shared<Buff005001003>()->OnAdd(*unit, 1);
     Push(unit, "005001003");
     CountActed("005001003");

@@ -165,7 +165,14 @@ TEST_F(PerkRules, TheTickFollowsTheRunsPerkListAsItChangesDuringTheBattle) {
     EXPECT_FLOAT_EQ(Perks().Effect005204003CD, grown) << "no longer owned: the timer stands";
     *run().effectIDs = {"005204003", "005000001"};
     Frames(3);
-    EXPECT_GT(Perks().Effect005204003CD, grown);
+    const float regrown = Perks().Effect005204003CD;
+    EXPECT_GT(regrown, grown);
+    (*run().effectIDs)[0] += "0";  // one letter longer: another identifier
+    Frames(3);
+    EXPECT_FLOAT_EQ(Perks().Effect005204003CD, regrown) << "a ten-letter identifier is no perk";
+    (*run().effectIDs)[0].pop_back();
+    Frames(3);
+    EXPECT_GT(Perks().Effect005204003CD, regrown);
 }
 
 TEST_F(PerkRules, HeavensStrikeWaitsForAThirdEnemyOnceTenSecondsHavePassed) {

@@ -123,6 +123,38 @@ TEST_F(EventCenterTest, RemovalErrorsNameTheKindAndTheTypes) {
     EXPECT_EQ(EventCenter::ListenerCount(EventType::DBAtk), 1);
 }
 
+// The name in a message is the type of the kind's listeners as they are now: a kind
+// emptied and filled again with another type names the new one.
+TEST_F(EventCenterTest, MessagesNameTheTypeOfTheListenersRegisteredNow) {
+    EventCenter::AddListener(EventType::DBAtk, &a, &Recorder::OnUnit);
+    EventCenter::RemoveListener(EventType::DBAtk, &a, &Recorder::OnUnit);
+    EventCenter::AddListener(EventType::DBAtk, &a, &Recorder::OnHurt);
+    EventCenter::AddListener(EventType::DBAtk, &b, &Recorder::OnHurt);
+    EXPECT_EQ(
+        MessageOf([&] { EventCenter::AddListener(EventType::DBAtk, &a, &Recorder::OnUnit); }),
+        "添加监听错误：尝试为事件DBAtk添加不同类型的委托。当前事件对应的委托类型应为Callback<Unit, float, string>。");
+    EXPECT_EQ(
+        MessageOf([&] { EventCenter::RemoveListener(EventType::DBAtk, &a, &Recorder::OnFour); }),
+        "移除监听错误：事件DBAtk对应的委托类型应为Callback<Unit, float, string>，而不是Callback<int, int, int, int>");
+    EXPECT_EQ(EventCenter::ListenerCount(EventType::DBAtk), 2);
+}
+
+TEST_F(EventCenterTest, AKindOutsideTheListIsRefusedEverywhere) {
+    for (const int value : {events::kEventTypeCount, events::kEventTypeCount + 10, -1}) {
+        const auto kind = static_cast<EventType>(value);
+        const std::string expected = "event kind " + std::to_string(value) + " does not exist";
+        EXPECT_EQ(MessageOf([&] { EventCenter::Broadcast(kind); }), expected);
+        EXPECT_EQ(MessageOf([&] { EventCenter::AddListener(kind, &a, &Recorder::OnNone); }), expected);
+        EXPECT_EQ(MessageOf([&] { EventCenter::RemoveListener(kind, &a, &Recorder::OnNone); }), expected);
+        EXPECT_EQ(MessageOf([&] { EventCenter::HasEntry(kind); }), expected);
+        EXPECT_EQ(MessageOf([&] { EventCenter::ListenerCount(kind); }), expected);
+    }
+    const auto last = static_cast<EventType>(events::kEventTypeCount - 1);
+    EventCenter::AddListener(last, &a, &Recorder::OnNone);
+    EventCenter::Broadcast(last);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+}
+
 TEST_F(EventCenterTest, ABroadcastOfOtherTypesCallsNobody) {
     Unit unit;
     EventCenter::AddListener(EventType::TroopAtk, &a, &Recorder::OnUnit);

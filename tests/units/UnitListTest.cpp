@@ -53,4 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"TwiceListedGone", {2}, {0, 1, 3, 4}}, DropCase{"AllGone", {0, 1, 2, 3, 4}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A colour is a whole entry of the list: no prefix, no longer name, no case change.
+TEST(UnitColourTest, NamesOnlyWholeEntriesOfTheList) {
+    engine::World world;
+    auto& unit = world.CreateObject("Troop").AddComponent<StandIn>();
+    EXPECT_FALSE(unit.HasColour("blue")) << "no colours yet";
+    unit.colors = {"black", "blue", ""};
+    const std::pair<const char*, bool> cases[] = {
+        {"blue", true}, {"black", true},  {"", true},      {"red", false},
+        {"blu", false}, {"blues", false}, {"Blue", false}, {"bluE", false},
+    };
+    for (const auto& [colour, held] : cases) EXPECT_EQ(unit.HasColour(colour), held) << colour;
+    unit.colors.push_back("red");  // a colour gained in battle counts at once
+    EXPECT_TRUE(unit.HasColour("red"));
+}
+
 }  // namespace
