@@ -359,12 +359,4 @@ void CharacterStateManager::SetAnimatorInteger(std::string_view name, int value)
     if (animator) animator->SetInteger(name, value);
 }
 
-void CharacterStateManager::SetAnimatorRunning(bool value) {
-    if (animator) animator->SetBool(runningSlot_, "isRunning", value);
-}
-
-void CharacterStateManager::SetAnimatorAtk(int value) {
-    if (animator) animator->SetInteger(atkSlot_, "atk", value);
-}
-
 }  // namespace units

@@ -137,9 +137,14 @@ public:
     void PlayAnimation(const std::string& state);
     void SetAnimatorBool(std::string_view name, bool value);
     void SetAnimatorInteger(std::string_view name, int value);
-    // "isRunning" and "atk", which the walking and attack states set on every frame.
-    void SetAnimatorRunning(bool value);
-    void SetAnimatorAtk(int value);
+    // "isRunning" and "atk", which the walking and attack states set on every frame:
+    // inline, by the parameters' slots.
+    void SetAnimatorRunning(bool value) {
+        if (animator) animator->SetBool(runningSlot_, "isRunning", value);
+    }
+    void SetAnimatorAtk(int value) {
+        if (animator) animator->SetInteger(atkSlot_, "atk", value);
+    }
     // Turns the body toward a world x by the facing rule of the attack states.
     void FaceTowards(float targetX);
 
