@@ -217,7 +217,8 @@ void CharacterStateManager::RunFrameLoop() {
     if (loop.energyBar && energyBar) SetBarFraction(*energyBar, energy / 20);
     BeforeTips();
     // 9. effect tips
-    if (loop.effectTips && !allEffectID.empty()) PlayAllEffectTips();  // most frames have none to show
+    // (Most frames have none to show, or one is still showing: no call then.)
+    if (loop.effectTips && !allEffectID.empty() && curPlayingEffectID.empty()) PlayAllEffectTips();
 }
 
 void CharacterStateManager::TransitionState(const std::shared_ptr<BaseState>& state) {
