@@ -27,8 +27,12 @@ void MTTState::OnUpdate(CharacterStateManager& CSM) {
 
 // ---- BaseMTTState ----
 
-bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, float walkerX, const CharacterStateManager& other,
-                           bool right) {
+namespace {
+
+// The test of HoldsUp, written once for HeldUp's walk over the front check, which
+// runs for every walking unit on every frame and has it inlined.
+inline bool HoldsUpWalker(const CharacterStateManager& walker, float walkerX, const CharacterStateManager& other,
+                          bool right) {
     // A front check reaches a little into the unit's own width, so a broad unit just
     // behind a narrow one shows up in the narrow one's check too. Counting it would
     // hold both for good, each waiting for the other.
@@ -49,9 +53,17 @@ bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, float walkerX, c
     return other.currentState == other.mttState && other.attributeManager->speed > 0;
 }
 
+}  // namespace
+
+bool BaseMTTState::HoldsUp(const CharacterStateManager& walker, float walkerX, const CharacterStateManager& other,
+                           bool right) {
+    return HoldsUpWalker(walker, walkerX, other, right);
+}
+
 bool BaseMTTState::HeldUp(const CharacterStateManager& CSM, float walkerX, bool right) {
-    for (const UnitRef& other : CSM.frontCSMList)
-        if (other && HoldsUp(CSM, walkerX, *other, right)) return true;
+    for (const UnitRef& ref : CSM.frontCSMList)
+        if (const CharacterStateManager* other = ref.get(); other && HoldsUpWalker(CSM, walkerX, *other, right))
+            return true;
     return false;
 }
 
