@@ -83,6 +83,27 @@ TEST(Perception, AnAreaAskedAboutAfterItsReportsNamesItsOwnUnit) {
     EXPECT_EQ(watcher.targetList[0], &e1);
 }
 
+// Only an object named exactly "Troop" is a unit's body: an area perceives nothing on
+// an object of a near name, however long.
+TEST(Perception, OnlyABodyNamedTroopIsPerceived) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Troop", true}, {"Troops", false}, {"Troo", false}, {"troop", false}, {"TroopX", false}, {"", false},
+    };
+    for (const auto& [name, perceived] : cases) {
+        Lane lane;
+        auto& watcher = Standing(lane, "001000005", 0, false);
+        auto& enemy = Standing(lane, "001000005", 1000, true);
+        lane.world.Step();
+        watcher.mttColider->SetRadius(400);
+        lane.world.Step();
+        ASSERT_TRUE(watcher.targetList.empty());
+        enemy.body().name = name;
+        MoveTo(enemy, 300);
+        lane.world.Step();
+        EXPECT_EQ(watcher.targetList.size(), perceived ? 1u : 0u) << "body named '" << name << "'";
+    }
+}
+
 TEST(Perception, UnitsOffTheFieldNeitherPerceiveNorArePerceived) {
     Lane lane;
     auto& watcher = Standing(lane, "001000005", 0, false);
