@@ -109,6 +109,7 @@ void Animator::Enter(int state) {
     nextEvent_ = 0;
     ++entries_;
     conditionsSettled_ = false;
+    quietUntil_ = -std::numeric_limits<double>::infinity();
 }
 
 void Animator::Play(const std::string& stateName) {
@@ -315,7 +316,29 @@ void Animator::Tick(float dt) {
         HoldPose();
         return;
     }
+    // Most frames of a one-shot (an attack, a death, an effect): no event is due and
+    // no exit is reached this frame, which PlayThrough would find out at length.
+    if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+        conditionsSettled_ && !s.loop && time_ + remaining * s.speed < quietUntil_) {
+        time_ += remaining * s.speed;
+        HoldPose();
+        return;
+    }
     PlayThrough(remaining);
+}
+
+// For a one-shot only: its exit points stand while the clock has not reached them, and
+// its events come once each, in time order. A loop's exit points move with its passes.
+double Animator::QuietUntil() const {
+    const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    if (s.loop) return -std::numeric_limits<double>::infinity();
+    double until = nextEvent_ < s.events.size() ? static_cast<double>(s.events[nextEvent_].time)
+                                                : std::numeric_limits<double>::infinity();
+    for (const int i : s.exitTimeTransitions) {
+        const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(i)];
+        if (Holds(t)) until = std::min(until, ExitPoint(t));
+    }
+    return until;
 }
 
 void Animator::PlayThrough(double remaining) {
@@ -344,6 +367,7 @@ void Animator::PlayThrough(double remaining) {
         remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
         Enter(exitTo);
     }
+    if (controller_) quietUntil_ = QuietUntil();
     if (Ready()) HoldPose();
 }
 
