@@ -86,27 +86,44 @@ struct LayoutRoles {
     const ScrollList* list = nullptr;
 };
 
-LayoutRoles RolesOf(Component& c) {
-    struct Known {
-        const std::type_info* type = nullptr;
-        bool widget = false, button = false, list = false;
-    };
-    // Asked for every component the pointer's walk and the layout meet, of a handful of
-    // types: the answers are kept by the type's identity (its address), the recent ones
-    // in a small table in front of the hash look-up.
-    static std::array<Known, 64> recent{};
-    static std::unordered_map<const std::type_info*, Known> all;
+struct KnownRoles {
+    const std::type_info* type = nullptr;
+    bool widget = false, button = false, list = false;
+};
+
+// Asked for every component the pointer's walk and the layout meet, of a handful of
+// types: the answers are kept by the type's identity (its address), the recent ones in
+// a small table in front of the hash look-up. The table is read inline; a type not in
+// it is looked up (and the first time worked out) out of line.
+std::array<KnownRoles, 64> recentRoles{};
+
+const KnownRoles& LookUpRoles(Component& c, KnownRoles& slot) {
+    static std::unordered_map<const std::type_info*, KnownRoles> all;
     const std::type_info* type = &typeid(c);
-    Known& k = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (k.type != type) {
-        const auto [it, added] = all.try_emplace(type);
-        if (added)
-            it->second = {type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
-                          dynamic_cast<ScrollList*>(&c) != nullptr};
-        k = it->second;
-    }
+    const auto [it, added] = all.try_emplace(type);
+    if (added)
+        it->second = {type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
+                      dynamic_cast<ScrollList*>(&c) != nullptr};
+    slot = it->second;
+    return slot;
+}
+
+inline const KnownRoles& KnownRolesOf(Component& c) {
+    const std::type_info* type = &typeid(c);
+    KnownRoles& slot = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles.size()];
+    return slot.type == type ? slot : LookUpRoles(c, slot);
+}
+
+inline LayoutRoles RolesOf(Component& c) {
+    const KnownRoles& k = KnownRolesOf(c);
     return {k.widget ? static_cast<Widget*>(&c) : nullptr, k.button ? static_cast<const Button*>(&c) : nullptr,
             k.list ? static_cast<const ScrollList*>(&c) : nullptr};
+}
+
+inline Widget* AsWidget(Component& c) { return KnownRolesOf(c).widget ? static_cast<Widget*>(&c) : nullptr; }
+
+inline const ScrollList* AsScrollList(Component& c) {
+    return KnownRolesOf(c).list ? static_cast<const ScrollList*>(&c) : nullptr;
 }
 
 // Walks a canvas tree in drawing order, working each object's world pose out once
@@ -174,7 +191,7 @@ struct HitFinder {
         if (!g.children().empty()) {
             const ScrollList* list = nullptr;
             for (const auto& c : components)
-                if (!list) list = RolesOf(*c).list;
+                if ((list = AsScrollList(*c))) break;
             bool childClipped = clipped;
             ScreenRect childClip = clip;
             if (list && list->enabled()) {
@@ -188,7 +205,7 @@ struct HitFinder {
                 if (Widget* hit = Visit(**it, nullptr, here, childClipped, childClip)) return hit;
         }
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
-            Widget* w = RolesOf(**it).widget;
+            Widget* w = AsWidget(**it);
             if (w && w->enabled() && w->raycastTarget &&
                 w->PlacementAt(canvas, poseHere(), nullptr).rect.Contains(point))
                 return w;
