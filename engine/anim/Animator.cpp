@@ -470,7 +470,7 @@ void AnimationSystem::Tick(float dt) {
     while (i < ticking_.size() && ticking_[i]->wakeOrder_ < end) {
         Animator& a = *ticking_[i];
         const uint64_t order = a.wakeOrder_, before = changes_;
-        if (a.Ready()) a.Tick(dt);
+        a.Tick(dt);  // which passes over one that is not ready
         if (changes_ == before)
             ++i;
         else
