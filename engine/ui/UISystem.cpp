@@ -171,43 +171,65 @@ struct HitFinder {
     WorldPose canvas;
     Vec2 point;
 
-    // `own` is g's pose when known (the canvas's); otherwise it is worked out from the
-    // parent's only if something here needs it: most objects the walk passes are leaves
-    // with no target.
+    // An object's pose, worked out from its parent's only if something needs it: most
+    // objects the walk passes are leaves with no target.
+    struct LazyPose {
+        const GameObject& g;
+        const WorldPose& parent;
+        WorldPose pose{};
+        bool known = false;
+        const WorldPose& Get() {
+            if (!known) pose = g.transform().PoseUnder(parent);
+            known = true;
+            return pose;
+        }
+    };
+
+    // `own` is g's pose when known (the canvas's).
     Widget* Visit(const GameObject& g, const WorldPose* own, const WorldPose& parent, bool clipped,
                   ScreenRect clip) const {
         if (!g.activeSelf()) return nullptr;
         // Nothing here or below can be hit outside the clip (the clips below lie within it).
         if (clipped && !clip.Contains(point)) return nullptr;
-        WorldPose pose;
-        if (own) pose = *own;
-        bool poseKnown = own != nullptr;
-        const auto poseHere = [&]() -> const WorldPose& {
-            if (!poseKnown) pose = g.transform().PoseUnder(parent);
-            poseKnown = true;
-            return pose;
-        };
-        const auto& components = g.components();
+        LazyPose pose{g, parent};
+        if (own) {
+            pose.pose = *own;
+            pose.known = true;
+        }
         if (!g.children().empty()) {
             const ScrollList* list = nullptr;
-            for (const auto& c : components)
+            for (const auto& c : g.components())
                 if ((list = AsScrollList(*c))) break;
             bool childClipped = clipped;
             ScreenRect childClip = clip;
             if (list && list->enabled()) {
-                const ScreenRect viewport = list->PlacementAt(canvas, poseHere(), nullptr).rect;
+                const ScreenRect viewport = list->PlacementAt(canvas, pose.Get(), nullptr).rect;
                 childClip = clipped ? clip.Intersect(viewport) : viewport;
                 childClipped = true;
             }
-            const WorldPose& here = poseHere();
+            const WorldPose& here = pose.Get();
             const auto& children = g.children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if (Widget* hit = Visit(**it, nullptr, here, childClipped, childClip)) return hit;
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                const GameObject& child = **it;
+                // Most objects are leaves: looked at here, without a walk of their own.
+                if (!child.children().empty()) {
+                    if (Widget* hit = Visit(child, nullptr, here, childClipped, childClip)) return hit;
+                } else if (child.activeSelf() && (!childClipped || childClip.Contains(point))) {
+                    LazyPose leaf{child, here};
+                    if (Widget* hit = OwnHit(leaf)) return hit;
+                }
+            }
         }
+        return OwnHit(pose);
+    }
+
+    // The topmost of the object's own raycast targets under the point.
+    Widget* OwnHit(LazyPose& pose) const {
+        const auto& components = pose.g.components();
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
             Widget* w = AsWidget(**it);
             if (w && w->enabled() && w->raycastTarget &&
-                w->PlacementAt(canvas, poseHere(), nullptr).rect.Contains(point))
+                w->PlacementAt(canvas, pose.Get(), nullptr).rect.Contains(point))
                 return w;
         }
         return nullptr;
