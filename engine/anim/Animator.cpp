@@ -154,12 +154,8 @@ Animator::Parameter& Animator::ParameterFor(std::string_view name, bool isBool) 
     return AddParameter(name, isBool);
 }
 
-Animator::Parameter& Animator::ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool) {
-    if (slot.load == load_ && slot.index < parameters_.size()) {
-        Parameter& p = parameters_[slot.index];
-        if (p.isBool != isBool) ThrowParameterType(p, isBool);
-        return p;
-    }
+Animator::Parameter& Animator::FillSlot(ParameterSlot& slot, std::string_view name, bool isBool) {
+    if (slot.load == load_ && slot.index < parameters_.size()) ThrowParameterType(parameters_[slot.index], isBool);
     Parameter& p = ParameterFor(name, isBool);
     slot = {load_, static_cast<size_t>(&p - parameters_.data())};
     return p;
@@ -179,20 +175,8 @@ void Animator::ThrowParameterType(const Parameter& p, bool isBool) const {
                       (isBool ? "a bool" : "an integer"));
 }
 
-void Animator::SetValue(Parameter& p, int value) {
-    if (p.value == value) return;
-    p.value = value;
-    conditionsSettled_ = false;
-}
-
 void Animator::SetBool(std::string_view name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
 void Animator::SetInteger(std::string_view name, int value) { SetValue(ParameterFor(name, false), value); }
-void Animator::SetBool(ParameterSlot& slot, std::string_view name, bool value) {
-    SetValue(ParameterFor(slot, name, true), value ? 1 : 0);
-}
-void Animator::SetInteger(ParameterSlot& slot, std::string_view name, int value) {
-    SetValue(ParameterFor(slot, name, false), value);
-}
 
 bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = FindParameter(name);

@@ -77,8 +77,13 @@ public:
         uint64_t load = 0;  // the controller load it was found in (0: never)
         size_t index = 0;
     };
-    void SetBool(ParameterSlot& slot, std::string_view name, bool value);
-    void SetInteger(ParameterSlot& slot, std::string_view name, int value);
+    // (Inline: the units set theirs on every frame.)
+    void SetBool(ParameterSlot& slot, std::string_view name, bool value) {
+        SetValue(ParameterFor(slot, name, true), value ? 1 : 0);
+    }
+    void SetInteger(ParameterSlot& slot, std::string_view name, int value) {
+        SetValue(ParameterFor(slot, name, false), value);
+    }
 
     // Handlers of the events marked in the clips, by name; one per name (a second
     // replaces the first). An event with no handler is ignored.
@@ -124,10 +129,19 @@ private:
     void RestorePose() { posed_ = false; }
     const Parameter* FindParameter(std::string_view name) const;
     Parameter& ParameterFor(std::string_view name, bool isBool);
-    Parameter& ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool);
+    Parameter& ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool) {
+        if (slot.load == load_ && slot.index < parameters_.size() && parameters_[slot.index].isBool == isBool)
+            return parameters_[slot.index];
+        return FillSlot(slot, name, isBool);
+    }
+    Parameter& FillSlot(ParameterSlot& slot, std::string_view name, bool isBool);  // or throws on the type
     Parameter& AddParameter(std::string_view name, bool isBool);
     [[noreturn]] void ThrowParameterType(const Parameter& p, bool isBool) const;
-    void SetValue(Parameter& p, int value);
+    void SetValue(Parameter& p, int value) {
+        if (p.value == value) return;
+        p.value = value;
+        conditionsSettled_ = false;  // a transition may hold now
+    }
     std::string Where() const;
 
     std::shared_ptr<const AnimatorController> controller_;
