@@ -363,7 +363,16 @@ void UISystem::RouteKeys() {
     }
 }
 
+bool UISystem::Hovering(const GameObject* target) const {
+    size_t i = 0;
+    for (const GameObject* g = target; g; g = g->parent(), ++i)
+        if (i == hoverChain_.size() || hoverChain_[i].get() != g) return false;
+    return i == hoverChain_.size();
+}
+
 void UISystem::Hover(GameObject* target) {
+    // Mostly the pointer stays over the same objects: none is left or entered.
+    if (Hovering(target)) return;
     std::vector<Ref<GameObject>> chain;
     for (GameObject* g = target; g; g = g->parent()) chain.emplace_back(g);
     const auto inChain = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& g) {
