@@ -291,19 +291,11 @@ double Animator::ExitPoint(const AnimatorTransition& t) const {
 void Animator::Tick(float dt) {
     if (!Ready() || dt <= 0 || speed <= 0) return;
     const double remaining = static_cast<double>(dt) * speed;
-    // Most frames of most animators: no transition can be taken (the parameters stand
-    // and the state has no exit time) and the state marks no events, so only its clock
-    // moves, as PlayThrough would move it.
+    // Most frames of most animators: no transition without an exit time can be taken (the
+    // parameters stand) and the clock stays short of what the state marks (QuietUntil),
+    // so only the clock moves, as PlayThrough would move it.
     if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
-        conditionsSettled_ && s.exitTimeTransitions.empty() && s.events.empty()) {
-        time_ += remaining * s.speed;
-        HoldPose();
-        return;
-    }
-    // Most frames of a one-shot (an attack, a death, an effect): no event is due and
-    // no exit is reached this frame, which PlayThrough would find out at length.
-    if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
-        conditionsSettled_ && !s.loop && time_ + remaining * s.speed < quietUntil_) {
+        conditionsSettled_ && time_ + remaining * s.speed < quietUntil_) {
         time_ += remaining * s.speed;
         HoldPose();
         return;
@@ -311,10 +303,12 @@ void Animator::Tick(float dt) {
     PlayThrough(remaining);
 }
 
-// For a one-shot only: its exit points stand while the clock has not reached them, and
-// its events come once each, in time order. A loop's exit points move with its passes.
+// A state that marks no events and has no exit time: never (walking, standing). Else for
+// a one-shot only: its exit points stand while the clock has not reached them, and its
+// events come once each, in time order. A loop's exit points move with its passes.
 double Animator::QuietUntil() const {
     const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    if (s.events.empty() && s.exitTimeTransitions.empty()) return std::numeric_limits<double>::infinity();
     if (s.loop) return -std::numeric_limits<double>::infinity();
     double until = nextEvent_ < s.events.size() ? static_cast<double>(s.events[nextEvent_].time)
                                                 : std::numeric_limits<double>::infinity();

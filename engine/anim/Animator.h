@@ -164,10 +164,10 @@ private:
     // as they are and none held: until a parameter's value or the state changes, none
     // can (they read nothing else), so the frame skips them.
     bool conditionsSettled_ = false;
-    // A one-shot state's clock may run up to (not reach) this without anything happening:
-    // the next event, or the earliest exit of the exit-time transitions that hold. Worked
-    // out after each full playback of a frame; good while the state and the parameters
-    // stand (conditionsSettled_); -infinity when unknown.
+    // The state's clock may run up to (not reach) this without anything happening: the
+    // next event, or the earliest exit of the exit-time transitions that hold (infinity
+    // when it marks neither). Worked out after each full playback of a frame; good while
+    // the state and the parameters stand (conditionsSettled_); -infinity when unknown.
     double quietUntil_ = -std::numeric_limits<double>::infinity();
     // The look is the current state's tracks at the time of the animator's last frame:
     // only that state and time are kept, and PoseOf samples the tracks when a renderer
