@@ -194,10 +194,10 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
                 r->status = Status::Killed;
                 throw;
             }
-        }
-        if (r->status != Status::Running) {  // killed by its own update
-            firstEnded = std::min(firstEnded, i);
-            continue;
+            if (r->status != Status::Running) {  // killed by its own update
+                firstEnded = std::min(firstEnded, i);
+                continue;
+            }
         }
         if (!finished) continue;
         r->status = Status::Finished;
