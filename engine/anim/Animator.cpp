@@ -109,6 +109,7 @@ void Animator::Enter(int state) {
     nextEvent_ = 0;
     ++entries_;
     conditionsSettled_ = false;
+    quietUntil_ = -std::numeric_limits<double>::infinity();
 }
 
 void Animator::Play(const std::string& stateName) {
@@ -153,12 +154,8 @@ Animator::Parameter& Animator::ParameterFor(std::string_view name, bool isBool) 
     return AddParameter(name, isBool);
 }
 
-Animator::Parameter& Animator::ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool) {
-    if (slot.load == load_ && slot.index < parameters_.size()) {
-        Parameter& p = parameters_[slot.index];
-        if (p.isBool != isBool) ThrowParameterType(p, isBool);
-        return p;
-    }
+Animator::Parameter& Animator::FillSlot(ParameterSlot& slot, std::string_view name, bool isBool) {
+    if (slot.load == load_ && slot.index < parameters_.size()) ThrowParameterType(parameters_[slot.index], isBool);
     Parameter& p = ParameterFor(name, isBool);
     slot = {load_, static_cast<size_t>(&p - parameters_.data())};
     return p;
@@ -178,20 +175,8 @@ void Animator::ThrowParameterType(const Parameter& p, bool isBool) const {
                       (isBool ? "a bool" : "an integer"));
 }
 
-void Animator::SetValue(Parameter& p, int value) {
-    if (p.value == value) return;
-    p.value = value;
-    conditionsSettled_ = false;
-}
-
 void Animator::SetBool(std::string_view name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
 void Animator::SetInteger(std::string_view name, int value) { SetValue(ParameterFor(name, false), value); }
-void Animator::SetBool(ParameterSlot& slot, std::string_view name, bool value) {
-    SetValue(ParameterFor(slot, name, true), value ? 1 : 0);
-}
-void Animator::SetInteger(ParameterSlot& slot, std::string_view name, int value) {
-    SetValue(ParameterFor(slot, name, false), value);
-}
 
 bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = FindParameter(name);
@@ -306,16 +291,32 @@ double Animator::ExitPoint(const AnimatorTransition& t) const {
 void Animator::Tick(float dt) {
     if (!Ready() || dt <= 0 || speed <= 0) return;
     const double remaining = static_cast<double>(dt) * speed;
-    // Most frames of most animators: no transition can be taken (the parameters stand
-    // and the state has no exit time) and the state marks no events, so only its clock
-    // moves, as PlayThrough would move it.
+    // Most frames of most animators: no transition without an exit time can be taken (the
+    // parameters stand) and the clock stays short of what the state marks (QuietUntil),
+    // so only the clock moves, as PlayThrough would move it.
     if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
-        conditionsSettled_ && s.exitTimeTransitions.empty() && s.events.empty()) {
+        conditionsSettled_ && time_ + remaining * s.speed < quietUntil_) {
         time_ += remaining * s.speed;
         HoldPose();
         return;
     }
     PlayThrough(remaining);
+}
+
+// A state that marks no events and has no exit time: never (walking, standing). Else for
+// a one-shot only: its exit points stand while the clock has not reached them, and its
+// events come once each, in time order. A loop's exit points move with its passes.
+double Animator::QuietUntil() const {
+    const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
+    if (s.events.empty() && s.exitTimeTransitions.empty()) return std::numeric_limits<double>::infinity();
+    if (s.loop) return -std::numeric_limits<double>::infinity();
+    double until = nextEvent_ < s.events.size() ? static_cast<double>(s.events[nextEvent_].time)
+                                                : std::numeric_limits<double>::infinity();
+    for (const int i : s.exitTimeTransitions) {
+        const AnimatorTransition& t = controller_->transitions[static_cast<size_t>(i)];
+        if (Holds(t)) until = std::min(until, ExitPoint(t));
+    }
+    return until;
 }
 
 void Animator::PlayThrough(double remaining) {
@@ -344,6 +345,7 @@ void Animator::PlayThrough(double remaining) {
         remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
         Enter(exitTo);
     }
+    if (controller_) quietUntil_ = QuietUntil();
     if (Ready()) HoldPose();
 }
 
@@ -446,7 +448,7 @@ void AnimationSystem::Tick(float dt) {
     while (i < ticking_.size() && ticking_[i]->wakeOrder_ < end) {
         Animator& a = *ticking_[i];
         const uint64_t order = a.wakeOrder_, before = changes_;
-        if (a.Ready()) a.Tick(dt);
+        a.Tick(dt);  // which passes over one that is not ready
         if (changes_ == before)
             ++i;
         else

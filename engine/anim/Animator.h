@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,8 +77,13 @@ public:
         uint64_t load = 0;  // the controller load it was found in (0: never)
         size_t index = 0;
     };
-    void SetBool(ParameterSlot& slot, std::string_view name, bool value);
-    void SetInteger(ParameterSlot& slot, std::string_view name, int value);
+    // (Inline: the units set theirs on every frame.)
+    void SetBool(ParameterSlot& slot, std::string_view name, bool value) {
+        SetValue(ParameterFor(slot, name, true), value ? 1 : 0);
+    }
+    void SetInteger(ParameterSlot& slot, std::string_view name, int value) {
+        SetValue(ParameterFor(slot, name, false), value);
+    }
 
     // Handlers of the events marked in the clips, by name; one per name (a second
     // replaces the first). An event with no handler is ignored.
@@ -115,6 +121,7 @@ private:
     bool Holds(const AnimatorTransition& t) const;
     double ExitPoint(const AnimatorTransition& t) const;
     bool AdvanceTo(double stateTime);
+    double QuietUntil() const;
     bool Fire(const AnimationEvent& event);
     void HoldPose();
     float PosedTime() const;  // in the posed clip
@@ -122,10 +129,19 @@ private:
     void RestorePose() { posed_ = false; }
     const Parameter* FindParameter(std::string_view name) const;
     Parameter& ParameterFor(std::string_view name, bool isBool);
-    Parameter& ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool);
+    Parameter& ParameterFor(ParameterSlot& slot, std::string_view name, bool isBool) {
+        if (slot.load == load_ && slot.index < parameters_.size() && parameters_[slot.index].isBool == isBool)
+            return parameters_[slot.index];
+        return FillSlot(slot, name, isBool);
+    }
+    Parameter& FillSlot(ParameterSlot& slot, std::string_view name, bool isBool);  // or throws on the type
     Parameter& AddParameter(std::string_view name, bool isBool);
     [[noreturn]] void ThrowParameterType(const Parameter& p, bool isBool) const;
-    void SetValue(Parameter& p, int value);
+    void SetValue(Parameter& p, int value) {
+        if (p.value == value) return;
+        p.value = value;
+        conditionsSettled_ = false;  // a transition may hold now
+    }
     std::string Where() const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -148,6 +164,11 @@ private:
     // as they are and none held: until a parameter's value or the state changes, none
     // can (they read nothing else), so the frame skips them.
     bool conditionsSettled_ = false;
+    // The state's clock may run up to (not reach) this without anything happening: the
+    // next event, or the earliest exit of the exit-time transitions that hold (infinity
+    // when it marks neither). Worked out after each full playback of a frame; good while
+    // the state and the parameters stand (conditionsSettled_); -infinity when unknown.
+    double quietUntil_ = -std::numeric_limits<double>::infinity();
     // The look is the current state's tracks at the time of the animator's last frame:
     // only that state and time are kept, and PoseOf samples the tracks when a renderer
     // asks (the headless battle draws nothing). Not posed: the rest pose.

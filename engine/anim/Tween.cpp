@@ -161,14 +161,23 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
     using Status = TweenRecord::Status;
     // Tweens made by callbacks during this tick take their first step next frame.
     const size_t count = tweens_.size();
+    // The first record that ended (or had ended): on most frames none does, and the list
+    // is only swept from there. One whose owner dies after its step, or that a callback
+    // makes and kills, waits for the next sweep: it takes no more steps and counts as
+    // no tween meanwhile.
+    size_t firstEnded = count;
     for (size_t i = 0; i < count; ++i) {
         // The list only grows while it is walked (nothing leaves it before the sweep
         // below), so the record outlives this step without a count of its own.
         TweenRecord* const r = tweens_[i].get();
-        if (r->status != Status::Running) continue;
+        if (r->status != Status::Running) {
+            firstEnded = std::min(firstEnded, i);
+            continue;
+        }
         GameObject* const owner = r->owner.get();
         if (!owner || Dying(*owner)) {
             r->status = Status::Killed;
+            firstEnded = std::min(firstEnded, i);
             continue;
         }
         r->elapsed += r->unscaled ? unscaledDt : scaledDt;
@@ -185,12 +194,20 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
                 r->status = Status::Killed;
                 throw;
             }
+            if (r->status != Status::Running) {  // killed by its own update
+                firstEnded = std::min(firstEnded, i);
+                continue;
+            }
         }
-        if (!finished || r->status != Status::Running) continue;  // killed by its own update
+        if (!finished) continue;
         r->status = Status::Finished;
+        firstEnded = std::min(firstEnded, i);
         if (auto done = std::move(r->onComplete)) done();
     }
-    std::erase_if(tweens_, [](const auto& r) { return r->status != Status::Running || !r->owner; });
+    if (firstEnded == count) return;
+    const auto ended = [](const auto& r) { return r->status != Status::Running || !r->owner; };
+    tweens_.erase(std::remove_if(tweens_.begin() + static_cast<std::ptrdiff_t>(firstEnded), tweens_.end(), ended),
+                  tweens_.end());
 }
 
 }  // namespace engine

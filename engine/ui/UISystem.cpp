@@ -86,27 +86,44 @@ struct LayoutRoles {
     const ScrollList* list = nullptr;
 };
 
-LayoutRoles RolesOf(Component& c) {
-    struct Known {
-        const std::type_info* type = nullptr;
-        bool widget = false, button = false, list = false;
-    };
-    // Asked for every component the pointer's walk and the layout meet, of a handful of
-    // types: the answers are kept by the type's identity (its address), the recent ones
-    // in a small table in front of the hash look-up.
-    static std::array<Known, 64> recent{};
-    static std::unordered_map<const std::type_info*, Known> all;
+struct KnownRoles {
+    const std::type_info* type = nullptr;
+    bool widget = false, button = false, list = false;
+};
+
+// Asked for every component the pointer's walk and the layout meet, of a handful of
+// types: the answers are kept by the type's identity (its address), the recent ones in
+// a small table in front of the hash look-up. The table is read inline; a type not in
+// it is looked up (and the first time worked out) out of line.
+std::array<KnownRoles, 64> recentRoles{};
+
+const KnownRoles& LookUpRoles(Component& c, KnownRoles& slot) {
+    static std::unordered_map<const std::type_info*, KnownRoles> all;
     const std::type_info* type = &typeid(c);
-    Known& k = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (k.type != type) {
-        const auto [it, added] = all.try_emplace(type);
-        if (added)
-            it->second = {type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
-                          dynamic_cast<ScrollList*>(&c) != nullptr};
-        k = it->second;
-    }
+    const auto [it, added] = all.try_emplace(type);
+    if (added)
+        it->second = {type, dynamic_cast<Widget*>(&c) != nullptr, dynamic_cast<Button*>(&c) != nullptr,
+                      dynamic_cast<ScrollList*>(&c) != nullptr};
+    slot = it->second;
+    return slot;
+}
+
+inline const KnownRoles& KnownRolesOf(Component& c) {
+    const std::type_info* type = &typeid(c);
+    KnownRoles& slot = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles.size()];
+    return slot.type == type ? slot : LookUpRoles(c, slot);
+}
+
+inline LayoutRoles RolesOf(Component& c) {
+    const KnownRoles& k = KnownRolesOf(c);
     return {k.widget ? static_cast<Widget*>(&c) : nullptr, k.button ? static_cast<const Button*>(&c) : nullptr,
             k.list ? static_cast<const ScrollList*>(&c) : nullptr};
+}
+
+inline Widget* AsWidget(Component& c) { return KnownRolesOf(c).widget ? static_cast<Widget*>(&c) : nullptr; }
+
+inline const ScrollList* AsScrollList(Component& c) {
+    return KnownRolesOf(c).list ? static_cast<const ScrollList*>(&c) : nullptr;
 }
 
 // Walks a canvas tree in drawing order, working each object's world pose out once
@@ -154,43 +171,65 @@ struct HitFinder {
     WorldPose canvas;
     Vec2 point;
 
-    // `own` is g's pose when known (the canvas's); otherwise it is worked out from the
-    // parent's only if something here needs it: most objects the walk passes are leaves
-    // with no target.
+    // An object's pose, worked out from its parent's only if something needs it: most
+    // objects the walk passes are leaves with no target.
+    struct LazyPose {
+        const GameObject& g;
+        const WorldPose& parent;
+        WorldPose pose{};
+        bool known = false;
+        const WorldPose& Get() {
+            if (!known) pose = g.transform().PoseUnder(parent);
+            known = true;
+            return pose;
+        }
+    };
+
+    // `own` is g's pose when known (the canvas's).
     Widget* Visit(const GameObject& g, const WorldPose* own, const WorldPose& parent, bool clipped,
                   ScreenRect clip) const {
         if (!g.activeSelf()) return nullptr;
         // Nothing here or below can be hit outside the clip (the clips below lie within it).
         if (clipped && !clip.Contains(point)) return nullptr;
-        WorldPose pose;
-        if (own) pose = *own;
-        bool poseKnown = own != nullptr;
-        const auto poseHere = [&]() -> const WorldPose& {
-            if (!poseKnown) pose = g.transform().PoseUnder(parent);
-            poseKnown = true;
-            return pose;
-        };
-        const auto& components = g.components();
+        LazyPose pose{g, parent};
+        if (own) {
+            pose.pose = *own;
+            pose.known = true;
+        }
         if (!g.children().empty()) {
             const ScrollList* list = nullptr;
-            for (const auto& c : components)
-                if (!list) list = RolesOf(*c).list;
+            for (const auto& c : g.components())
+                if ((list = AsScrollList(*c))) break;
             bool childClipped = clipped;
             ScreenRect childClip = clip;
             if (list && list->enabled()) {
-                const ScreenRect viewport = list->PlacementAt(canvas, poseHere(), nullptr).rect;
+                const ScreenRect viewport = list->PlacementAt(canvas, pose.Get(), nullptr).rect;
                 childClip = clipped ? clip.Intersect(viewport) : viewport;
                 childClipped = true;
             }
-            const WorldPose& here = poseHere();
+            const WorldPose& here = pose.Get();
             const auto& children = g.children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if (Widget* hit = Visit(**it, nullptr, here, childClipped, childClip)) return hit;
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                const GameObject& child = **it;
+                // Most objects are leaves: looked at here, without a walk of their own.
+                if (!child.children().empty()) {
+                    if (Widget* hit = Visit(child, nullptr, here, childClipped, childClip)) return hit;
+                } else if (child.activeSelf() && (!childClipped || childClip.Contains(point))) {
+                    LazyPose leaf{child, here};
+                    if (Widget* hit = OwnHit(leaf)) return hit;
+                }
+            }
         }
+        return OwnHit(pose);
+    }
+
+    // The topmost of the object's own raycast targets under the point.
+    Widget* OwnHit(LazyPose& pose) const {
+        const auto& components = pose.g.components();
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
-            Widget* w = RolesOf(**it).widget;
+            Widget* w = AsWidget(**it);
             if (w && w->enabled() && w->raycastTarget &&
-                w->PlacementAt(canvas, poseHere(), nullptr).rect.Contains(point))
+                w->PlacementAt(canvas, pose.Get(), nullptr).rect.Contains(point))
                 return w;
         }
         return nullptr;
@@ -324,7 +363,16 @@ void UISystem::RouteKeys() {
     }
 }
 
+bool UISystem::Hovering(const GameObject* target) const {
+    size_t i = 0;
+    for (const GameObject* g = target; g; g = g->parent(), ++i)
+        if (i == hoverChain_.size() || hoverChain_[i].get() != g) return false;
+    return i == hoverChain_.size();
+}
+
 void UISystem::Hover(GameObject* target) {
+    // Mostly the pointer stays over the same objects: none is left or entered.
+    if (Hovering(target)) return;
     std::vector<Ref<GameObject>> chain;
     for (GameObject* g = target; g; g = g->parent()) chain.emplace_back(g);
     const auto inChain = [](const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& g) {

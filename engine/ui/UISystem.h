@@ -77,6 +77,7 @@ private:
     void Handle(const PointerEvent& e);
     void Leave();
     void Hover(GameObject* target);
+    bool Hovering(const GameObject* target) const;  // hoverChain_ is target's, every one still there
     void MaybeBeginDrag();
     PointerEventData EventData() const;
 

@@ -241,6 +241,55 @@ TEST_F(AnimatorTest, HandlersSwitchingOthersOnOrOffDecideWhoTicksThisFrame) {
     EXPECT_NEAR(offAfter.StateTime(), start + Time::kFrame, 1e-6f) << "ticks again once back on";
 }
 
+// A one-shot skips the frames where nothing is due; an event, an exit time, a parameter
+// that lets an exit hold late, a replay and a change of speed must land as they would.
+TEST_F(AnimatorTest, OneShotsMeetEveryEventAndExitBetweenQuietFrames) {
+    Write("Animation/shot.json", R"({"defaultState": "rest", "parameters": {"go": false},
+      "states": [
+        {"name": "rest", "length": 1, "loop": true},
+        {"name": "shot", "length": 1, "events": [{"name": "Mark", "time": 0.5}]},
+        {"name": "wait", "length": 1, "loop": true},
+        {"name": "done", "length": 1, "loop": true}
+      ],
+      "transitions": [
+        {"from": "shot", "to": "done", "exitTime": 0.25, "conditions": [["go", "==", true]]},
+        {"from": "shot", "to": "wait", "exitTime": 1}
+      ]})");
+    World world;
+    auto& anim = MakeUnit(world, "Animation/shot", {"Mark"});
+    struct Step {
+        const char* what;
+        std::function<void()> set;
+        int frames;
+        const char* state;
+        size_t marks;  // events logged so far
+    };
+    const Step script[] = {
+        {"quiet up to the event", [&] { anim.Play("shot"); }, 29, "shot", 0},
+        {"the event on the frame that reaches it", [] {}, 2, "shot", 1},
+        {"quiet up to the exit time", [] {}, 28, "shot", 1},
+        {"leaves on the frame that reaches it", [] {}, 1, "wait", 1},
+        {"a replay is quiet again up to its event", [&] { anim.Play("shot"); }, 20, "shot", 1},
+        {"an exit that holds late is taken at once", [&] { anim.SetBool("go", true); }, 1, "done", 1},
+        {"half speed: quiet for twice as long",
+         [&] {
+             anim.SetBool("go", false);
+             anim.Play("shot");
+             anim.speed = 0.5f;
+         },
+         59, "shot", 1},
+        {"and the event a frame after", [] {}, 2, "shot", 2},
+        {"back to full speed: the exit comes sooner", [&] { anim.speed = 1; }, 29, "shot", 2},
+        {"on the frame that passes it", [] {}, 1, "wait", 2},
+    };
+    for (const Step& step : script) {
+        step.set();
+        world.StepFrames(step.frames);
+        EXPECT_EQ(anim.CurrentState(), step.state) << step.what;
+        EXPECT_EQ(log_.size(), step.marks) << step.what;
+    }
+}
+
 TEST_F(AnimatorTest, TransitionsFromAnyComeFirstThenTheStatesOwnAndTheEarliestExit) {
     // Parameters declared out of name order; "any" listed after a state's own transition.
     Write("Animation/order.json", R"({"parameters": {"q": 0, "p": 0},

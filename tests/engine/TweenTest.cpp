@@ -186,4 +186,35 @@ TEST(Tween, CompletionMayChainTweensAndDestroyObjects) {
     EXPECT_EQ(world.tweens().ActiveCount(), 0);
 }
 
+// Ended tweens leave the list from where the first one ended; the others keep their
+// steps, in the order they were made, and one whose owner went meanwhile counts as none.
+TEST(Tween, EndedTweensLeaveWithoutDisturbingTheRest) {
+    World world;
+    auto& keep = world.CreateObject("keep");
+    auto& doomed = world.CreateObject("doomed");
+    std::string steps;  // who stepped, frame after frame
+    const auto logger = [&](char name) { return [&steps, name](float) { steps += name; }; };
+    Tween a = world.tweens().Value(keep, 1, logger('a'));
+    world.tweens().Value(doomed, 1, logger('b'));
+    world.tweens().Value(keep, 1, logger('c'));
+    world.tweens().Value(keep, 2.0f / 60, logger('d')).OnComplete([&] {
+        world.Destroy(doomed);                              // after b's step: b is swept later, without another step
+        world.tweens().Value(keep, 1, logger('x')).Kill();  // made and killed in one callback
+    });
+    world.tweens().Value(keep, 1, logger('e'));
+    world.Step();
+    EXPECT_EQ(steps, "abcde");
+    world.Step();
+    EXPECT_EQ(steps, "abcdeabcde");
+    EXPECT_EQ(world.tweens().CountOf(doomed), 0);
+    EXPECT_EQ(world.tweens().ActiveCount(), 3);
+    world.Step();
+    EXPECT_EQ(steps, "abcdeabcdeace");
+    a.Kill();  // between frames, with nothing else ending
+    EXPECT_EQ(world.tweens().ActiveCount(), 2);
+    world.StepFrames(2);
+    EXPECT_EQ(steps, "abcdeabcdeacecece");
+    EXPECT_EQ(world.tweens().CountOf(keep), 2);
+}
+
 }  // namespace

@@ -259,6 +259,35 @@ TEST_F(UIFixture, WidgetsMovingUnderAStillPointerGetEnterAndExit) {
     EXPECT_EQ(world.ui().WidgetUnderPointer(), nullptr);
 }
 
+// Staying over the same objects says nothing; each change of what is under the pointer,
+// the hovered object itself or one of its parents, is heard once.
+TEST_F(UIFixture, AStillHoverIsQuietAndEveryChangeUnderItIsHeard) {
+    GameObject& first = world.CreateObject("first", &canvas);
+    GameObject& second = world.CreateObject("second", &canvas);
+    first.AddComponent<Recorder>(&log, "First");
+    second.AddComponent<Recorder>(&log, "Second");
+    UIImage& a = Image("a", {0, 0}, {100, 100}, &first);
+    Record(a, "A");
+    Move({960, 540});
+    EXPECT_EQ(Take(), (Log{"A:Enter@960,540", "First:Enter@960,540"}));
+    world.StepFrames(3);
+    Move({965, 545});
+    EXPECT_TRUE(Take().empty()) << "still over a and its parent";
+    a.gameObject().SetParent(&second, true);  // the same place, under another parent
+    world.Step();
+    EXPECT_EQ(Take(), (Log{"First:Exit@965,545", "Second:Enter@965,545"}));
+    world.Destroy(a.gameObject());
+    world.Step();  // a goes at the end of the frame: until then it is still under the pointer
+    EXPECT_TRUE(Take().empty());
+    world.Step();
+    EXPECT_EQ(Take(), (Log{"Second:Exit@965,545"})) << "a gone says nothing itself";
+    Record(Image("b", {0, 0}, {100, 100}, &second), "B");
+    world.Step();
+    EXPECT_EQ(Take(), (Log{"B:Enter@965,545", "Second:Enter@965,545"}));
+    world.StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(UIFixture, SliderFollowsPressAndDrag) {
     GameObject& g = world.CreateObject("volume", &canvas);
     auto& slider = g.AddComponent<Slider>();  // 400 wide: screen x 760..1160
