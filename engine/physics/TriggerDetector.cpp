@@ -242,8 +242,8 @@ void TriggerDetector::RemovePair(uint32_t index) {
 // near the answer is to changing, when the pair must be looked at again.
 void TriggerDetector::Test(uint32_t index) {
     PairSlot& pair = pairs_[index];
-    const Slot& a = slots_[pair.a];
-    const Slot& b = slots_[pair.b];
+    Slot& a = slots_[pair.a];
+    Slot& b = slots_[pair.b];
     const bool yApart = b.minY > a.maxY || a.minY > b.maxY;
     const bool overlapping = !yApart && Overlaps(a.shape, b.shape);
     const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
@@ -251,49 +251,47 @@ void TriggerDetector::Test(uint32_t index) {
     // Overlapping: until either test can fail. Apart: until every failing one can pass.
     double margin = overlapping ? std::min(ySlack, slack) : std::max(yApart ? -ySlack : 0.0, -slack);
     // Less a little for the rounding of the float tests at these magnitudes.
-    const Vec2 ea = a.shape.Extents(), eb = b.shape.Extents();
-    const double scale = 1.0 + std::abs(a.shape.centre.x) + std::abs(a.shape.centre.y) + std::abs(b.shape.centre.x) +
-                         std::abs(b.shape.centre.y) + ea.x + ea.y + eb.x + eb.y;
-    margin -= 1e-5 * scale;
+    margin -= 1e-5 * (1.0 + a.magnitude + b.magnitude);
     if (!(margin > 0)) margin = 0;  // also NaN from infinite shapes
 
     if (overlapping != pair.overlapping) {
         pair.overlapping = overlapping;
         pair.changed = detects_;
+        const uint64_t key = (uint64_t{a.order} << 32) | b.order;
         if (overlapping) {
             ++overlapping_;
-            changes_.push_back({Key(pair), {Report::Enter, 0, pair.a, pair.b, index}});
+            changes_.push_back({key, {Report::Enter, 0, pair.a, pair.b, index}});
         } else {
             --overlapping_;
-            changes_.push_back({Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
+            changes_.push_back({key, {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
         }
         pair.tag = 0;
     }
-    ++pair.generation;
-    // Each side may use up half the margin before the pair is tested again.
-    pair.at[0] = a.motion + margin * 0.5;
-    pair.at[1] = b.motion + margin * 0.5;
-    Schedule(pair.a, pair.at[0], index);
-    Schedule(pair.b, pair.at[1], index);
+    const uint32_t generation = ++pair.generation;
+    // Each side may use up its share of the margin before the pair is tested again.
+    // Mostly one walks past another that stands: the walker gets most of the margin,
+    // and the one standing, which keeps no heap, only tests its pairs again soon once
+    // it walks off.
+    const bool aRests = Resting(a), bRests = Resting(b);
+    const double aShare = aRests == bRests ? 0.5 : aRests ? 0.125 : 0.875;
+    pair.at[0] = a.motion + margin * aShare;
+    pair.at[1] = b.motion + margin * (1 - aShare);
+    if (!aRests) Schedule(a, Deadline{pair.at[0], index, generation});
+    if (!bRests) Schedule(b, Deadline{pair.at[1], index, generation});
 }
 
 // Most areas stand still most of the time (towers, ground effects, a crowd held up),
 // while their partners walk and are tested again and again: a resting proxy keeps no
 // heap, and its deadlines stay with the pairs until it moves again (Wake).
-void TriggerDetector::Schedule(Handle h, double at, uint32_t index) {
-    Slot& slot = slots_[h];
+void TriggerDetector::Schedule(Slot& slot, const Deadline& deadline) {
     auto& heap = slot.deadlines;
-    if (Resting(slot)) {
-        heap.clear();
-        return;
-    }
     // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
     // drop them now and then.
     if (heap.size() > 2 * slot.links.size() + 16) {
         std::erase_if(heap, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
         HeapMake(heap);
     }
-    HeapPush(heap, Deadline{at, index, pairs_[index].generation});
+    HeapPush(heap, deadline);
 }
 
 // A proxy that rested moves: its heap is built anew from its pairs' deadlines.
@@ -404,6 +402,7 @@ void TriggerDetector::Refresh() {
         if (s.rematch) matching.push_back(h);
         if (valid && s.stays) ++staysWanted_;
         s.shape = p.shape;
+        s.magnitude = double(std::abs(p.shape.centre.x)) + std::abs(p.shape.centre.y) + ext.x + ext.y;
         spans_[h] = {minX, maxX};
         s.minY = minY;
         s.maxY = maxY;

@@ -122,6 +122,7 @@ private:
         WorldShape shape;
         float minY = 0, maxY = 0;
         double motion = 0;                          // everything it has moved and resized, summed
+        double magnitude = 0;                       // |centre x| + |centre y| + extents: for rounding
         uint32_t movedAt = 0;                       // the Detect it last moved or resized in
         uint32_t body = 0, category = 0, mask = 0;  // category and mask: of its layer
         uint32_t categoryBits = ~0u, maskBits = ~0u;
@@ -192,7 +193,7 @@ private:
     void AddPair(Handle p, Handle q);
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
-    void Schedule(Handle h, double at, uint32_t pair);
+    void Schedule(Slot& slot, const Deadline& deadline);  // of a proxy that does not rest
     // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
     static constexpr uint32_t kRestingDetects = 16;
     bool Resting(const Slot& slot) const { return detects_ > slot.movedAt + kRestingDetects; }

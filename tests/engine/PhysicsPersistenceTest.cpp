@@ -268,6 +268,68 @@ TEST(PhysicsPersistence, JumpsAndBatchesMatchBruteForceEveryFrame) {
     }
 }
 
+// Proxies that take turns: each walks for a while, then stands for longer than it takes
+// to rest, while others walk past it. A pair tested while one side stands leaves most
+// of the margin to the walker; once the one standing walks off, or both walk at once,
+// the pair must still be tested again before it can change. They sway in y only, so
+// no interval end passes another and only those tests can find a change.
+TEST(PhysicsPersistence, TakingTurnsToWalkMatchesBruteForceEveryFrame) {
+    std::mt19937 rng(3310);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    TriggerDetector detector;
+    struct Turn {
+        Walker walker;
+        int frames = 0;  // left of this walk or stand
+        bool walking = false;
+    };
+    std::vector<Turn> turns;
+    for (uint32_t order = 1; order <= 90; ++order) {
+        Turn t;
+        TriggerDetector::Proxy& p = t.walker.proxy;
+        const Vec2 at{uniform(-6, 6), uniform(-3, 3)};
+        p.shape = unit(rng) < 0.4f ? WorldShape::Circle(at, uniform(0.2f, 2.5f))
+                                   : WorldShape::Box(at, {uniform(0.2f, 3), uniform(0.05f, 1)});
+        p.dynamic = true;
+        p.stays = false;
+        t.walker.order = order;
+        t.walker.handle = detector.Add(order, p);
+        t.frames = static_cast<int>(rng() % 40);
+        turns.push_back(t);
+    }
+    std::set<Pair> previous;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (auto& t : turns) {
+            if (--t.frames < 0) {  // stands well past the rest, or walks for a while
+                t.walking = !t.walking;
+                t.frames = t.walking ? 5 + static_cast<int>(rng() % 30) : 20 + static_cast<int>(rng() % 50);
+                t.walker.velocity = {0, uniform(-0.08f, 0.08f)};
+            }
+            if (!t.walking) continue;
+            auto& c = t.walker.proxy.shape.centre;
+            c.y += t.walker.velocity.y;
+            if (std::abs(c.y) > 3) t.walker.velocity.y = -t.walker.velocity.y;
+            detector.Update(t.walker.handle, t.walker.proxy);
+        }
+        const auto events = detector.Detect();
+        std::set<Pair> expected;
+        for (size_t i = 0; i < turns.size(); ++i)
+            for (size_t j = i + 1; j < turns.size(); ++j)
+                if (Pairs(detector, turns[i].walker.proxy, turns[j].walker.proxy))
+                    expected.insert({turns[i].walker.order, turns[j].walker.order});
+        std::set<Pair> now = previous;
+        for (const auto& e : events) {
+            const Pair pair{detector.order(e.a), detector.order(e.b)};
+            if (e.kind == TriggerDetector::Report::Enter)
+                EXPECT_TRUE(now.insert(pair).second) << "enter of a lasting pair, frame " << frame;
+            else
+                EXPECT_EQ(now.erase(pair), 1u) << "exit of no pair, frame " << frame;
+        }
+        ASSERT_EQ(now, expected) << "frame " << frame;
+        previous = expected;
+    }
+}
+
 TEST(PhysicsPersistence, PairsOfAProxyListItsOverlapsInReportOrder) {
     TriggerDetector detector;
     auto add = [&](uint32_t order, Vec2 at, float radius) {
