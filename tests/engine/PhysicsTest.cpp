@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -476,6 +477,68 @@ TEST_F(PhysicsTest, AnAreaDeactivatedDuringReportsHearsNothingAndItsPairsEndNext
                                           {"enter", "target", "hider"},
                                           {"enter", "target", "witness"},
                                           {"enter", "witness", "target"}}));
+}
+
+// On its first enter, does something to another object that a later pair of the same
+// step concerns: that pair's reports must follow what it did.
+struct Meddler : Component {
+    std::function<void()> act;
+    void OnTriggerEnter2D(TriggerArea&) override {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+TEST(PhysicsReports, WhatAHookDoesToAnotherAreaHoldsForTheRestOfTheReports) {
+    std::vector<Heard> log;
+    // The pair meddler-first is reported before target-witness; the target has no
+    // component to hear it at first, under a holder with no body.
+    const std::vector<Heard> meddled{{"enter", "meddler", "first"}, {"enter", "first", "meddler"}};
+    const std::vector<Heard> untouched{
+        {"enter", "meddler", "first"}, {"enter", "first", "meddler"}, {"enter", "witness", "target"}};
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& holder, GameObject& target, TriggerArea& area)> act;
+        std::vector<Heard> heard;
+    } cases[] = {
+        {"nothing", [](GameObject&, GameObject&, TriggerArea&) {}, untouched},
+        {"deactivates the holder", [](GameObject& holder, GameObject&, TriggerArea&) { holder.SetActive(false); },
+         meddled},
+        {"destroys the holder", [](GameObject& holder, GameObject&, TriggerArea&) { holder.world().Destroy(holder); },
+         meddled},
+        {"disables the area", [](GameObject&, GameObject&, TriggerArea& area) { area.SetEnabled(false); }, meddled},
+        {"gives the target a hearer",
+         [&log](GameObject&, GameObject& target, TriggerArea&) { target.AddComponent<Recorder>(&log); },
+         {{"enter", "meddler", "first"},
+          {"enter", "first", "meddler"},
+          {"enter", "target", "witness"},
+          {"enter", "witness", "target"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        GameObject& meddler = fresh.CreateObject("meddler");
+        meddler.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+        meddler.AddComponent<Recorder>(&log);
+        meddler.AddComponent<CircleArea>(0.5f);
+        auto& hook = meddler.AddComponent<Meddler>();
+        GameObject& first = fresh.CreateObject("first");
+        first.transform().SetLocalPosition({0.5f, 0});
+        first.AddComponent<Recorder>(&log);
+        first.AddComponent<CircleArea>(0.5f);
+        GameObject& holder = fresh.CreateObject("holder");
+        holder.transform().SetLocalPosition({10, 0});
+        GameObject& target = fresh.CreateObject("target", &holder);
+        TriggerArea& area = target.AddComponent<CircleArea>(0.5f);
+        GameObject& witness = fresh.CreateObject("witness");
+        witness.transform().SetLocalPosition({10.5f, 0});
+        witness.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+        witness.AddComponent<Recorder>(&log);
+        witness.AddComponent<CircleArea>(0.5f);
+        hook.act = [&] { c.act(holder, target, area); };
+        log.clear();
+        fresh.Step();
+        EXPECT_EQ(log, c.heard);
+    }
 }
 
 // Moves its own object to BeyondBattle on the first enter, and adds an area to a new object.
