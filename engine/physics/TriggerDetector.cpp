@@ -283,15 +283,16 @@ void TriggerDetector::Test(uint32_t index) {
 // Most areas stand still most of the time (towers, ground effects, a crowd held up),
 // while their partners walk and are tested again and again: a resting proxy keeps no
 // heap, and its deadlines stay with the pairs until it moves again (Wake).
-void TriggerDetector::Schedule(Slot& slot, const Deadline& deadline) {
-    auto& heap = slot.deadlines;
+inline void TriggerDetector::Schedule(Slot& slot, const Deadline& deadline) {
     // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
     // drop them now and then.
-    if (heap.size() > 2 * slot.links.size() + 16) {
-        std::erase_if(heap, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
-        HeapMake(heap);
-    }
-    HeapPush(heap, deadline);
+    if (slot.deadlines.size() > 2 * slot.links.size() + 16) DropStaleDeadlines(slot);
+    HeapPush(slot.deadlines, deadline);
+}
+
+void TriggerDetector::DropStaleDeadlines(Slot& slot) {
+    std::erase_if(slot.deadlines, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
+    HeapMake(slot.deadlines);
 }
 
 // A proxy that rested moves: its heap is built anew from its pairs' deadlines.
@@ -474,8 +475,17 @@ void TriggerDetector::Sort(bool bulk) {
             continue;
         }
         const bool track = s.valid && !s.rematch;
-        MoveEnd(endAt_[h << 1], span.minX, track);
-        MoveEnd(endAt_[h << 1 | 1], span.maxX, track);
+        // Most steps an end stays between its neighbours and only takes up its value.
+        auto move = [&](uint32_t at, float value) {
+            Endpoint moved = ends_[at];
+            moved.value = value;
+            if ((at > 0 && Before(moved, ends_[at - 1])) || (at + 1 < ends_.size() && Before(ends_[at + 1], moved)))
+                MoveEnd(at, value, track);
+            else
+                ends_[at].value = value;
+        };
+        move(endAt_[h << 1], span.minX);
+        move(endAt_[h << 1 | 1], span.maxX);
     }
     if (!newEnds_.empty()) PlaceNewEnds();
 }

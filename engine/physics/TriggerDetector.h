@@ -194,6 +194,7 @@ private:
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
     void Schedule(Slot& slot, const Deadline& deadline);  // of a proxy that does not rest
+    void DropStaleDeadlines(Slot& slot);
     // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
     static constexpr uint32_t kRestingDetects = 16;
     bool Resting(const Slot& slot) const { return detects_ > slot.movedAt + kRestingDetects; }
