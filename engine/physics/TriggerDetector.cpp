@@ -185,7 +185,12 @@ uint32_t TriggerDetector::FindPair(Handle p, Handle q) const {
 }
 
 void TriggerDetector::AddPair(Handle p, Handle q) {
-    if (slots_[p].order > slots_[q].order) std::swap(p, q);
+    Slot* sp = &slots_[p];
+    Slot* sq = &slots_[q];
+    if (sp->order > sq->order) {
+        std::swap(p, q);
+        std::swap(sp, sq);
+    }
     uint32_t index;
     if (!freePairs_.empty()) {
         index = freePairs_.back();
@@ -199,20 +204,19 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     pair.b = q;
     pair.tag = 0;
     pair.overlapping = false;
-    auto link = [&](Handle h, uint32_t order) {
-        auto& links = slots_[h].links;
+    auto link = [index](Slot& s, uint32_t order) {
         // A proxy that has just come has the highest order: its partners mostly append.
-        if (slots_[h].fresh || links.empty() || links.back().order < order) {
-            links.push_back(Link{order, index});
+        if (s.fresh || s.links.empty() || s.links.back().order < order) {
+            s.links.push_back(Link{order, index});
             return;
         }
-        const auto it =
-            std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
-        links.insert(it, Link{order, index});
+        const auto it = std::lower_bound(s.links.begin(), s.links.end(), order,
+                                         [](const Link& l, uint32_t o) { return l.order < o; });
+        s.links.insert(it, Link{order, index});
     };
-    link(p, slots_[q].order);
-    link(q, slots_[p].order);
-    if (slots_[q].stays) ++slots_[p].staysAbove;
+    link(*sp, sq->order);
+    link(*sq, sp->order);
+    if (sq->stays) ++sp->staysAbove;
     Test(index);
 }
 
