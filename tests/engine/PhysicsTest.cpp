@@ -101,6 +101,46 @@ TEST_F(PhysicsTest, BodyPassingAnAreaEntersStaysAndExitsOnBothSides) {
     EXPECT_GT(stays, 10);
 }
 
+// Components that each have only one of the three hooks, next to ones with none.
+struct EnterOnly : Component {
+    std::vector<Heard>* log = nullptr;
+    void OnTriggerEnter2D(TriggerArea& o) override { log->push_back({"enter", "enter-only", o.gameObject().name}); }
+};
+struct StayOnly : Component {
+    std::vector<Heard>* log = nullptr;
+    void OnTriggerStay2D(TriggerArea& o) override { log->push_back({"stay", "stay-only", o.gameObject().name}); }
+};
+struct ExitOnly : Component {
+    std::vector<Heard>* log = nullptr;
+    void OnTriggerExit2D(TriggerArea& o) override { log->push_back({"exit", "exit-only", o.gameObject().name}); }
+};
+struct Deaf : Component {};
+
+TEST_F(PhysicsTest, EachReportReachesTheComponentsWithThatHookTimeAfterTime) {
+    GameObject& walker = Make("walker", {5, 0});
+    walker.AddComponent<CircleArea>(0.5f);
+    walker.AddComponent<Deaf>();
+    walker.AddComponent<ExitOnly>().log = &log;
+    walker.AddComponent<StayOnly>().log = &log;
+    walker.AddComponent<EnterOnly>().log = &log;
+    GameObject& post = Make("post", {0, 0}, Body::None);
+    post.AddComponent<CircleArea>(0.5f);
+    // In and out twice: the defaults the others have met change nothing the second time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        walker.transform().SetLocalPosition({0.5f, 0});
+        EXPECT_EQ(Step(),
+                  (std::vector<Heard>{
+                      {"enter", "walker", "post"}, {"enter", "enter-only", "post"}, {"enter", "post", "walker"}}));
+        EXPECT_EQ(Step(), (std::vector<Heard>{
+                              {"stay", "walker", "post"}, {"stay", "stay-only", "post"}, {"stay", "post", "walker"}}));
+        walker.transform().SetLocalPosition({5, 0});
+        EXPECT_EQ(Step(), (std::vector<Heard>{
+                              {"exit", "walker", "post"}, {"exit", "exit-only", "post"}, {"exit", "post", "walker"}}));
+        EXPECT_EQ(Step(), std::vector<Heard>{});
+    }
+}
+
 TEST_F(PhysicsTest, ReportsComeSortedByTheAreasCreationOrder) {
     // Created out of lane order: c first, then a, then b, all overlapping each other.
     GameObject& c = Make("c", {0.2f, 0});
