@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
@@ -465,18 +466,16 @@ void PhysicsSystem::Report() {
                 deliver(Report::Exit, e.b, e.a);
             continue;
         }
-        // Enter and stay: both areas must still take part; a stay goes only to a side
-        // that heard the enter.
+        // Enter and stay, to the first area's side, then the other's: both areas must
+        // still take part; a stay goes only to a side that heard the enter.
         const bool enter = e.kind == Report::Enter;
-        auto side = [&](TriggerDetector::Handle self, TriggerDetector::Handle other, uint8_t bit) {
-            if (!byHandle_[self] || !byHandle_[other]) return;
-            if (!enter && (!(detector_.tag(e.pair) & bit) || !byHandle_[self]->stayReports_)) return;
-            if (!takesPart(self) || !takesPart(other)) return;
+        for (const auto& [self, other, bit] : {std::tuple{e.a, e.b, kHeardByA}, std::tuple{e.b, e.a, kHeardByB}}) {
+            if (!byHandle_[self] || !byHandle_[other]) continue;
+            if (!enter && (!(detector_.tag(e.pair) & bit) || !byHandle_[self]->stayReports_)) continue;
+            if (!takesPart(self) || !takesPart(other)) continue;
             if (enter) detector_.SetTag(e.pair, detector_.tag(e.pair) | bit);
             deliver(e.kind, self, other);
-        };
-        side(e.a, e.b, kHeardByA);
-        side(e.b, e.a, kHeardByB);
+        }
     }
 }
 
