@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "engine/core/Error.h"
 
@@ -146,13 +147,6 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && ((masks_[a] >> b) & 1u);
 }
 
-bool TriggerDetector::Meet(const Slot& p, const Slot& q) const {
-    if ((p.mask & q.category) == 0) return false;       // layers apart
-    if (p.body != 0 && p.body == q.body) return false;  // one body
-    if (!p.dynamic && !q.dynamic) return false;         // two static bodies
-    return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
-}
-
 uint64_t TriggerDetector::Key(const PairSlot& pair) const {
     return (uint64_t{slots_[pair.a].order} << 32) | slots_[pair.b].order;
 }
@@ -280,18 +274,13 @@ void TriggerDetector::Test(uint32_t index) {
     const double aShare = aRests == bRests ? 0.5 : aRests ? 0.125 : 0.875;
     pair.at[0] = a.motion + margin * aShare;
     pair.at[1] = b.motion + margin * (1 - aShare);
-    if (!aRests) Schedule(a, Deadline{pair.at[0], index, generation});
-    if (!bRests) Schedule(b, Deadline{pair.at[1], index, generation});
-}
-
-// Most areas stand still most of the time (towers, ground effects, a crowd held up),
-// while their partners walk and are tested again and again: a resting proxy keeps no
-// heap, and its deadlines stay with the pairs until it moves again (Wake).
-inline void TriggerDetector::Schedule(Slot& slot, const Deadline& deadline) {
-    // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
-    // drop them now and then.
-    if (slot.deadlines.size() > 2 * slot.links.size() + 16) DropStaleDeadlines(slot);
-    HeapPush(slot.deadlines, deadline);
+    for (const auto& [slot, rests, at] : {std::tuple{&a, aRests, pair.at[0]}, std::tuple{&b, bRests, pair.at[1]}}) {
+        if (rests) continue;
+        // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
+        // drop them now and then.
+        if (slot->deadlines.size() > 2 * slot->links.size() + 16) DropStaleDeadlines(*slot);
+        HeapPush(slot->deadlines, Deadline{at, index, generation});
+    }
 }
 
 void TriggerDetector::DropStaleDeadlines(Slot& slot) {
@@ -299,7 +288,10 @@ void TriggerDetector::DropStaleDeadlines(Slot& slot) {
     HeapMake(slot.deadlines);
 }
 
-// A proxy that rested moves: its heap is built anew from its pairs' deadlines.
+// Most areas stand still most of the time (towers, ground effects, a crowd held up),
+// while their partners walk and are tested again and again: a resting proxy keeps no
+// heap, and its deadlines stay with the pairs until it moves again. Then its heap is
+// built anew from its pairs' deadlines.
 void TriggerDetector::Wake(Handle h) {
     Slot& slot = slots_[h];
     slot.deadlines.clear();

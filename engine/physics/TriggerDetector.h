@@ -166,7 +166,12 @@ private:
         // Lows before highs at equal values: touching intervals overlap.
         return a.value < b.value || (a.value == b.value && (a.bits & 1) < (b.bits & 1));
     }
-    bool Meet(const Slot& p, const Slot& q) const;
+    static bool Meet(const Slot& p, const Slot& q) {
+        if ((p.mask & q.category) == 0) return false;       // layers apart
+        if (p.body != 0 && p.body == q.body) return false;  // one body
+        if (!p.dynamic && !q.dynamic) return false;         // two static bodies
+        return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
+    }
     bool OverlapX(Handle p, Handle q) const {
         return spans_[p].minX <= spans_[q].maxX && spans_[q].minX <= spans_[p].maxX;
     }
@@ -193,7 +198,6 @@ private:
     void AddPair(Handle p, Handle q);
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
-    void Schedule(Slot& slot, const Deadline& deadline);  // of a proxy that does not rest
     void DropStaleDeadlines(Slot& slot);
     // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
     static constexpr uint32_t kRestingDetects = 16;
