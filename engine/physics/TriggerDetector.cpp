@@ -198,18 +198,16 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     pair.b = q;
     pair.tag = 0;
     pair.overlapping = false;
-    auto link = [index](Slot& s, uint32_t order) {
+    for (const auto& [s, order] : {std::pair{sp, sq->order}, std::pair{sq, sp->order}}) {
+        auto& links = s->links;
         // A proxy that has just come has the highest order: its partners mostly append.
-        if (s.fresh || s.links.empty() || s.links.back().order < order) {
-            s.links.push_back(Link{order, index});
-            return;
-        }
-        const auto it = std::lower_bound(s.links.begin(), s.links.end(), order,
-                                         [](const Link& l, uint32_t o) { return l.order < o; });
-        s.links.insert(it, Link{order, index});
-    };
-    link(*sp, sq->order);
-    link(*sq, sp->order);
+        if (s->fresh || links.empty() || links.back().order < order)
+            links.push_back(Link{order, index});
+        else
+            links.insert(std::lower_bound(links.begin(), links.end(), order,
+                                          [](const Link& l, uint32_t o) { return l.order < o; }),
+                         Link{order, index});
+    }
     if (sq->stays) ++sp->staysAbove;
     Test(index);
 }
