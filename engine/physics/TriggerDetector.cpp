@@ -380,7 +380,10 @@ void TriggerDetector::Refresh() {
             s.stays = p.stays;
         }
         if (!s.rematch) {
-            s.rematch = masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
+            // Its motion below keeps its pairs' deadlines good, unless the shape became
+            // another kind: that may change an overlap without any motion.
+            s.retestLinks = p.shape.kind != s.shape.kind || valid != s.valid;
+            s.rematch = masksChanged_ || s.retestLinks ||
                         (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category ||
                                    mask != s.mask || p.categoryBits != s.categoryBits || p.maskBits != s.maskBits));
             const Vec2 old = s.shape.Extents();
@@ -549,7 +552,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             const Slot& other = slots_[o];
             if (!s.valid || !other.valid || !OverlapX(h, o) || !Meet(s, other))
                 RemovePair(index);
-            else
+            else if (s.retestLinks)
                 Test(index);
         }
         s.fresh = s.links.empty();
@@ -620,7 +623,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
     }
     for (Handle h : matching) {
         Slot& s = slots_[h];
-        s.rematch = false;
+        s.rematch = s.retestLinks = false;
         if (!s.fresh) continue;
         s.fresh = false;
         std::sort(s.links.begin(), s.links.end(), [](const Link& x, const Link& y) { return x.order < y.order; });

@@ -129,7 +129,8 @@ private:
         uint32_t order = 0;
         bool valid = false;  // active on a layer that meets something
         bool dynamic = false;
-        bool rematch = true;  // to be matched against all the others (new, new body or layer)
+        bool rematch = true;       // to be matched against all the others (new, new body or layer)
+        bool retestLinks = false;  // and its pairs tested again (a new kind of shape)
         // To be matched and without pairs as Match's sweep begins: none of its pairs can
         // exist yet, and its links are gathered in any order and sorted once at the end.
         bool fresh = false;
