@@ -340,6 +340,7 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     if (!dirty_.empty()) Sort(bulk);  // nothing moved, nothing to sort
     for (Handle h : dirty_) slots_[h].queued = false;
     dirty_.clear();
+    EndUnmet();
     Match(matching_);
     Retest();
     Gather(staysWanted_ > 0);
@@ -354,6 +355,7 @@ void TriggerDetector::Refresh() {
     std::vector<Handle>& matching = matching_;
     matching.clear();
     moved_.clear();
+    narrowed_.clear();
     for (Handle h : dirty_) {
         Slot& s = slots_[h];
         if (!s.alive) continue;
@@ -383,9 +385,16 @@ void TriggerDetector::Refresh() {
             // Its motion below keeps its pairs' deadlines good, unless the shape became
             // another kind: that may change an overlap without any motion.
             s.retestLinks = p.shape.kind != s.shape.kind || valid != s.valid;
+            // Filter bits that only narrow (an area that stops caring for some others) can
+            // end pairs, never begin one: the proxy needs no matching, only a look at its
+            // pairs.
+            const bool refiltered = p.categoryBits != s.categoryBits || p.maskBits != s.maskBits;
+            const bool narrowed =
+                refiltered && (p.categoryBits & ~s.categoryBits) == 0 && (p.maskBits & ~s.maskBits) == 0;
             s.rematch = masksChanged_ || s.retestLinks ||
                         (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category ||
-                                   mask != s.mask || p.categoryBits != s.categoryBits || p.maskBits != s.maskBits));
+                                   mask != s.mask || (refiltered && !narrowed)));
+            if (valid && narrowed && !s.rematch) narrowed_.push_back(h);
             const Vec2 old = s.shape.Extents();
             const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
                                   std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
@@ -535,6 +544,19 @@ void TriggerDetector::PlaceNewEnds() {
         else
             ends_[--out] = newEnds_[--fresh];
         endAt_[ends_[out].bits] = static_cast<uint32_t>(out);
+    }
+}
+
+// The pairs of the proxies whose filter bits narrowed that no longer meet end. Before
+// the retests: a pair that ends here is not tested.
+void TriggerDetector::EndUnmet() {
+    for (Handle h : narrowed_) {
+        const Slot& s = slots_[h];
+        for (size_t k = s.links.size(); k-- > 0;) {
+            const uint32_t index = s.links[k].pair;
+            const PairSlot& pair = pairs_[index];
+            if (!Meet(s, slots_[pair.a == h ? pair.b : pair.a])) RemovePair(index);
+        }
     }
 }
 

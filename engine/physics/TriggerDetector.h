@@ -28,7 +28,8 @@ namespace engine {
 //   still for a while keeps those distances with its pairs rather than in a heap.
 // - Proxies that appear, change body, layer or filter bits or (de)activate are
 //   matched against the others by one sweep of the sorted list, over the stretch
-//   their intervals cover.
+//   their intervals cover. Filter bits that only narrow need no sweep: the pairs
+//   that no longer meet end.
 // - Only the proxies whose input changed since the last Detect are looked at: a
 //   standing crowd costs nothing but the comparison in Update.
 // Enter and exit reports come from these changes; stay reports from the persistent
@@ -191,6 +192,7 @@ private:
     void PlaceNewEnds();
     void DropRetiredEnds();
     void NumberEnds();  // endAt_ from ends_
+    void EndUnmet();
     void Match(const std::vector<Handle>& matching);
     void Retest();
     void Gather(bool wantStays);
@@ -218,6 +220,7 @@ private:
     std::vector<Handle> byOrder_;  // live handles by order
     std::vector<Handle> dirty_;    // changed since the last Detect (Queue)
     std::vector<Handle> moved_, matching_, openMatching_;
+    std::vector<Handle> narrowed_;                     // changed filter bits only to pair with fewer
     std::array<std::vector<Handle>, kLayers> openOn_;  // Match's open proxies, by layer
     std::vector<Change> changes_;
     std::vector<Event> events_;

@@ -347,6 +347,8 @@ TEST(PhysicsPersistence, RefilteredProxiesThatSwayMatchBruteForceEveryFrame) {
         w.proxy.dynamic = true;
         w.proxy.stays = false;
         w.proxy.body = order;
+        w.proxy.categoryBits = 1u << (rng() % 3);
+        w.proxy.maskBits = 7;
         w.velocity = {0, uniform(-0.05f, 0.05f)};
         w.order = order;
         w.handle = detector.Add(order, w.proxy);
@@ -362,10 +364,10 @@ TEST(PhysicsPersistence, RefilteredProxiesThatSwayMatchBruteForceEveryFrame) {
             c.y += w.velocity.y;
             if (std::abs(c.y) > 2) w.velocity.y = -w.velocity.y;
             const float what = unit(rng);
-            if (what < 0.02f)  // most bits kept: most of its pairs last
+            if (what < 0.02f)  // one kind of partner more or less: most of its pairs last
                 w.proxy.maskBits ^= 1u << (rng() % 3);
-            else if (what < 0.03f)
-                w.proxy.categoryBits ^= 1u << (rng() % 3);
+            else if (what < 0.025f)
+                w.proxy.categoryBits = 1u << (rng() % 3);
             else if (what < 0.035f)
                 w.proxy.body = static_cast<uint32_t>(1 + rng() % 80);
             else if (what < 0.04f)
