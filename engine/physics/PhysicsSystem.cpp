@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "engine/core/Error.h"
 #include "engine/core/GameObject.h"
@@ -52,7 +53,8 @@ uint32_t OrderKey(const Component& c) {
 
 // Tells whether any hook ran: the area itself hears nothing, so an object whose
 // only component is the area costs no call.
-bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+template <class Hook>
+bool DeliverTo(TriggerArea& self, const Hook& hook) {
     // Hooks may add components to this object: the vector may grow, never shrink
     // (destruction waits for the end of the frame), so indices stay valid.
     const auto& components = self.gameObject().components();
@@ -62,19 +64,21 @@ bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
         Component& c = *components[i];
         if (&c == &self) continue;
         ran = true;
-        switch (kind) {
-            case Report::Enter:
-                c.OnTriggerEnter2D(other);
-                break;
-            case Report::Stay:
-                c.OnTriggerStay2D(other);
-                break;
-            case Report::Exit:
-                c.OnTriggerExit2D(other);
-                break;
-        }
+        hook(c);
     }
     return ran;
+}
+
+bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+    switch (kind) {
+        case Report::Enter:
+            return DeliverTo(self, [&](Component& c) { c.OnTriggerEnter2D(other); });
+        case Report::Stay:
+            return DeliverTo(self, [&](Component& c) { c.OnTriggerStay2D(other); });
+        case Report::Exit:
+            return DeliverTo(self, [&](Component& c) { c.OnTriggerExit2D(other); });
+    }
+    return false;
 }
 
 }  // namespace
@@ -433,47 +437,45 @@ void PhysicsSystem::Report() {
         ~Reporting() { flag = false; }
     } reporting(reporting_);
 
-    // Until a hook runs, who takes part and who hears are what the sync found; after
-    // that they are asked afresh, since a hook may destroy, deactivate, disable or add
-    // anything.
-    bool hooksRan = false;
+    // Who takes part and who hears are what the sync found, for an area not queued to
+    // be placed again since: whatever a hook does that could change them (destroying,
+    // deactivating, disabling, adding components) queues the areas concerned. Those are
+    // asked afresh.
+    auto synced = [&](TriggerDetector::Handle h) { return byHandle_[h]->queuedAt_ == TriggerArea::kNotQueued; };
     auto takesPart = [&](TriggerDetector::Handle h) {
-        return hooksRan ? TakesPart(*byHandle_[h]) : takesPart_[h] != 0;
+        return synced(h) ? takesPart_[h] != 0 : TakesPart(*byHandle_[h]);
     };
     auto deliver = [&](TriggerDetector::Report kind, TriggerDetector::Handle self, TriggerDetector::Handle other) {
-        if (!hooksRan && hearers_[self] == 0) return;  // nobody but the area on that object
-        hooksRan |= Deliver(kind, *byHandle_[self], *byHandle_[other]);
+        if (hearers_[self] == 0 && synced(self)) return;  // nobody but the area on that object
+        Deliver(kind, *byHandle_[self], *byHandle_[other]);
     };
 
     const auto& events = detector_.events();
-    const uint32_t* hearers = hearers_.data();  // read only before any hook runs
     for (cursor_ = 0; cursor_ < events.size(); ++cursor_) {
         const auto e = events[cursor_];
-        // A pair that nobody hears, before any hook ran, costs only its tag (both
-        // areas of a new pair took part in this step's sync).
-        if (!hooksRan && hearers[e.a] == 0 && hearers[e.b] == 0) {
+        if (!byHandle_[e.a] || !byHandle_[e.b]) continue;
+        // A pair that nobody hears costs only its tag (both areas of a new pair took part
+        // in this step's sync).
+        if (hearers_[e.a] == 0 && hearers_[e.b] == 0 && synced(e.a) && synced(e.b)) {
             if (e.kind == Report::Enter) detector_.SetTag(e.pair, kHeardByA | kHeardByB);
             continue;
         }
-        if (!byHandle_[e.a] || !byHandle_[e.b]) continue;
         if (e.kind == Report::Exit) {
             if ((e.tag & kHeardByA) && Live(byHandle_[e.a]->gameObject())) deliver(Report::Exit, e.a, e.b);
             if (byHandle_[e.a] && byHandle_[e.b] && (e.tag & kHeardByB) && Live(byHandle_[e.b]->gameObject()))
                 deliver(Report::Exit, e.b, e.a);
             continue;
         }
-        // Enter and stay: both areas must still take part; a stay goes only to a side
-        // that heard the enter.
+        // Enter and stay, to the first area's side, then the other's: both areas must
+        // still take part; a stay goes only to a side that heard the enter.
         const bool enter = e.kind == Report::Enter;
-        auto side = [&](TriggerDetector::Handle self, TriggerDetector::Handle other, uint8_t bit) {
-            if (!byHandle_[self] || !byHandle_[other]) return;
-            if (!enter && (!(detector_.tag(e.pair) & bit) || !byHandle_[self]->stayReports_)) return;
-            if (!takesPart(self) || !takesPart(other)) return;
+        for (const auto& [self, other, bit] : {std::tuple{e.a, e.b, kHeardByA}, std::tuple{e.b, e.a, kHeardByB}}) {
+            if (!byHandle_[self] || !byHandle_[other]) continue;
+            if (!enter && (!(detector_.tag(e.pair) & bit) || !byHandle_[self]->stayReports_)) continue;
+            if (!takesPart(self) || !takesPart(other)) continue;
             if (enter) detector_.SetTag(e.pair, detector_.tag(e.pair) | bit);
             deliver(e.kind, self, other);
-        };
-        side(e.a, e.b, kHeardByA);
-        side(e.b, e.a, kHeardByB);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "engine/core/Error.h"
 
@@ -146,13 +147,6 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && ((masks_[a] >> b) & 1u);
 }
 
-bool TriggerDetector::Meet(const Slot& p, const Slot& q) const {
-    if ((p.mask & q.category) == 0) return false;       // layers apart
-    if (p.body != 0 && p.body == q.body) return false;  // one body
-    if (!p.dynamic && !q.dynamic) return false;         // two static bodies
-    return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
-}
-
 uint64_t TriggerDetector::Key(const PairSlot& pair) const {
     return (uint64_t{slots_[pair.a].order} << 32) | slots_[pair.b].order;
 }
@@ -185,7 +179,12 @@ uint32_t TriggerDetector::FindPair(Handle p, Handle q) const {
 }
 
 void TriggerDetector::AddPair(Handle p, Handle q) {
-    if (slots_[p].order > slots_[q].order) std::swap(p, q);
+    Slot* sp = &slots_[p];
+    Slot* sq = &slots_[q];
+    if (sp->order > sq->order) {
+        std::swap(p, q);
+        std::swap(sp, sq);
+    }
     uint32_t index;
     if (!freePairs_.empty()) {
         index = freePairs_.back();
@@ -199,20 +198,17 @@ void TriggerDetector::AddPair(Handle p, Handle q) {
     pair.b = q;
     pair.tag = 0;
     pair.overlapping = false;
-    auto link = [&](Handle h, uint32_t order) {
-        auto& links = slots_[h].links;
+    for (const auto& [s, order] : {std::pair{sp, sq->order}, std::pair{sq, sp->order}}) {
+        auto& links = s->links;
         // A proxy that has just come has the highest order: its partners mostly append.
-        if (slots_[h].fresh || links.empty() || links.back().order < order) {
+        if (s->fresh || links.empty() || links.back().order < order)
             links.push_back(Link{order, index});
-            return;
-        }
-        const auto it =
-            std::lower_bound(links.begin(), links.end(), order, [](const Link& l, uint32_t o) { return l.order < o; });
-        links.insert(it, Link{order, index});
-    };
-    link(p, slots_[q].order);
-    link(q, slots_[p].order);
-    if (slots_[q].stays) ++slots_[p].staysAbove;
+        else
+            links.insert(std::lower_bound(links.begin(), links.end(), order,
+                                          [](const Link& l, uint32_t o) { return l.order < o; }),
+                         Link{order, index});
+    }
+    if (sq->stays) ++sp->staysAbove;
     Test(index);
 }
 
@@ -242,8 +238,8 @@ void TriggerDetector::RemovePair(uint32_t index) {
 // near the answer is to changing, when the pair must be looked at again.
 void TriggerDetector::Test(uint32_t index) {
     PairSlot& pair = pairs_[index];
-    const Slot& a = slots_[pair.a];
-    const Slot& b = slots_[pair.b];
+    Slot& a = slots_[pair.a];
+    Slot& b = slots_[pair.b];
     const bool yApart = b.minY > a.maxY || a.minY > b.maxY;
     const bool overlapping = !yApart && Overlaps(a.shape, b.shape);
     const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
@@ -251,52 +247,49 @@ void TriggerDetector::Test(uint32_t index) {
     // Overlapping: until either test can fail. Apart: until every failing one can pass.
     double margin = overlapping ? std::min(ySlack, slack) : std::max(yApart ? -ySlack : 0.0, -slack);
     // Less a little for the rounding of the float tests at these magnitudes.
-    const Vec2 ea = a.shape.Extents(), eb = b.shape.Extents();
-    const double scale = 1.0 + std::abs(a.shape.centre.x) + std::abs(a.shape.centre.y) + std::abs(b.shape.centre.x) +
-                         std::abs(b.shape.centre.y) + ea.x + ea.y + eb.x + eb.y;
-    margin -= 1e-5 * scale;
+    margin -= 1e-5 * (1.0 + a.magnitude + b.magnitude);
     if (!(margin > 0)) margin = 0;  // also NaN from infinite shapes
 
     if (overlapping != pair.overlapping) {
         pair.overlapping = overlapping;
         pair.changed = detects_;
+        const uint64_t key = (uint64_t{a.order} << 32) | b.order;
         if (overlapping) {
             ++overlapping_;
-            changes_.push_back({Key(pair), {Report::Enter, 0, pair.a, pair.b, index}});
+            changes_.push_back({key, {Report::Enter, 0, pair.a, pair.b, index}});
         } else {
             --overlapping_;
-            changes_.push_back({Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
+            changes_.push_back({key, {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
         }
         pair.tag = 0;
     }
-    ++pair.generation;
-    // Each side may use up half the margin before the pair is tested again.
-    pair.at[0] = a.motion + margin * 0.5;
-    pair.at[1] = b.motion + margin * 0.5;
-    Schedule(pair.a, pair.at[0], index);
-    Schedule(pair.b, pair.at[1], index);
+    const uint32_t generation = ++pair.generation;
+    // Each side may use up its share of the margin before the pair is tested again.
+    // Mostly one walks past another that stands: the walker gets most of the margin,
+    // and the one standing, which keeps no heap, only tests its pairs again soon once
+    // it walks off.
+    const bool aRests = Resting(a), bRests = Resting(b);
+    const double aShare = aRests == bRests ? 0.5 : aRests ? 0.125 : 0.875;
+    pair.at[0] = a.motion + margin * aShare;
+    pair.at[1] = b.motion + margin * (1 - aShare);
+    for (const auto& [slot, rests, at] : {std::tuple{&a, aRests, pair.at[0]}, std::tuple{&b, bRests, pair.at[1]}}) {
+        if (rests) continue;
+        // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
+        // drop them now and then.
+        if (slot->deadlines.size() > 2 * slot->links.size() + 16) DropStaleDeadlines(*slot);
+        HeapPush(slot->deadlines, Deadline{at, index, generation});
+    }
+}
+
+void TriggerDetector::DropStaleDeadlines(Slot& slot) {
+    std::erase_if(slot.deadlines, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
+    HeapMake(slot.deadlines);
 }
 
 // Most areas stand still most of the time (towers, ground effects, a crowd held up),
 // while their partners walk and are tested again and again: a resting proxy keeps no
-// heap, and its deadlines stay with the pairs until it moves again (Wake).
-void TriggerDetector::Schedule(Handle h, double at, uint32_t index) {
-    Slot& slot = slots_[h];
-    auto& heap = slot.deadlines;
-    if (Resting(slot)) {
-        heap.clear();
-        return;
-    }
-    // Deadlines of pairs tested since, or gone, pile up on a proxy that moves little:
-    // drop them now and then.
-    if (heap.size() > 2 * slot.links.size() + 16) {
-        std::erase_if(heap, [this](const Deadline& d) { return pairs_[d.pair].generation != d.generation; });
-        HeapMake(heap);
-    }
-    HeapPush(heap, Deadline{at, index, pairs_[index].generation});
-}
-
-// A proxy that rested moves: its heap is built anew from its pairs' deadlines.
+// heap, and its deadlines stay with the pairs until it moves again. Then its heap is
+// built anew from its pairs' deadlines.
 void TriggerDetector::Wake(Handle h) {
     Slot& slot = slots_[h];
     slot.deadlines.clear();
@@ -347,6 +340,7 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     if (!dirty_.empty()) Sort(bulk);  // nothing moved, nothing to sort
     for (Handle h : dirty_) slots_[h].queued = false;
     dirty_.clear();
+    EndUnmet();
     Match(matching_);
     Retest();
     Gather(staysWanted_ > 0);
@@ -361,6 +355,7 @@ void TriggerDetector::Refresh() {
     std::vector<Handle>& matching = matching_;
     matching.clear();
     moved_.clear();
+    narrowed_.clear();
     for (Handle h : dirty_) {
         Slot& s = slots_[h];
         if (!s.alive) continue;
@@ -387,9 +382,19 @@ void TriggerDetector::Refresh() {
             s.stays = p.stays;
         }
         if (!s.rematch) {
-            s.rematch = masksChanged_ || valid != s.valid || p.shape.kind != s.shape.kind ||
+            // Its motion below keeps its pairs' deadlines good, unless the shape became
+            // another kind: that may change an overlap without any motion.
+            s.retestLinks = p.shape.kind != s.shape.kind || valid != s.valid;
+            // Filter bits that only narrow (an area that stops caring for some others) can
+            // end pairs, never begin one: the proxy needs no matching, only a look at its
+            // pairs.
+            const bool refiltered = p.categoryBits != s.categoryBits || p.maskBits != s.maskBits;
+            const bool narrowed =
+                refiltered && (p.categoryBits & ~s.categoryBits) == 0 && (p.maskBits & ~s.maskBits) == 0;
+            s.rematch = masksChanged_ || s.retestLinks ||
                         (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category ||
-                                   mask != s.mask || p.categoryBits != s.categoryBits || p.maskBits != s.maskBits));
+                                   mask != s.mask || (refiltered && !narrowed)));
+            if (valid && narrowed && !s.rematch) narrowed_.push_back(h);
             const Vec2 old = s.shape.Extents();
             const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
                                   std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
@@ -404,6 +409,7 @@ void TriggerDetector::Refresh() {
         if (s.rematch) matching.push_back(h);
         if (valid && s.stays) ++staysWanted_;
         s.shape = p.shape;
+        s.magnitude = double(std::abs(p.shape.centre.x)) + std::abs(p.shape.centre.y) + ext.x + ext.y;
         spans_[h] = {minX, maxX};
         s.minY = minY;
         s.maxY = maxY;
@@ -475,8 +481,17 @@ void TriggerDetector::Sort(bool bulk) {
             continue;
         }
         const bool track = s.valid && !s.rematch;
-        MoveEnd(endAt_[h << 1], span.minX, track);
-        MoveEnd(endAt_[h << 1 | 1], span.maxX, track);
+        // Most steps an end stays between its neighbours and only takes up its value.
+        auto move = [&](uint32_t at, float value) {
+            Endpoint moved = ends_[at];
+            moved.value = value;
+            if ((at > 0 && Before(moved, ends_[at - 1])) || (at + 1 < ends_.size() && Before(ends_[at + 1], moved)))
+                MoveEnd(at, value, track);
+            else
+                ends_[at].value = value;
+        };
+        move(endAt_[h << 1], span.minX);
+        move(endAt_[h << 1 | 1], span.maxX);
     }
     if (!newEnds_.empty()) PlaceNewEnds();
 }
@@ -532,6 +547,19 @@ void TriggerDetector::PlaceNewEnds() {
     }
 }
 
+// The pairs of the proxies whose filter bits narrowed that no longer meet end. Before
+// the retests: a pair that ends here is not tested.
+void TriggerDetector::EndUnmet() {
+    for (Handle h : narrowed_) {
+        const Slot& s = slots_[h];
+        for (size_t k = s.links.size(); k-- > 0;) {
+            const uint32_t index = s.links[k].pair;
+            const PairSlot& pair = pairs_[index];
+            if (!Meet(s, slots_[pair.a == h ? pair.b : pair.a])) RemovePair(index);
+        }
+    }
+}
+
 // The proxies to be matched anew: their candidates that no longer overlap on x or no
 // longer meet go; then one sweep along the sorted ends pairs each of them with every
 // proxy whose interval it overlaps.
@@ -546,7 +574,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
             const Slot& other = slots_[o];
             if (!s.valid || !other.valid || !OverlapX(h, o) || !Meet(s, other))
                 RemovePair(index);
-            else
+            else if (s.retestLinks)
                 Test(index);
         }
         s.fresh = s.links.empty();
@@ -617,7 +645,7 @@ void TriggerDetector::Match(const std::vector<Handle>& matching) {
     }
     for (Handle h : matching) {
         Slot& s = slots_[h];
-        s.rematch = false;
+        s.rematch = s.retestLinks = false;
         if (!s.fresh) continue;
         s.fresh = false;
         std::sort(s.links.begin(), s.links.end(), [](const Link& x, const Link& y) { return x.order < y.order; });

@@ -28,7 +28,8 @@ namespace engine {
 //   still for a while keeps those distances with its pairs rather than in a heap.
 // - Proxies that appear, change body, layer or filter bits or (de)activate are
 //   matched against the others by one sweep of the sorted list, over the stretch
-//   their intervals cover.
+//   their intervals cover. Filter bits that only narrow need no sweep: the pairs
+//   that no longer meet end.
 // - Only the proxies whose input changed since the last Detect are looked at: a
 //   standing crowd costs nothing but the comparison in Update.
 // Enter and exit reports come from these changes; stay reports from the persistent
@@ -122,13 +123,15 @@ private:
         WorldShape shape;
         float minY = 0, maxY = 0;
         double motion = 0;                          // everything it has moved and resized, summed
+        double magnitude = 0;                       // |centre x| + |centre y| + extents: for rounding
         uint32_t movedAt = 0;                       // the Detect it last moved or resized in
         uint32_t body = 0, category = 0, mask = 0;  // category and mask: of its layer
         uint32_t categoryBits = ~0u, maskBits = ~0u;
         uint32_t order = 0;
         bool valid = false;  // active on a layer that meets something
         bool dynamic = false;
-        bool rematch = true;  // to be matched against all the others (new, new body or layer)
+        bool rematch = true;       // to be matched against all the others (new, new body or layer)
+        bool retestLinks = false;  // and its pairs tested again (a new kind of shape)
         // To be matched and without pairs as Match's sweep begins: none of its pairs can
         // exist yet, and its links are gathered in any order and sorted once at the end.
         bool fresh = false;
@@ -165,7 +168,12 @@ private:
         // Lows before highs at equal values: touching intervals overlap.
         return a.value < b.value || (a.value == b.value && (a.bits & 1) < (b.bits & 1));
     }
-    bool Meet(const Slot& p, const Slot& q) const;
+    static bool Meet(const Slot& p, const Slot& q) {
+        if ((p.mask & q.category) == 0) return false;       // layers apart
+        if (p.body != 0 && p.body == q.body) return false;  // one body
+        if (!p.dynamic && !q.dynamic) return false;         // two static bodies
+        return (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
+    }
     bool OverlapX(Handle p, Handle q) const {
         return spans_[p].minX <= spans_[q].maxX && spans_[q].minX <= spans_[p].maxX;
     }
@@ -184,6 +192,7 @@ private:
     void PlaceNewEnds();
     void DropRetiredEnds();
     void NumberEnds();  // endAt_ from ends_
+    void EndUnmet();
     void Match(const std::vector<Handle>& matching);
     void Retest();
     void Gather(bool wantStays);
@@ -192,7 +201,7 @@ private:
     void AddPair(Handle p, Handle q);
     void RemovePair(uint32_t pair);
     void Test(uint32_t pair);
-    void Schedule(Handle h, double at, uint32_t pair);
+    void DropStaleDeadlines(Slot& slot);
     // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
     static constexpr uint32_t kRestingDetects = 16;
     bool Resting(const Slot& slot) const { return detects_ > slot.movedAt + kRestingDetects; }
@@ -211,6 +220,7 @@ private:
     std::vector<Handle> byOrder_;  // live handles by order
     std::vector<Handle> dirty_;    // changed since the last Detect (Queue)
     std::vector<Handle> moved_, matching_, openMatching_;
+    std::vector<Handle> narrowed_;                     // changed filter bits only to pair with fewer
     std::array<std::vector<Handle>, kLayers> openOn_;  // Match's open proxies, by layer
     std::vector<Change> changes_;
     std::vector<Event> events_;

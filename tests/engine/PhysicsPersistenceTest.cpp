@@ -268,6 +268,130 @@ TEST(PhysicsPersistence, JumpsAndBatchesMatchBruteForceEveryFrame) {
     }
 }
 
+// Proxies that take turns: each walks for a while, then stands for longer than it takes
+// to rest, while others walk past it. A pair tested while one side stands leaves most
+// of the margin to the walker; once the one standing walks off, or both walk at once,
+// the pair must still be tested again before it can change. They sway in y only, so
+// no interval end passes another and only those tests can find a change.
+TEST(PhysicsPersistence, TakingTurnsToWalkMatchesBruteForceEveryFrame) {
+    std::mt19937 rng(3310);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    TriggerDetector detector;
+    struct Turn {
+        Walker walker;
+        int frames = 0;  // left of this walk or stand
+        bool walking = false;
+    };
+    std::vector<Turn> turns;
+    for (uint32_t order = 1; order <= 90; ++order) {
+        Turn t;
+        TriggerDetector::Proxy& p = t.walker.proxy;
+        const Vec2 at{uniform(-6, 6), uniform(-3, 3)};
+        p.shape = unit(rng) < 0.4f ? WorldShape::Circle(at, uniform(0.2f, 2.5f))
+                                   : WorldShape::Box(at, {uniform(0.2f, 3), uniform(0.05f, 1)});
+        p.dynamic = true;
+        p.stays = false;
+        t.walker.order = order;
+        t.walker.handle = detector.Add(order, p);
+        t.frames = static_cast<int>(rng() % 40);
+        turns.push_back(t);
+    }
+    std::set<Pair> previous;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (auto& t : turns) {
+            if (--t.frames < 0) {  // stands well past the rest, or walks for a while
+                t.walking = !t.walking;
+                t.frames = t.walking ? 5 + static_cast<int>(rng() % 30) : 20 + static_cast<int>(rng() % 50);
+                t.walker.velocity = {0, uniform(-0.08f, 0.08f)};
+            }
+            if (!t.walking) continue;
+            auto& c = t.walker.proxy.shape.centre;
+            c.y += t.walker.velocity.y;
+            if (std::abs(c.y) > 3) t.walker.velocity.y = -t.walker.velocity.y;
+            detector.Update(t.walker.handle, t.walker.proxy);
+        }
+        const auto events = detector.Detect();
+        std::set<Pair> expected;
+        for (size_t i = 0; i < turns.size(); ++i)
+            for (size_t j = i + 1; j < turns.size(); ++j)
+                if (Pairs(detector, turns[i].walker.proxy, turns[j].walker.proxy))
+                    expected.insert({turns[i].walker.order, turns[j].walker.order});
+        std::set<Pair> now = previous;
+        for (const auto& e : events) {
+            const Pair pair{detector.order(e.a), detector.order(e.b)};
+            if (e.kind == TriggerDetector::Report::Enter)
+                EXPECT_TRUE(now.insert(pair).second) << "enter of a lasting pair, frame " << frame;
+            else
+                EXPECT_EQ(now.erase(pair), 1u) << "exit of no pair, frame " << frame;
+        }
+        ASSERT_EQ(now, expected) << "frame " << frame;
+        previous = expected;
+    }
+}
+
+// Proxies sway in y only while some change their filter bits, bodies or layers now and
+// then: those are matched again, and the pairs they keep are not tested again at once,
+// so their motion of that step must still count towards the pairs' next tests.
+TEST(PhysicsPersistence, RefilteredProxiesThatSwayMatchBruteForceEveryFrame) {
+    std::mt19937 rng(5120);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+    TriggerDetector detector;
+    std::vector<Walker> walkers;
+    for (uint32_t order = 1; order <= 80; ++order) {
+        Walker w;
+        const Vec2 at{uniform(-5, 5), uniform(-2, 2)};
+        w.proxy.shape = unit(rng) < 0.3f ? WorldShape::Circle(at, uniform(1, 4))
+                                         : WorldShape::Box(at, {uniform(0.2f, 2), uniform(0.05f, 0.5f)});
+        w.proxy.dynamic = true;
+        w.proxy.stays = false;
+        w.proxy.body = order;
+        w.proxy.categoryBits = 1u << (rng() % 3);
+        w.proxy.maskBits = 7;
+        w.velocity = {0, uniform(-0.05f, 0.05f)};
+        w.order = order;
+        w.handle = detector.Add(order, w.proxy);
+        walkers.push_back(w);
+    }
+    auto pairs = [&](const TriggerDetector::Proxy& p, const TriggerDetector::Proxy& q) {
+        return Pairs(detector, p, q) && (p.categoryBits & q.maskBits) != 0 && (q.categoryBits & p.maskBits) != 0;
+    };
+    std::set<Pair> previous;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (auto& w : walkers) {
+            auto& c = w.proxy.shape.centre;
+            c.y += w.velocity.y;
+            if (std::abs(c.y) > 2) w.velocity.y = -w.velocity.y;
+            const float what = unit(rng);
+            if (what < 0.02f)  // one kind of partner more or less: most of its pairs last
+                w.proxy.maskBits ^= 1u << (rng() % 3);
+            else if (what < 0.025f)
+                w.proxy.categoryBits = 1u << (rng() % 3);
+            else if (what < 0.035f)
+                w.proxy.body = static_cast<uint32_t>(1 + rng() % 80);
+            else if (what < 0.04f)
+                w.proxy.layer = static_cast<int>(rng() % 2);
+            detector.Update(w.handle, w.proxy);
+        }
+        const auto events = detector.Detect();
+        std::set<Pair> expected;
+        for (size_t i = 0; i < walkers.size(); ++i)
+            for (size_t j = i + 1; j < walkers.size(); ++j)
+                if (pairs(walkers[i].proxy, walkers[j].proxy)) expected.insert({walkers[i].order, walkers[j].order});
+        std::set<Pair> now = previous;
+        for (const auto& e : events) {
+            const Pair pair{detector.order(e.a), detector.order(e.b)};
+            if (e.kind == TriggerDetector::Report::Enter)
+                EXPECT_TRUE(now.insert(pair).second) << "enter of a lasting pair, frame " << frame;
+            else
+                EXPECT_EQ(now.erase(pair), 1u) << "exit of no pair, frame " << frame;
+        }
+        ASSERT_EQ(now, expected) << "frame " << frame;
+        previous = expected;
+    }
+}
+
 TEST(PhysicsPersistence, PairsOfAProxyListItsOverlapsInReportOrder) {
     TriggerDetector detector;
     auto add = [&](uint32_t order, Vec2 at, float radius) {

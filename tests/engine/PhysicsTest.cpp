@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -98,6 +99,46 @@ TEST_F(PhysicsTest, BodyPassingAnAreaEntersStaysAndExitsOnBothSides) {
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_GT(stays, 10);
+}
+
+// Components that each have only one of the three hooks, next to ones with none.
+struct EnterOnly : Component {
+    std::vector<Heard>* log = nullptr;
+    void OnTriggerEnter2D(TriggerArea& o) override { log->push_back({"enter", "enter-only", o.gameObject().name}); }
+};
+struct StayOnly : Component {
+    std::vector<Heard>* log = nullptr;
+    void OnTriggerStay2D(TriggerArea& o) override { log->push_back({"stay", "stay-only", o.gameObject().name}); }
+};
+struct ExitOnly : Component {
+    std::vector<Heard>* log = nullptr;
+    void OnTriggerExit2D(TriggerArea& o) override { log->push_back({"exit", "exit-only", o.gameObject().name}); }
+};
+struct Deaf : Component {};
+
+TEST_F(PhysicsTest, EachReportReachesTheComponentsWithThatHookTimeAfterTime) {
+    GameObject& walker = Make("walker", {5, 0});
+    walker.AddComponent<CircleArea>(0.5f);
+    walker.AddComponent<Deaf>();
+    walker.AddComponent<ExitOnly>().log = &log;
+    walker.AddComponent<StayOnly>().log = &log;
+    walker.AddComponent<EnterOnly>().log = &log;
+    GameObject& post = Make("post", {0, 0}, Body::None);
+    post.AddComponent<CircleArea>(0.5f);
+    // In and out twice: the defaults the others have met change nothing the second time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        walker.transform().SetLocalPosition({0.5f, 0});
+        EXPECT_EQ(Step(),
+                  (std::vector<Heard>{
+                      {"enter", "walker", "post"}, {"enter", "enter-only", "post"}, {"enter", "post", "walker"}}));
+        EXPECT_EQ(Step(), (std::vector<Heard>{
+                              {"stay", "walker", "post"}, {"stay", "stay-only", "post"}, {"stay", "post", "walker"}}));
+        walker.transform().SetLocalPosition({5, 0});
+        EXPECT_EQ(Step(), (std::vector<Heard>{
+                              {"exit", "walker", "post"}, {"exit", "exit-only", "post"}, {"exit", "post", "walker"}}));
+        EXPECT_EQ(Step(), std::vector<Heard>{});
+    }
 }
 
 TEST_F(PhysicsTest, ReportsComeSortedByTheAreasCreationOrder) {
@@ -476,6 +517,68 @@ TEST_F(PhysicsTest, AnAreaDeactivatedDuringReportsHearsNothingAndItsPairsEndNext
                                           {"enter", "target", "hider"},
                                           {"enter", "target", "witness"},
                                           {"enter", "witness", "target"}}));
+}
+
+// On its first enter, does something to another object that a later pair of the same
+// step concerns: that pair's reports must follow what it did.
+struct Meddler : Component {
+    std::function<void()> act;
+    void OnTriggerEnter2D(TriggerArea&) override {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+TEST(PhysicsReports, WhatAHookDoesToAnotherAreaHoldsForTheRestOfTheReports) {
+    std::vector<Heard> log;
+    // The pair meddler-first is reported before target-witness; the target has no
+    // component to hear it at first, under a holder with no body.
+    const std::vector<Heard> meddled{{"enter", "meddler", "first"}, {"enter", "first", "meddler"}};
+    const std::vector<Heard> untouched{
+        {"enter", "meddler", "first"}, {"enter", "first", "meddler"}, {"enter", "witness", "target"}};
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& holder, GameObject& target, TriggerArea& area)> act;
+        std::vector<Heard> heard;
+    } cases[] = {
+        {"nothing", [](GameObject&, GameObject&, TriggerArea&) {}, untouched},
+        {"deactivates the holder", [](GameObject& holder, GameObject&, TriggerArea&) { holder.SetActive(false); },
+         meddled},
+        {"destroys the holder", [](GameObject& holder, GameObject&, TriggerArea&) { holder.world().Destroy(holder); },
+         meddled},
+        {"disables the area", [](GameObject&, GameObject&, TriggerArea& area) { area.SetEnabled(false); }, meddled},
+        {"gives the target a hearer",
+         [&log](GameObject&, GameObject& target, TriggerArea&) { target.AddComponent<Recorder>(&log); },
+         {{"enter", "meddler", "first"},
+          {"enter", "first", "meddler"},
+          {"enter", "target", "witness"},
+          {"enter", "witness", "target"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World fresh;
+        GameObject& meddler = fresh.CreateObject("meddler");
+        meddler.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+        meddler.AddComponent<Recorder>(&log);
+        meddler.AddComponent<CircleArea>(0.5f);
+        auto& hook = meddler.AddComponent<Meddler>();
+        GameObject& first = fresh.CreateObject("first");
+        first.transform().SetLocalPosition({0.5f, 0});
+        first.AddComponent<Recorder>(&log);
+        first.AddComponent<CircleArea>(0.5f);
+        GameObject& holder = fresh.CreateObject("holder");
+        holder.transform().SetLocalPosition({10, 0});
+        GameObject& target = fresh.CreateObject("target", &holder);
+        TriggerArea& area = target.AddComponent<CircleArea>(0.5f);
+        GameObject& witness = fresh.CreateObject("witness");
+        witness.transform().SetLocalPosition({10.5f, 0});
+        witness.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+        witness.AddComponent<Recorder>(&log);
+        witness.AddComponent<CircleArea>(0.5f);
+        hook.act = [&] { c.act(holder, target, area); };
+        log.clear();
+        fresh.Step();
+        EXPECT_EQ(log, c.heard);
+    }
 }
 
 // Moves its own object to BeyondBattle on the first enter, and adds an area to a new object.
