@@ -102,12 +102,13 @@ public:
             });
             if constexpr (HasExtraKeys<T>) {
                 if (value.extraKeys.keys && value.extraKeys.keys->is_object())
-                    for (const auto& [key, extra] : value.extraKeys.keys->items()) {
+                    for (const auto& item : value.extraKeys.keys->items()) {
+                        const std::string& key = item.key();
                         bool field = false;  // a field's own value wins over a kept one
                         T::Fields(value, [&](const char* name, const auto&) { field = field || key == name; });
                         if (field) continue;
                         Key(key, first);
-                        Print(extra);
+                        Print(item.value());
                     }
             }
             out_ += '}';

@@ -43,6 +43,9 @@ std::string detail::ReadableTypeName(const std::type_info& type) {
     return name.substr(cut);
 }
 
+// Empty slots are constant-initialised: no start-up order to worry about.
+std::array<std::optional<EventCenter::Entry>, kEventTypeCount> EventCenter::table_{};
+
 EventCenter::Entry& EventCenter::FindOrCreate(EventType type) {
     Find(type);  // an unknown kind throws
     auto& slot = table_[static_cast<size_t>(type)];

@@ -219,7 +219,7 @@ private:
         int count = 0;
     };
     // Lives as long as the process; empty slots need no construction at run time.
-    static inline std::array<std::optional<Entry>, kEventTypeCount> table_{};
+    static std::array<std::optional<Entry>, kEventTypeCount> table_;
     // The kind's entry, or null; an unknown kind throws. Inline: asked on every broadcast.
     static Entry* Find(EventType type) {
         const auto index = static_cast<size_t>(type);
