@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -44,6 +45,17 @@ public:
     virtual ~Object() { Lives::Release(life_.slot); }
 
     Lives::Stamp LifeStamp() const { return life_; }
+
+    // A battle makes and destroys objects and components by the thousand: their storage
+    // comes from free lists by size, kept for the next of the same size, rather than
+    // from the general heap each time (see Object.cpp). Types aligned beyond the usual
+    // go to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 private:
     Lives::Stamp life_;
