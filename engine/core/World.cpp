@@ -372,17 +372,17 @@ void World::SlotList::Squeeze() {
     holes = 0;
 }
 
-void World::Forget(std::span<Component*> doomed) {
+void World::Forget(std::span<Component* const> doomed) {
     for (Component* c : doomed) {
         components_.Remove(*c, true);
         Unlist(unstarted_, c->unstartedSlot_, c, !c->started_);
         updaters_.Remove(*c, c->updates_);
         lateUpdaters_.Remove(*c, c->lateUpdates_);
+        c->forgotten_ = true;
     }
-    // What was woken is a short list, most often empty: one pass, if any.
-    if (woken_.empty()) return;
-    std::sort(doomed.begin(), doomed.end());
-    std::erase_if(woken_, [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); });
+    // What was woken is a short list, most often empty, and holds only the living and
+    // these: one pass, if any.
+    if (!woken_.empty()) std::erase_if(woken_, [](const Component* c) { return c->forgotten_; });
 }
 
 void World::FlushDestroyed() {
@@ -400,7 +400,7 @@ void World::FlushDestroyed() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            Forget(std::span<Component*>(&c, 1));
+            Forget(std::span<Component* const>(&c, 1));
             GameObject& owner = *c->owner_;
             owner.ForgetFoundComponents();
             std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });

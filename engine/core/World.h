@@ -140,7 +140,7 @@ private:
     void RunStarts();
     struct SlotList;
     void RunUpdates(SlotList& list, bool Component::*has, void (Component::*hook)(), bool late);
-    void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (may reorder them)
+    void Forget(std::span<Component* const> doomed);  // nulls them in the frame's lists
     void RunRoutines();
     void FlushDestroyed();
     void ApplySceneChange();

@@ -37,8 +37,8 @@ std::unique_ptr<Marked> Make(uint8_t mark) {
     return std::make_unique<T>(mark);
 }
 // Sizes next to one another, far apart, beyond the pooled sizes, and aligned beyond the usual.
-const Maker kMakers[] = {Make<Sized<1>>,    Make<Sized<15>>,    Make<Sized<16>>,       Make<Sized<17>>,
-                         Make<Sized<100>>,  Make<Sized<1000>>,  Make<Sized<5000>>,     Make<Sized<9000>>,
+const Maker kMakers[] = {Make<Sized<1>>,     Make<Sized<15>>,      Make<Sized<16>>,   Make<Sized<17>>,
+                         Make<Sized<100>>,   Make<Sized<1000>>,    Make<Sized<5000>>, Make<Sized<9000>>,
                          Make<Sized<8, 64>>, Make<Sized<200, 128>>};
 
 bool Aligned(const Marked& m, size_t to) { return reinterpret_cast<std::uintptr_t>(&m) % to == 0; }
