@@ -20,6 +20,10 @@ class PhysicsSystem;
 class TriggerArea;
 class World;
 
+// The objects (or components) an object owns, in order.
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, BlockAllocator<std::unique_ptr<T>>>;
+
 // Layers by number; the names are the game's. "BeyondBattle" perceives and is
 // perceived by nothing (see PhysicsSystem).
 namespace Layers {
@@ -144,7 +148,7 @@ public:
     GameObject* parent() const { return parent_; }
     // Re-parents keeping the local position (null: becomes a root).
     void SetParent(GameObject* newParent, bool keepWorldPosition = false);
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const OwnedList<GameObject>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
     int GetSiblingIndex() const;
@@ -204,7 +208,7 @@ public:
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const OwnedList<Component>& components() const { return components_; }
 
 private:
     friend class World;
@@ -234,8 +238,8 @@ private:
     int layer_ = Layers::Default;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    OwnedList<GameObject> children_;
+    OwnedList<Component> components_;
     struct FoundComponent {
         const std::type_info* type = nullptr;
         void* component = nullptr;  // the T* GetComponent<T> gave

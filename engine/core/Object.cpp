@@ -69,11 +69,11 @@ constexpr bool kHeapOnly = false;
 constexpr bool kHeapOnly = false;
 #endif
 
-// Storage for objects, by size in steps of kStep bytes: a block given back waits on the
-// list of its size for the next object of that size (a troop's dozens of objects and
-// components come back as the same sizes again). New blocks are cut from large chunks,
-// kept for the program's life; objects larger than kLargest use the heap.
-class Blocks {
+// Blocks by size in steps of kStep bytes: a block given back waits on the list of its size
+// for the next of that size (a troop's dozens of objects and components come back as the
+// same sizes again). New blocks are cut from large chunks, kept for the program's life;
+// blocks larger than kLargest come from the heap.
+class Pool {
 public:
     void* Take(std::size_t size) {
         const std::size_t kind = KindOf(size);
@@ -114,14 +114,14 @@ private:
     std::size_t left_ = 0;
 };
 // Never destroyed, as the table above.
-Blocks& TheBlocks() {
-    static Blocks* blocks = new Blocks;
-    return *blocks;
+Pool& ThePool() {
+    static Pool* pool = new Pool;
+    return *pool;
 }
 }  // namespace
 
-void* Object::operator new(std::size_t size) { return TheBlocks().Take(size); }
+void* Blocks::Take(std::size_t size) { return ThePool().Take(size); }
 
-void Object::operator delete(void* block, std::size_t size) noexcept { TheBlocks().Give(block, size); }
+void Blocks::Give(void* block, std::size_t size) noexcept { ThePool().Give(block, size); }
 
 }  // namespace engine

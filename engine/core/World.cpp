@@ -151,7 +151,7 @@ void World::DontDestroyOnLoad(GameObject& object) { object.root()->dontDestroyOn
 
 GameObject* World::FindObject(const std::string& name) const {
     struct Search {
-        static GameObject* In(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& n) {
+        static GameObject* In(const OwnedList<GameObject>& list, const std::string& n) {
             for (auto& g : list) {
                 if (g->name == n) return g.get();
                 if (GameObject* f = In(g->children(), n)) return f;

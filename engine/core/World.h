@@ -59,7 +59,7 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const OwnedList<GameObject>& roots() const { return roots_; }
     // First object with this name, searching roots and their children depth first.
     GameObject* FindObject(const std::string& name) const;
 
@@ -164,7 +164,7 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<RenderSystem> render_;
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    OwnedList<GameObject> roots_;
     // Components in creation order, each knowing its place (slot), so that one leaves in
     // constant time; the nulls it leaves are squeezed out once they are a quarter of the list.
     struct SlotList {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,31 @@ TEST(ObjectStorage, TypesAlignedBeyondTheUsualKeepTheirAlignment) {
         EXPECT_TRUE(Aligned(*living.back(), 64));
         living.push_back(std::make_unique<Sized<200, 128>>(2));
         EXPECT_TRUE(Aligned(*living.back(), 128));
+    }
+    for (const auto& m : living) EXPECT_TRUE(m->Intact());
+}
+
+// The lists objects keep share the storage with the objects: lists growing (each growth a
+// new block, the old one given back) among objects coming and going keep what they hold.
+TEST(ObjectStorage, ListsGrowingAmongObjectsKeepTheirItems) {
+    std::vector<std::vector<uint32_t, BlockAllocator<uint32_t>>> lists(12);
+    std::vector<std::unique_ptr<Marked>> living;
+    uint8_t mark = 0;
+    for (uint32_t round = 0; round < 300; ++round) {
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (round % (i + 1) == 0) lists[i].push_back(round * 100 + static_cast<uint32_t>(i));
+        living.push_back(kMakers[round % std::size(kMakers)](++mark));
+        if (round % 4 == 3) living.erase(living.begin() + static_cast<std::ptrdiff_t>(round % living.size()));
+        if (round == 150) {  // one list gives its block back and starts again
+            lists[5].clear();
+            lists[5].shrink_to_fit();
+        }
+    }
+    for (size_t i = 0; i < lists.size(); ++i) {
+        std::vector<uint32_t> expected;
+        for (uint32_t round = i == 5 ? 151 : 0; round < 300; ++round)
+            if (round % (i + 1) == 0) expected.push_back(round * 100 + static_cast<uint32_t>(i));
+        EXPECT_TRUE(std::equal(lists[i].begin(), lists[i].end(), expected.begin(), expected.end())) << i;
     }
     for (const auto& m : living) EXPECT_TRUE(m->Intact());
 }
