@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/anim/Animator.h"
@@ -341,16 +342,18 @@ namespace {
 // Nulls c's entry, found at once at its slot; searched for only if c should be listed and
 // is not there. (A flag may be down while c is still listed, when a hook threw before
 // RunUpdates took out what it had learnt: the slot still finds it.)
-bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
-    if (slot < list.size() && list[slot] == c) {
-        list[slot] = nullptr;
-        return true;
-    }
-    if (!listed) return false;
+bool UnlistBySearch(std::vector<Component*>& list, const Component* c) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it == list.end()) return false;
     *it = nullptr;
     return true;
+}
+inline bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
+    if (slot < list.size() && list[slot] == c) {
+        list[slot] = nullptr;
+        return true;
+    }
+    return listed && UnlistBySearch(list, c);
 }
 }  // namespace
 
@@ -513,8 +516,11 @@ struct World::Template {
     // component type not registered yet), so the next copy tries again.
     std::optional<Node> compiled;
 
-    static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>>& Cache() {
-        static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
+    // By hash: the paths of one kind share long beginnings, which a sorted map compares
+    // again and again on every copy made.
+    using ByPath = std::unordered_map<std::string, std::vector<std::shared_ptr<Template>>>;
+    static ByPath& Cache() {
+        static ByPath cache;
         return cache;
     }
     static std::shared_ptr<Template> Load(const std::string& path) {
