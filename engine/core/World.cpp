@@ -29,12 +29,12 @@ namespace {
 // Kept by the type's own record: every component made asks, and hashing an address is
 // cheap where hashing the type's name is not (a type met under two records is learnt twice).
 using TypeSet = std::unordered_set<const std::type_info*>;
-TypeSet& DefaultUpdateTypes() {
-    static TypeSet types;
-    return types;
-}
-TypeSet& DefaultLateUpdateTypes() {
-    static TypeSet types;
+struct DefaultHookTypes {
+    TypeSet update;
+    TypeSet lateUpdate;
+};
+DefaultHookTypes& DefaultTypes() {
+    static DefaultHookTypes types;
     return types;
 }
 }  // namespace
@@ -89,11 +89,12 @@ void World::Register(Component& c) {
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
     const std::type_info* type = &typeid(c);
-    if (DefaultUpdateTypes().contains(type))
+    const DefaultHookTypes& defaults = DefaultTypes();
+    if (defaults.update.contains(type))
         c.updates_ = false;
     else
         updaters_.Add(c);
-    if (DefaultLateUpdateTypes().contains(type))
+    if (defaults.lateUpdate.contains(type))
         c.lateUpdates_ = false;
     else
         lateUpdaters_.Add(c);
@@ -249,23 +250,29 @@ void World::RunStarts() {
     unstartedBefore_.clear();
 }
 
-void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component::*hook)(), bool late) {
+template <bool Late>
+void World::RunUpdates(SlotList& updaters) {
+    constexpr bool Component::*has = Late ? &Component::lateUpdates_ : &Component::updates_;
     std::vector<Component*>& list = updaters.items;
     const size_t count = list.size();  // components made meanwhile wait for the next frame
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) try {
-                (c->*hook)();
+        if (!c) continue;
+        if (c->started_ && c->isActiveAndEnabled() && c->*has) try {
+                if constexpr (Late)
+                    c->LateUpdate();
+                else
+                    c->Update();
             } catch (...) {
-                NoteFault(*c, late ? "LateUpdate" : "Update");
+                NoteFault(*c, Late ? "LateUpdate" : "Update");
                 throw;
             }
-        idle = idle || (c && !(c->*has));
+        if (!(c->*has)) idle = true;
     }
     if (!idle) return;
     // What was learnt also holds for the components of those types that have not run yet.
-    TypeSet& defaults = late ? DefaultLateUpdateTypes() : DefaultUpdateTypes();
+    TypeSet& defaults = Late ? DefaultTypes().lateUpdate : DefaultTypes().update;
     for (const Component* c : list)
         if (c && !(c->*has)) defaults.insert(&typeid(*c));
     std::erase_if(list, [&](Component* c) {
@@ -303,11 +310,11 @@ void World::Step() {
     ui_->RouteKeys();
     physics_->Step(time_.deltaTime);
     RunStarts();
-    RunUpdates(updaters_, &Component::updates_, &Component::Update, false);
+    RunUpdates<false>(updaters_);
     RunRoutines();
     animation_->Tick(time_.deltaTime);
     tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-    RunUpdates(lateUpdaters_, &Component::lateUpdates_, &Component::LateUpdate, true);
+    RunUpdates<true>(lateUpdaters_);
     FlushDestroyed();
     ApplySceneChange();
 

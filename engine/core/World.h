@@ -139,7 +139,10 @@ private:
     }
     void RunStarts();
     struct SlotList;
-    void RunUpdates(SlotList& list, bool Component::*has, void (Component::*hook)(), bool late);
+    // Update (Late false) or LateUpdate of each component listed, the hook named at compile
+    // time: the frame's most visited loop calls it directly.
+    template <bool Late>
+    void RunUpdates(SlotList& list);
     void Forget(std::span<Component* const> doomed);  // nulls them in the frame's lists
     void RunRoutines();
     void FlushDestroyed();
