@@ -183,9 +183,14 @@ void World::StopRoutines(const Component& owner) {
 }
 
 void World::RunRoutines() {
+    const auto over = [](const OwnedRoutine& r) { return r.stopped || !r.owner; };
     const size_t count = routines_.size();
+    bool anyOver = false;  // most frames none ends: then the list is not walked again
     for (size_t i = 0; i < count; ++i) {
-        if (routines_[i].stopped || !routines_[i].owner) continue;
+        if (over(routines_[i])) {
+            anyOver = true;
+            continue;
+        }
         if (routines_[i].startFrame == time_.frameCount) continue;
         bool running = false;
         try {
@@ -195,9 +200,14 @@ void World::RunRoutines() {
             if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");
             throw;
         }
-        if (!running) routines_[i].stopped = true;
+        if (!running) {
+            routines_[i].stopped = true;
+            anyOver = true;
+        }
     }
-    std::erase_if(routines_, [](const OwnedRoutine& r) { return r.stopped || !r.owner; });
+    // One stopped by another's hook in this pass, or begun in it and over at once, goes
+    // at the next pass: until then it is passed over as now.
+    if (anyOver) std::erase_if(routines_, over);
 }
 
 // ---- frame ----

@@ -256,3 +256,44 @@ TEST(Core, EachFramePassRunsOnlyTheHooksThereAreInCreationOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"U1:Update", "B1:Update", "U2:Update", "U3:Update", "L1:LateUpdate",
                                              "B1:LateUpdate", "L2:LateUpdate", "L3:LateUpdate"}));
 }
+
+namespace {
+Routine NoteEachFrame(std::vector<std::string>* log, std::string tag) {
+    for (int i = 0;; ++i) {
+        co_await NextFrame();
+        log->push_back(tag + std::to_string(i));
+    }
+}
+// Stops the routines of two others at its first frame, then ends at its third.
+Routine StopOthers(std::vector<std::string>* log, Component* before, Component* after) {
+    co_await NextFrame();
+    log->push_back("stop");
+    before->StopAllRoutines();
+    after->StopAllRoutines();
+    co_await NextFrame();
+    co_await NextFrame();
+    log->push_back("end");
+}
+}  // namespace
+
+// Routines stopped by another's body in the middle of a pass, ahead of it in the list or
+// behind, never run again; the rest keep their order, also past a routine that ended.
+TEST(Core, RoutinesStoppedOrEndedInAPassNeverRunAgain) {
+    std::vector<std::string> log;
+    World world;
+    GameObject& g = world.CreateObject("g");
+    auto& a = g.AddComponent<NoHooks>();
+    auto& b = g.AddComponent<NoHooks>();
+    auto& c = g.AddComponent<NoHooks>();
+    auto& d = g.AddComponent<NoHooks>();
+    a.StartRoutine(NoteEachFrame(&log, "a"));
+    b.StartRoutine(StopOthers(&log, &a, &c));
+    c.StartRoutine(NoteEachFrame(&log, "c"));
+    d.StartRoutine(NoteEachFrame(&log, "d"));
+    world.StepFrames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "stop", "d0", "d1", "end", "d2", "d3", "d4"}));
+    a.StartRoutine(NoteEachFrame(&log, "a again"));
+    log.clear();
+    world.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"d5", "a again0", "d6", "a again1"}));
+}
