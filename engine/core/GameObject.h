@@ -77,7 +77,7 @@ public:
         Changed();
     }
 
-    Vec2 position() const;
+    Vec2 position() const { return worldPose().position; }
     void SetPosition(Vec2 world);
     float rotationY() const;  // world rotation, in [0, 360)
     void SetRotationY(float worldDegrees);
@@ -91,7 +91,7 @@ public:
     float WorldYFactor() const;
     // Position and factors at once; PoseUnder gives the same numbers from the parent's
     // pose, for a walk down the tree that works each parent out only once.
-    WorldPose worldPose() const;
+    WorldPose worldPose() const { return poseKnown_ ? pose_ : WorkOutPose(); }
     WorldPose PoseUnder(const WorldPose& parent) const;
     // How many times this frame changed: its own position, scale, turn or parent, or a
     // parent's pose while this pose was known. Two frames that keep their counts, the
@@ -110,6 +110,7 @@ private:
         if (poseKnown_) ForgetPoses();
     }
     void ForgetPoses();
+    WorldPose WorkOutPose() const;  // from the parent's, kept until something moves
     // Moved by its own setters: the trigger areas on the object and below it are placed
     // again (one walk down for the whole subtree, not one per frame ForgetPoses visits).
     void Changed();
