@@ -218,12 +218,12 @@ void World::RunStarts() {
     // waiting then and nothing has changed for them, so they are passed over unread
     // (most wait on inactive objects, frame after frame), and the list before the first
     // woken one stays as it is.
-    startMarks_.assign(unstarted_.size(), false);
+    startMarks_.assign(unstarted_.size(), 0);
     size_t first = unstarted_.size();
     for (const Component* c : woken_) {
         const size_t slot = c->unstartedSlot_;
         if (slot < unstarted_.size() && unstarted_[slot] == c) {
-            startMarks_[slot] = true;
+            startMarks_[slot] = 1;
             first = std::min(first, slot);
         }
     }
@@ -254,7 +254,7 @@ void World::RunStarts() {
         for (size_t k = wokenBefore; k < woken_.size(); ++k) {
             const size_t slot = woken_[k]->unstartedSlot_;
             if (slot > was && slot - first < unstartedBefore_.size() && unstartedBefore_[slot - first] == woken_[k])
-                startMarks_[slot] = true;
+                startMarks_[slot] = 1;
         }
     }
     unstartedBefore_.clear();

@@ -199,7 +199,7 @@ private:
     // and nothing has changed for it. Forget takes the destroyed out.
     std::vector<Component*> woken_;
     // Working lists, members only so that their storage is kept from one use to the next.
-    std::vector<bool> startMarks_;                  // RunStarts: which places of the list to try
+    std::vector<char> startMarks_;                  // RunStarts: which places of the list to try (a byte each)
     std::vector<Component*> unstartedBefore_;       // RunStarts: the part of the list being tried
     std::vector<Component*> destroyScratch_;        // DestroyNow: the doomed
     std::vector<Ref<Component>> awakenComponents_;  // Awaken: its copies, level on level
