@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace engine {
 // two types meeting in one place only mean working an answer out again.
 template <class T, class From>
 T* CastTo(From* from) {
+    if constexpr (std::is_base_of_v<T, From>) return from;  // every From is a T (a walk over all components)
     if (!from) return nullptr;
     struct Known {
         const std::type_info* type = nullptr;

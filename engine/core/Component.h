@@ -68,6 +68,7 @@ private:
     bool updates_ = true;  // false once the default Update ran: nothing to call
     bool lateUpdates_ = true;
     bool ranRoutines_ = false;  // it has started a routine (which may still be running)
+    bool forgotten_ = false;    // on its way out: taken out of the world's lists (World::Forget)
     // Where this component stands in the world's lists (of all components, of those not
     // started yet, of those with an Update or LateUpdate), so that it leaves them without
     // a search.

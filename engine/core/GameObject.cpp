@@ -53,16 +53,14 @@ float Transform::WorldXFactor() const { return worldPose().xFactor; }
 float Transform::WorldYFactor() const { return worldPose().yFactor; }
 
 // The same products, in the same order, as folding the factors from the root down.
-WorldPose Transform::worldPose() const {
-    if (!poseKnown_) {
-        if (const Transform* p = parent()) {
-            pose_ = PoseUnder(p->worldPose());
-            p->childPoseKnown_ = true;
-        } else {
-            pose_ = {localPosition_, localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f), localScale_.y};
-        }
-        poseKnown_ = true;
+WorldPose Transform::WorkOutPose() const {
+    if (const Transform* p = parent()) {
+        pose_ = PoseUnder(p->worldPose());
+        p->childPoseKnown_ = true;
+    } else {
+        pose_ = {localPosition_, localScale_.x * (Mirrored(localRotationY_) ? -1.0f : 1.0f), localScale_.y};
     }
+    poseKnown_ = true;
     return pose_;
 }
 
@@ -80,8 +78,6 @@ void Transform::ForgetPoses() {
 Vec2 Transform::TransformPoint(Vec2 local) const { return worldPose().ToWorld(local); }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const { return worldPose().ToLocal(world); }
-
-Vec2 Transform::position() const { return worldPose().position; }
 
 void Transform::SetPosition(Vec2 world) {
     const Transform* p = parent();

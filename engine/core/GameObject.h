@@ -20,6 +20,10 @@ class PhysicsSystem;
 class TriggerArea;
 class World;
 
+// The objects (or components) an object owns, in order.
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, BlockAllocator<std::unique_ptr<T>>>;
+
 // Layers by number; the names are the game's. "BeyondBattle" perceives and is
 // perceived by nothing (see PhysicsSystem).
 namespace Layers {
@@ -73,7 +77,7 @@ public:
         Changed();
     }
 
-    Vec2 position() const;
+    Vec2 position() const { return worldPose().position; }
     void SetPosition(Vec2 world);
     float rotationY() const;  // world rotation, in [0, 360)
     void SetRotationY(float worldDegrees);
@@ -87,7 +91,7 @@ public:
     float WorldYFactor() const;
     // Position and factors at once; PoseUnder gives the same numbers from the parent's
     // pose, for a walk down the tree that works each parent out only once.
-    WorldPose worldPose() const;
+    WorldPose worldPose() const { return poseKnown_ ? pose_ : WorkOutPose(); }
     WorldPose PoseUnder(const WorldPose& parent) const;
     // How many times this frame changed: its own position, scale, turn or parent, or a
     // parent's pose while this pose was known. Two frames that keep their counts, the
@@ -106,6 +110,7 @@ private:
         if (poseKnown_) ForgetPoses();
     }
     void ForgetPoses();
+    WorldPose WorkOutPose() const;  // from the parent's, kept until something moves
     // Moved by its own setters: the trigger areas on the object and below it are placed
     // again (one walk down for the whole subtree, not one per frame ForgetPoses visits).
     void Changed();
@@ -144,7 +149,7 @@ public:
     GameObject* parent() const { return parent_; }
     // Re-parents keeping the local position (null: becomes a root).
     void SetParent(GameObject* newParent, bool keepWorldPosition = false);
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const OwnedList<GameObject>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int index) const;
     int GetSiblingIndex() const;
@@ -204,7 +209,7 @@ public:
             if (auto* t = g->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const OwnedList<Component>& components() const { return components_; }
 
 private:
     friend class World;
@@ -234,8 +239,8 @@ private:
     int layer_ = Layers::Default;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    OwnedList<GameObject> children_;
+    OwnedList<Component> components_;
     struct FoundComponent {
         const std::type_info* type = nullptr;
         void* component = nullptr;  // the T* GetComponent<T> gave

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 namespace engine {
@@ -35,6 +36,28 @@ private:
     static inline const uint32_t* counts_ = kNone;
 };
 
+// Storage for what a battle makes and destroys by the thousand: objects, components and
+// the lists of an object's children and components. A block given back waits, by its
+// size, for the next of that size, rather than going back to the general heap (see
+// Object.cpp). Blocks are aligned as the heap's are.
+namespace Blocks {
+void* Take(std::size_t size);
+void Give(void* block, std::size_t size) noexcept;
+}  // namespace Blocks
+
+// The allocator of the lists objects keep, over Blocks.
+template <class T>
+struct BlockAllocator {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using value_type = T;
+    BlockAllocator() = default;
+    template <class U>
+    BlockAllocator(const BlockAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Blocks::Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Blocks::Give(p, n * sizeof(T)); }
+    friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+};
+
 // Base of everything a handle can point at.
 class Object {
 public:
@@ -44,6 +67,14 @@ public:
     virtual ~Object() { Lives::Release(life_.slot); }
 
     Lives::Stamp LifeStamp() const { return life_; }
+
+    // Objects and components live in Blocks; types aligned beyond the usual, in the heap.
+    static void* operator new(std::size_t size) { return Blocks::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Blocks::Give(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 private:
     Lives::Stamp life_;

@@ -8,6 +8,12 @@
 namespace engine {
 
 namespace {
+// The entries in their order, walked as the plain list they are (the json iterator asks
+// the value's kind again at every step, and components are configured all the time).
+const nlohmann::ordered_json::object_t& Entries(const nlohmann::ordered_json& settings) {
+    return settings.get_ref<const nlohmann::ordered_json::object_t&>();
+}
+
 [[noreturn]] void Bad(std::string_view key, const char* expected) {
     throw EngineError("setting '" + std::string(key) + "': expected " + expected);
 }
@@ -15,23 +21,26 @@ namespace {
 
 bool SettingsReader::Has(std::string_view key) const {
     if (!settings_.is_object()) return false;
-    for (auto it = settings_.begin(); it != settings_.end(); ++it)
-        if (it.key() == key) return true;
+    for (const auto& entry : Entries(settings_))
+        if (entry.first == key) return true;
     return false;
 }
 
 const nlohmann::ordered_json* SettingsReader::Raw(std::string_view key) {
     if (!settings_.is_object()) return nullptr;
     size_t place = 0;
-    for (auto it = settings_.begin(); it != settings_.end(); ++it, ++place) {
-        if (it.key() != key) continue;
+    for (const auto& entry : Entries(settings_)) {
+        if (entry.first != key) {
+            ++place;
+            continue;
+        }
         if (place < read_.size()) {
             read_.set(place);
         } else {
             readBeyond_.resize(std::max(readBeyond_.size(), place - read_.size() + 1));
             readBeyond_[place - read_.size()] = true;
         }
-        return &it.value();
+        return &entry.second;
     }
     return nullptr;
 }
@@ -94,13 +103,18 @@ std::vector<std::string> SettingsReader::Strings(std::string_view key) {
 }
 
 void SettingsReader::Finish() const {
+    const auto unread = [&](size_t place) {
+        return !(place < read_.size() ? read_.test(place)
+                                      : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()]);
+    };
     size_t place = 0;
-    for (auto it = settings_.begin(); it != settings_.end(); ++it, ++place) {
-        const bool read = place < read_.size()
-                              ? read_.test(place)
-                              : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()];
-        if (!read) throw EngineError("unknown setting '" + it.key() + "'");
+    if (settings_.is_object()) {
+        for (const auto& entry : Entries(settings_))
+            if (unread(place++)) throw EngineError("unknown setting '" + entry.first + "'");
+        return;
     }
+    for (auto it = settings_.begin(); it != settings_.end(); ++it)  // (asks a value that is not an object for a key)
+        if (unread(place++)) throw EngineError("unknown setting '" + it.key() + "'");
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/anim/Animator.h"
@@ -28,12 +29,12 @@ namespace {
 // Kept by the type's own record: every component made asks, and hashing an address is
 // cheap where hashing the type's name is not (a type met under two records is learnt twice).
 using TypeSet = std::unordered_set<const std::type_info*>;
-TypeSet& DefaultUpdateTypes() {
-    static TypeSet types;
-    return types;
-}
-TypeSet& DefaultLateUpdateTypes() {
-    static TypeSet types;
+struct DefaultHookTypes {
+    TypeSet update;
+    TypeSet lateUpdate;
+};
+DefaultHookTypes& DefaultTypes() {
+    static DefaultHookTypes types;
     return types;
 }
 }  // namespace
@@ -88,11 +89,12 @@ void World::Register(Component& c) {
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
     const std::type_info* type = &typeid(c);
-    if (DefaultUpdateTypes().contains(type))
+    const DefaultHookTypes& defaults = DefaultTypes();
+    if (defaults.update.contains(type))
         c.updates_ = false;
     else
         updaters_.Add(c);
-    if (DefaultLateUpdateTypes().contains(type))
+    if (defaults.lateUpdate.contains(type))
         c.lateUpdates_ = false;
     else
         lateUpdaters_.Add(c);
@@ -151,7 +153,7 @@ void World::DontDestroyOnLoad(GameObject& object) { object.root()->dontDestroyOn
 
 GameObject* World::FindObject(const std::string& name) const {
     struct Search {
-        static GameObject* In(const std::vector<std::unique_ptr<GameObject>>& list, const std::string& n) {
+        static GameObject* In(const OwnedList<GameObject>& list, const std::string& n) {
             for (auto& g : list) {
                 if (g->name == n) return g.get();
                 if (GameObject* f = In(g->children(), n)) return f;
@@ -181,9 +183,14 @@ void World::StopRoutines(const Component& owner) {
 }
 
 void World::RunRoutines() {
+    const auto over = [](const OwnedRoutine& r) { return r.stopped || !r.owner; };
     const size_t count = routines_.size();
+    bool anyOver = false;  // most frames none ends: then the list is not walked again
     for (size_t i = 0; i < count; ++i) {
-        if (routines_[i].stopped || !routines_[i].owner) continue;
+        if (over(routines_[i])) {
+            anyOver = true;
+            continue;
+        }
         if (routines_[i].startFrame == time_.frameCount) continue;
         bool running = false;
         try {
@@ -193,9 +200,14 @@ void World::RunRoutines() {
             if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");
             throw;
         }
-        if (!running) routines_[i].stopped = true;
+        if (!running) {
+            routines_[i].stopped = true;
+            anyOver = true;
+        }
     }
-    std::erase_if(routines_, [](const OwnedRoutine& r) { return r.stopped || !r.owner; });
+    // One stopped by another's hook in this pass, or begun in it and over at once, goes
+    // at the next pass: until then it is passed over as now.
+    if (anyOver) std::erase_if(routines_, over);
 }
 
 // ---- frame ----
@@ -206,12 +218,12 @@ void World::RunStarts() {
     // waiting then and nothing has changed for them, so they are passed over unread
     // (most wait on inactive objects, frame after frame), and the list before the first
     // woken one stays as it is.
-    startMarks_.assign(unstarted_.size(), false);
+    startMarks_.assign(unstarted_.size(), 0);
     size_t first = unstarted_.size();
     for (const Component* c : woken_) {
         const size_t slot = c->unstartedSlot_;
         if (slot < unstarted_.size() && unstarted_[slot] == c) {
-            startMarks_[slot] = true;
+            startMarks_[slot] = 1;
             first = std::min(first, slot);
         }
     }
@@ -242,29 +254,35 @@ void World::RunStarts() {
         for (size_t k = wokenBefore; k < woken_.size(); ++k) {
             const size_t slot = woken_[k]->unstartedSlot_;
             if (slot > was && slot - first < unstartedBefore_.size() && unstartedBefore_[slot - first] == woken_[k])
-                startMarks_[slot] = true;
+                startMarks_[slot] = 1;
         }
     }
     unstartedBefore_.clear();
 }
 
-void World::RunUpdates(SlotList& updaters, bool Component::*has, void (Component::*hook)(), bool late) {
+template <bool Late>
+void World::RunUpdates(SlotList& updaters) {
+    constexpr bool Component::*has = Late ? &Component::lateUpdates_ : &Component::updates_;
     std::vector<Component*>& list = updaters.items;
     const size_t count = list.size();  // components made meanwhile wait for the next frame
     bool idle = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->isActiveAndEnabled() && c->*has) try {
-                (c->*hook)();
+        if (!c) continue;
+        if (c->started_ && c->isActiveAndEnabled() && c->*has) try {
+                if constexpr (Late)
+                    c->LateUpdate();
+                else
+                    c->Update();
             } catch (...) {
-                NoteFault(*c, late ? "LateUpdate" : "Update");
+                NoteFault(*c, Late ? "LateUpdate" : "Update");
                 throw;
             }
-        idle = idle || (c && !(c->*has));
+        if (!(c->*has)) idle = true;
     }
     if (!idle) return;
     // What was learnt also holds for the components of those types that have not run yet.
-    TypeSet& defaults = late ? DefaultLateUpdateTypes() : DefaultUpdateTypes();
+    TypeSet& defaults = Late ? DefaultTypes().lateUpdate : DefaultTypes().update;
     for (const Component* c : list)
         if (c && !(c->*has)) defaults.insert(&typeid(*c));
     std::erase_if(list, [&](Component* c) {
@@ -302,11 +320,11 @@ void World::Step() {
     ui_->RouteKeys();
     physics_->Step(time_.deltaTime);
     RunStarts();
-    RunUpdates(updaters_, &Component::updates_, &Component::Update, false);
+    RunUpdates<false>(updaters_);
     RunRoutines();
     animation_->Tick(time_.deltaTime);
     tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
-    RunUpdates(lateUpdaters_, &Component::lateUpdates_, &Component::LateUpdate, true);
+    RunUpdates<true>(lateUpdaters_);
     FlushDestroyed();
     ApplySceneChange();
 
@@ -341,16 +359,18 @@ namespace {
 // Nulls c's entry, found at once at its slot; searched for only if c should be listed and
 // is not there. (A flag may be down while c is still listed, when a hook threw before
 // RunUpdates took out what it had learnt: the slot still finds it.)
-bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
-    if (slot < list.size() && list[slot] == c) {
-        list[slot] = nullptr;
-        return true;
-    }
-    if (!listed) return false;
+bool UnlistBySearch(std::vector<Component*>& list, const Component* c) {
     auto it = std::find(list.begin(), list.end(), c);
     if (it == list.end()) return false;
     *it = nullptr;
     return true;
+}
+inline bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
+    if (slot < list.size() && list[slot] == c) {
+        list[slot] = nullptr;
+        return true;
+    }
+    return listed && UnlistBySearch(list, c);
 }
 }  // namespace
 
@@ -372,17 +392,17 @@ void World::SlotList::Squeeze() {
     holes = 0;
 }
 
-void World::Forget(std::span<Component*> doomed) {
+void World::Forget(std::span<Component* const> doomed) {
     for (Component* c : doomed) {
         components_.Remove(*c, true);
         Unlist(unstarted_, c->unstartedSlot_, c, !c->started_);
         updaters_.Remove(*c, c->updates_);
         lateUpdaters_.Remove(*c, c->lateUpdates_);
+        c->forgotten_ = true;
     }
-    // What was woken is a short list, most often empty: one pass, if any.
-    if (woken_.empty()) return;
-    std::sort(doomed.begin(), doomed.end());
-    std::erase_if(woken_, [&](const Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); });
+    // What was woken is a short list, most often empty, and holds only the living and
+    // these: one pass, if any.
+    if (!woken_.empty()) std::erase_if(woken_, [](const Component* c) { return c->forgotten_; });
 }
 
 void World::FlushDestroyed() {
@@ -400,7 +420,7 @@ void World::FlushDestroyed() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
-            Forget(std::span<Component*>(&c, 1));
+            Forget(std::span<Component* const>(&c, 1));
             GameObject& owner = *c->owner_;
             owner.ForgetFoundComponents();
             std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
@@ -513,8 +533,11 @@ struct World::Template {
     // component type not registered yet), so the next copy tries again.
     std::optional<Node> compiled;
 
-    static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>>& Cache() {
-        static std::map<std::string, std::vector<std::shared_ptr<Template>>, std::less<>> cache;
+    // By hash: the paths of one kind share long beginnings, which a sorted map compares
+    // again and again on every copy made.
+    using ByPath = std::unordered_map<std::string, std::vector<std::shared_ptr<Template>>>;
+    static ByPath& Cache() {
+        static ByPath cache;
         return cache;
     }
     static std::shared_ptr<Template> Load(const std::string& path) {

@@ -59,7 +59,7 @@ public:
     void Destroy(GameObject& object);
     void Destroy(Component& component);
     void DontDestroyOnLoad(GameObject& object);
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const OwnedList<GameObject>& roots() const { return roots_; }
     // First object with this name, searching roots and their children depth first.
     GameObject* FindObject(const std::string& name) const;
 
@@ -139,8 +139,11 @@ private:
     }
     void RunStarts();
     struct SlotList;
-    void RunUpdates(SlotList& list, bool Component::*has, void (Component::*hook)(), bool late);
-    void Forget(std::span<Component*> doomed);  // nulls them in the frame's lists (may reorder them)
+    // Update (Late false) or LateUpdate of each component listed, the hook named at compile
+    // time: the frame's most visited loop calls it directly.
+    template <bool Late>
+    void RunUpdates(SlotList& list);
+    void Forget(std::span<Component* const> doomed);  // nulls them in the frame's lists
     void RunRoutines();
     void FlushDestroyed();
     void ApplySceneChange();
@@ -164,7 +167,7 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<RenderSystem> render_;
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    OwnedList<GameObject> roots_;
     // Components in creation order, each knowing its place (slot), so that one leaves in
     // constant time; the nulls it leaves are squeezed out once they are a quarter of the list.
     struct SlotList {
@@ -196,7 +199,7 @@ private:
     // and nothing has changed for it. Forget takes the destroyed out.
     std::vector<Component*> woken_;
     // Working lists, members only so that their storage is kept from one use to the next.
-    std::vector<bool> startMarks_;                  // RunStarts: which places of the list to try
+    std::vector<char> startMarks_;                  // RunStarts: which places of the list to try (a byte each)
     std::vector<Component*> unstartedBefore_;       // RunStarts: the part of the list being tried
     std::vector<Component*> destroyScratch_;        // DestroyNow: the doomed
     std::vector<Ref<Component>> awakenComponents_;  // Awaken: its copies, level on level

@@ -196,3 +196,104 @@ TEST(Core, RandomRangesStayInBounds) {
     Random a(7), b(7);
     for (int i = 0; i < 100; ++i) ASSERT_EQ(a.NextU32(), b.NextU32());
 }
+
+namespace {
+// Components with one, both or neither of the frame hooks, so that the world learns which
+// types do nothing in each pass; the others must keep running, each in its own pass.
+struct UpdatesOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void Update() override { log->push_back(tag + ":Update"); }
+};
+struct LateOnly : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void LateUpdate() override { log->push_back(tag + ":LateUpdate"); }
+};
+struct BothHooks : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void Update() override { log->push_back(tag + ":Update"); }
+    void LateUpdate() override { log->push_back(tag + ":LateUpdate"); }
+};
+struct NoHooks : Component {};
+
+template <class T>
+T& AddTagged(GameObject& g, std::vector<std::string>& log, const std::string& tag) {
+    T& c = g.AddComponent<T>();
+    c.log = &log;
+    c.tag = tag;
+    return c;
+}
+}  // namespace
+
+TEST(Core, EachFramePassRunsOnlyTheHooksThereAreInCreationOrder) {
+    std::vector<std::string> log;
+    World world;
+    GameObject& g = world.CreateObject("g");
+    g.AddComponent<NoHooks>();
+    AddTagged<LateOnly>(g, log, "L1");
+    AddTagged<UpdatesOnly>(g, log, "U1");
+    g.AddComponent<NoHooks>();
+    Component& later = AddTagged<BothHooks>(g, log, "B1");
+    later.SetEnabled(false);
+    AddTagged<UpdatesOnly>(g, log, "U2");
+    AddTagged<LateOnly>(g, log, "L2");
+    const std::vector<std::string> frame{"U1:Update", "U2:Update", "L1:LateUpdate", "L2:LateUpdate"};
+    for (int i = 0; i < 3; ++i) {  // the first frame learns the types with nothing to run
+        log.clear();
+        world.Step();
+        EXPECT_EQ(log, frame) << "frame " << i;
+    }
+    // Made after the learning, and one switched on late: each still runs its own hooks.
+    AddTagged<UpdatesOnly>(g, log, "U3");
+    AddTagged<LateOnly>(g, log, "L3");
+    g.AddComponent<NoHooks>();
+    later.SetEnabled(true);
+    world.Step();
+    log.clear();
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"U1:Update", "B1:Update", "U2:Update", "U3:Update", "L1:LateUpdate",
+                                             "B1:LateUpdate", "L2:LateUpdate", "L3:LateUpdate"}));
+}
+
+namespace {
+Routine NoteEachFrame(std::vector<std::string>* log, std::string tag) {
+    for (int i = 0;; ++i) {
+        co_await NextFrame();
+        log->push_back(tag + std::to_string(i));
+    }
+}
+// Stops the routines of two others at its first frame, then ends at its third.
+Routine StopOthers(std::vector<std::string>* log, Component* before, Component* after) {
+    co_await NextFrame();
+    log->push_back("stop");
+    before->StopAllRoutines();
+    after->StopAllRoutines();
+    co_await NextFrame();
+    co_await NextFrame();
+    log->push_back("end");
+}
+}  // namespace
+
+// Routines stopped by another's body in the middle of a pass, ahead of it in the list or
+// behind, never run again; the rest keep their order, also past a routine that ended.
+TEST(Core, RoutinesStoppedOrEndedInAPassNeverRunAgain) {
+    std::vector<std::string> log;
+    World world;
+    GameObject& g = world.CreateObject("g");
+    auto& a = g.AddComponent<NoHooks>();
+    auto& b = g.AddComponent<NoHooks>();
+    auto& c = g.AddComponent<NoHooks>();
+    auto& d = g.AddComponent<NoHooks>();
+    a.StartRoutine(NoteEachFrame(&log, "a"));
+    b.StartRoutine(StopOthers(&log, &a, &c));
+    c.StartRoutine(NoteEachFrame(&log, "c"));
+    d.StartRoutine(NoteEachFrame(&log, "d"));
+    world.StepFrames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "stop", "d0", "d1", "end", "d2", "d3", "d4"}));
+    a.StartRoutine(NoteEachFrame(&log, "a again"));
+    log.clear();
+    world.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"d5", "a again0", "d6", "a again1"}));
+}
