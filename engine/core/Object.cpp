@@ -86,7 +86,7 @@ public:
     }
     void Give(void* block, std::size_t size) {
         const std::size_t kind = KindOf(size);
-        if (kHeapOnly || kind >= free_.size()) return ::operator delete(block, size);
+        if (kHeapOnly || kind >= free_.size()) return ::operator delete(block);
         free_[kind].push_back(block);
     }
 

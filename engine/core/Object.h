@@ -72,8 +72,8 @@ public:
     static void* operator new(std::size_t size) { return Blocks::Take(size); }
     static void operator delete(void* block, std::size_t size) noexcept { Blocks::Give(block, size); }
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    static void operator delete(void* block, std::size_t /*size*/, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 
 private:
