@@ -686,7 +686,10 @@ void TriggerDetector::Gather(bool wantStays) {
             }
         }
     }
-    for (; c < changes_.size(); ++c) events_.push_back(changeEvents_[changes_[c].event]);
+    // The changes after the last stay (all of them, where no stays are wanted) in one go.
+    size_t out = events_.size();
+    events_.resize(out + (changes_.size() - c));
+    for (; c < changes_.size(); ++c) events_[out++] = changeEvents_[changes_[c].event];
 }
 
 }  // namespace engine
