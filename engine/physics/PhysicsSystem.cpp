@@ -285,10 +285,12 @@ void PhysicsSystem::Integrate(float dt) {
     }
 }
 
+namespace {
+
 // The parent of the areas being placed: its ancestors, whether they are all active
 // and not being destroyed, and its world frame. The areas of one object come one
 // after another, so they share one walk up the tree.
-struct PhysicsSystem::ParentView {
+struct ParentView {
     bool valid = false;
     const GameObject* parent = nullptr;
     const GameObject* chain[kMaxDepth - 1] = {};  // parent, grandparent, ... root
@@ -317,72 +319,7 @@ struct PhysicsSystem::ParentView {
     }
 };
 
-bool PhysicsSystem::Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view) {
-    if (!area.enabled()) return false;
-    const GameObject& object = area.gameObject();
-    if (!object.activeSelf() || object.IsDestroying()) return false;
-    const GameObject* parent = object.parent();
-    view.Take(parent);
-    if (!view.live) return false;
-    const int depth = view.depth + 1;
-    auto chainAt = [&](int k) { return k == 0 ? &object : view.chain[k - 1]; };
-
-    // The object's frame and its parent's as the shape was last worked out: then no
-    // object up the tree moved or changed parents since (the parent's pose was known
-    // then, asked for by the walk above).
-    const Transform& t = object.transform();
-    const uint32_t parentChanges = parent ? parent->transform().poseChanges() : 0;
-    const bool poseKept = area.placed_ && area.placedAt_ == t.poseChanges() && area.placedParentAt_ == parentChanges;
-
-    // The body, from the cached link: a valid one names the objects above the area as
-    // they are (a change of parents, or a body that comes or goes, forgets it).
-    auto& link = area.link_;
-    if (!link.valid) {
-        link = {};
-        if (view.deep) {
-            link.body = object.GetComponentInParent<Rigidbody2D>();
-            if (link.body) link.bodyKey = OrderKey(*link.body);
-        } else {
-            link.valid = true;
-            link.length = depth;
-            for (int k = 0; k < depth; ++k) {
-                link.chain[k] = chainAt(k);
-                if (auto* b = chainAt(k)->GetComponent<Rigidbody2D>()) {
-                    link.body = b;
-                    link.bodyKey = OrderKey(*b);
-                    link.length = k + 1;
-                    break;
-                }
-            }
-        }
-    }
-    Rigidbody2D* body = link.body;
-    if (body && !body->enabled()) return false;
-
-    // The shape is worked out again only when the object's pose, or the area's offset or
-    // size, changed since it was last: a standing crowd keeps its shapes.
-    if (!poseKept) {
-        // The object's frame on top of its parent's, the products Transform takes.
-        const Vec2 local = t.localPosition();
-        const float ownX = t.localScale().x * MirrorSign(t.localRotationY()), ownY = t.localScale().y;
-        Frame f{local, ownX, ownY};
-        if (parent) {
-            f.origin = view.frame.origin + Vec2{local.x * view.frame.fx, local.y * view.frame.fy};
-            f.fx = view.frame.fx * ownX;
-            f.fy = view.frame.fy * ownY;
-        }
-        proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
-        area.placedAt_ = t.poseChanges();
-        area.placedParentAt_ = parentChanges;
-        area.placed_ = proxy.shape == proxy.shape;  // not for a shape that is not a number
-    }
-    proxy.body = body ? link.bodyKey : 0;
-    proxy.dynamic = body && body->isDynamic();
-    proxy.layer = object.layer();
-    proxy.categoryBits = area.categoryBits_;
-    proxy.maskBits = area.maskBits_;
-    return true;
-}
+}  // namespace
 
 void PhysicsSystem::Sync() {
     if (hearers_.size() < byHandle_.size()) {
@@ -402,6 +339,76 @@ void PhysicsSystem::Sync() {
         for (TriggerArea* area : areas_) Queue(*area);
     }
     ParentView view;
+    // Fills the proxy (the detector's, whose shape stays while nothing moved it) and tells
+    // whether the area takes part now. A lambda, so that it is compiled into the loop below:
+    // it runs for every area placed.
+    auto place = [&view](TriggerArea& area, TriggerDetector::Proxy& proxy) -> bool {
+        if (!area.enabled()) return false;
+        const GameObject& object = area.gameObject();
+        if (!object.activeSelf() || object.IsDestroying()) return false;
+        const GameObject* parent = object.parent();
+        view.Take(parent);
+        if (!view.live) return false;
+        const int depth = view.depth + 1;
+        auto chainAt = [&](int k) { return k == 0 ? &object : view.chain[k - 1]; };
+
+        // The object's frame and its parent's as the shape was last worked out: then no
+        // object up the tree moved or changed parents since (the parent's pose was known
+        // then, asked for by the walk above).
+        const Transform& t = object.transform();
+        const uint32_t parentChanges = parent ? parent->transform().poseChanges() : 0;
+        const bool poseKept =
+            area.placed_ && area.placedAt_ == t.poseChanges() && area.placedParentAt_ == parentChanges;
+
+        // The body, from the cached link: a valid one names the objects above the area as
+        // they are (a change of parents, or a body that comes or goes, forgets it).
+        auto& link = area.link_;
+        if (!link.valid) {
+            link = {};
+            if (view.deep) {
+                link.body = object.GetComponentInParent<Rigidbody2D>();
+                if (link.body) link.bodyKey = OrderKey(*link.body);
+            } else {
+                link.valid = true;
+                link.length = depth;
+                for (int k = 0; k < depth; ++k) {
+                    link.chain[k] = chainAt(k);
+                    if (auto* b = chainAt(k)->GetComponent<Rigidbody2D>()) {
+                        link.body = b;
+                        link.bodyKey = OrderKey(*b);
+                        link.length = k + 1;
+                        break;
+                    }
+                }
+            }
+        }
+        Rigidbody2D* body = link.body;
+        if (body && !body->enabled()) return false;
+
+        // The shape is worked out again only when the object's pose, or the area's offset or
+        // size, changed since it was last: a standing crowd keeps its shapes.
+        if (!poseKept) {
+            // The object's frame on top of its parent's, the products Transform takes.
+            const Vec2 local = t.localPosition();
+            const float ownX = t.localScale().x * MirrorSign(t.localRotationY()), ownY = t.localScale().y;
+            Frame f{local, ownX, ownY};
+            if (parent) {
+                f.origin = view.frame.origin + Vec2{local.x * view.frame.fx, local.y * view.frame.fy};
+                f.fx = view.frame.fx * ownX;
+                f.fy = view.frame.fy * ownY;
+            }
+            proxy.shape = area.Place(f.origin + Vec2{area.offset_.x * f.fx, area.offset_.y * f.fy}, f.fx, f.fy);
+            area.placedAt_ = t.poseChanges();
+            area.placedParentAt_ = parentChanges;
+            area.placed_ = proxy.shape == proxy.shape;  // not for a shape that is not a number
+        }
+        proxy.body = body ? link.bodyKey : 0;
+        proxy.dynamic = body && body->isDynamic();
+        proxy.layer = object.layer();
+        proxy.categoryBits = area.categoryBits_;
+        proxy.maskBits = area.maskBits_;
+        return true;
+    };
     // The areas lie all over the heap and each costs a wait for memory: ask for the
     // ones a few places ahead while this one is placed.
     constexpr size_t kAhead = 4;
@@ -413,7 +420,7 @@ void PhysicsSystem::Sync() {
         area->queuedAt_ = TriggerArea::kNotQueued;
         const auto h = area->handle_;
         TriggerDetector::Proxy proxy = detector_.proxy(h);
-        takesPart_[h] = Place(*area, proxy, view);
+        takesPart_[h] = place(*area, proxy);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
         proxy.stays = area->stayReports_ && hearers_[h] > 0;

@@ -93,10 +93,6 @@ private:
     void Integrate(float dt);
     void Sync();
     void Report();
-    // Fills the proxy (the detector's, whose shape stays while nothing moved it) and tells
-    // whether the area takes part now.
-    struct ParentView;
-    bool Place(TriggerArea& area, TriggerDetector::Proxy& proxy, ParentView& view);
     bool TakesPart(const TriggerArea& area) const;
     void EndPairsOf(TriggerArea& area);
     void ForgetBodyLinks(const Rigidbody2D& body, bool coming);

@@ -223,7 +223,7 @@ void TriggerDetector::RemovePair(uint32_t index) {
     PairSlot& pair = pairs_[index];
     if (pair.overlapping) {
         --overlapping_;
-        changes_.push_back({Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
+        Changed(Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone});
     }
     Unlink(pair.a, slots_[pair.b].order);
     Unlink(pair.b, slots_[pair.a].order);
@@ -256,10 +256,10 @@ void TriggerDetector::Test(uint32_t index) {
         const uint64_t key = (uint64_t{a.order} << 32) | b.order;
         if (overlapping) {
             ++overlapping_;
-            changes_.push_back({key, {Report::Enter, 0, pair.a, pair.b, index}});
+            Changed(key, {Report::Enter, 0, pair.a, pair.b, index});
         } else {
             --overlapping_;
-            changes_.push_back({key, {Report::Exit, pair.tag, pair.a, pair.b, kNone}});
+            Changed(key, {Report::Exit, pair.tag, pair.a, pair.b, kNone});
         }
         pair.tag = 0;
     }
@@ -305,6 +305,7 @@ void TriggerDetector::Wake(Handle h) {
 std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     ++detects_;
     changes_.clear();
+    changeEvents_.clear();
     events_.clear();
 
     // Proxies removed since the last Detect: their pairs exit, their ends go.
@@ -679,12 +680,16 @@ void TriggerDetector::Gather(bool wantStays) {
                 if (!pair.overlapping || pair.changed == detects_) continue;
                 if (!s.stays && !slots_[pair.b].stays) continue;
                 const uint64_t key = (uint64_t{s.order} << 32) | it->order;
-                while (c < changes_.size() && changes_[c].key < key) events_.push_back(changes_[c++].event);
+                while (c < changes_.size() && changes_[c].key < key)
+                    events_.push_back(changeEvents_[changes_[c++].event]);
                 events_.push_back({Report::Stay, pair.tag, pair.a, pair.b, it->pair});
             }
         }
     }
-    for (; c < changes_.size(); ++c) events_.push_back(changes_[c].event);
+    // The changes after the last stay (all of them, where no stays are wanted) in one go.
+    size_t out = events_.size();
+    events_.resize(out + (changes_.size() - c));
+    for (; c < changes_.size(); ++c) events_[out++] = changeEvents_[changes_[c].event];
 }
 
 }  // namespace engine

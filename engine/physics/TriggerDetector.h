@@ -159,9 +159,11 @@ private:
         float value;
         uint32_t bits;  // handle << 1 | 1 for a high end
     };
+    // A pair's change this Detect: its key and its report in changeEvents_. Gather sorts
+    // these small records, not the reports.
     struct Change {
         uint64_t key;
-        Event event;
+        uint32_t event;
     };
 
     static bool Before(const Endpoint& a, const Endpoint& b) {
@@ -179,6 +181,10 @@ private:
     }
     uint64_t Key(const PairSlot& pair) const;
 
+    void Changed(uint64_t key, const Event& event) {
+        changes_.push_back({key, static_cast<uint32_t>(changeEvents_.size())});
+        changeEvents_.push_back(event);
+    }
     void Queue(Handle h) {
         if (!slots_[h].queued) {
             slots_[h].queued = true;
@@ -223,6 +229,7 @@ private:
     std::vector<Handle> narrowed_;                     // changed filter bits only to pair with fewer
     std::array<std::vector<Handle>, kLayers> openOn_;  // Match's open proxies, by layer
     std::vector<Change> changes_;
+    std::vector<Event> changeEvents_;
     std::vector<Event> events_;
     std::array<uint32_t, kLayers> masks_;
     size_t live_ = 0, overlapping_ = 0;
