@@ -48,10 +48,14 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Trigger reports of the areas on this object, after the physics step.
-    virtual void OnTriggerEnter2D(TriggerArea& /*other*/) {}
-    virtual void OnTriggerStay2D(TriggerArea& /*other*/) {}
-    virtual void OnTriggerExit2D(TriggerArea& /*other*/) {}
+    // Trigger reports of the areas on this object, after the physics step. As with
+    // Update, a do-nothing default is called once: the physics passes over it after that.
+    virtual void OnTriggerEnter2D(TriggerArea& /*other*/) { hears_ &= ~kEnterHook; }
+    virtual void OnTriggerStay2D(TriggerArea& /*other*/) { hears_ &= ~kStayHook; }
+    virtual void OnTriggerExit2D(TriggerArea& /*other*/) { hears_ &= ~kExitHook; }
+    enum TriggerHook : uint8_t { kEnterHook = 1, kStayHook = 2, kExitHook = 4 };
+    // False once the default of that hook ran here.
+    bool MayHear(TriggerHook hook) const { return (hears_ & hook) != 0; }
 
 private:
     friend class GameObject;
@@ -69,6 +73,8 @@ private:
     bool lateUpdates_ = true;
     bool ranRoutines_ = false;  // it has started a routine (which may still be running)
     bool forgotten_ = false;    // on its way out: taken out of the world's lists (World::Forget)
+    // The trigger hooks not known to do nothing here.
+    uint8_t hears_ = kEnterHook | kStayHook | kExitHook;
     // Where this component stands in the world's lists (of all components, of those not
     // started yet, of those with an Update or LateUpdate), so that it leaves them without
     // a search.

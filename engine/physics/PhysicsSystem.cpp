@@ -54,7 +54,7 @@ uint32_t OrderKey(const Component& c) {
 // Tells whether any hook ran: the area itself hears nothing, so an object whose
 // only component is the area costs no call.
 template <class Hook>
-bool DeliverTo(TriggerArea& self, const Hook& hook) {
+bool DeliverTo(TriggerArea& self, Component::TriggerHook kind, const Hook& hook) {
     // Hooks may add components to this object: the vector may grow, never shrink
     // (destruction waits for the end of the frame), so indices stay valid.
     const auto& components = self.gameObject().components();
@@ -62,7 +62,7 @@ bool DeliverTo(TriggerArea& self, const Hook& hook) {
     bool ran = false;
     for (size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
-        if (&c == &self) continue;
+        if (&c == &self || !c.MayHear(kind)) continue;
         ran = true;
         hook(c);
     }
@@ -72,11 +72,11 @@ bool DeliverTo(TriggerArea& self, const Hook& hook) {
 bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
     switch (kind) {
         case Report::Enter:
-            return DeliverTo(self, [&](Component& c) { c.OnTriggerEnter2D(other); });
+            return DeliverTo(self, Component::kEnterHook, [&](Component& c) { c.OnTriggerEnter2D(other); });
         case Report::Stay:
-            return DeliverTo(self, [&](Component& c) { c.OnTriggerStay2D(other); });
+            return DeliverTo(self, Component::kStayHook, [&](Component& c) { c.OnTriggerStay2D(other); });
         case Report::Exit:
-            return DeliverTo(self, [&](Component& c) { c.OnTriggerExit2D(other); });
+            return DeliverTo(self, Component::kExitHook, [&](Component& c) { c.OnTriggerExit2D(other); });
     }
     return false;
 }
