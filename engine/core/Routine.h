@@ -43,7 +43,7 @@ public:
     // (Here, for the frame loop: on most frames most routines only count down.)
     bool Tick(float scaledDelta, float unscaledDelta) {
         const Handle h = handle_;  // the Routine object may move while the body runs
-        if (!h || h.done()) return false;
+        if (!h) return false;
         auto& p = h.promise();
         if (p.waitFrame) {
             p.waitFrame = false;
@@ -51,7 +51,8 @@ public:
             p.waitSeconds -= p.waitUnscaled ? unscaledDelta : scaledDelta;
             if (p.waitSeconds > 0) return true;
         }
-        return Resume(h);
+        // A finished body waits on nothing (Resume saw to it): it is only told apart here.
+        return !h.done() && Resume(h);
     }
     // Runs the body up to its first wait (StartRoutine does this at once).
     bool Begin();
