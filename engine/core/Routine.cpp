@@ -1,16 +1,11 @@
 #include "engine/core/Routine.h"
 
-#include <limits>
-
 namespace engine {
 
 bool Routine::Resume(Handle h) {
     h.resume();
     auto& p = h.promise();
-    if (h.done()) {  // its wait is over for good, whatever the frame's time does
-        p.waitSeconds = -std::numeric_limits<float>::infinity();
-        p.waitFrame = false;
-    }
+    if (h.done()) p.waitSeconds = -std::numeric_limits<float>::infinity();  // over for good
     if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
     return !h.done();
 }

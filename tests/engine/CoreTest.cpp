@@ -195,6 +195,16 @@ TEST(Core, FinishedRoutinesStayFinishedOnLaterTicks) {
         EXPECT_EQ(steps, finalSteps) << "never resumed again";
     }
     EXPECT_FALSE(Routine{}.Tick(1, 1)) << "an empty routine has nothing to run";
+
+    // A routine waiting for the next frame wakes on the next tick, paused or not.
+    for (const float dt : {1.0f / 60, 0.0f, -5.0f}) {
+        SCOPED_TRACE(dt);
+        int steps = 0;
+        Routine routine = EndAfterAFrame(&steps);
+        EXPECT_TRUE(routine.Begin());
+        EXPECT_FALSE(routine.Tick(dt, dt));
+        EXPECT_EQ(steps, 2);
+    }
 }
 
 TEST(Core, TransformsComposeMirroringAndScale) {
