@@ -1,6 +1,7 @@
 #pragma once
 #include <coroutine>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -12,9 +13,10 @@ namespace engine {
 class Routine {
 public:
     struct promise_type {
-        float waitSeconds = 0;  // scaled seconds still to wait
+        // Seconds still to wait (scaled unless waitUnscaled); minus infinity for "on the
+        // next frame", and for good once the body has ended.
+        float waitSeconds = 0;
         bool waitUnscaled = false;
-        bool waitFrame = false;  // resume on the next frame
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
@@ -43,15 +45,12 @@ public:
     // (Here, for the frame loop: on most frames most routines only count down.)
     bool Tick(float scaledDelta, float unscaledDelta) {
         const Handle h = handle_;  // the Routine object may move while the body runs
-        if (!h || h.done()) return false;
+        if (!h) return false;
         auto& p = h.promise();
-        if (p.waitFrame) {
-            p.waitFrame = false;
-        } else {
-            p.waitSeconds -= p.waitUnscaled ? unscaledDelta : scaledDelta;
-            if (p.waitSeconds > 0) return true;
-        }
-        return Resume(h);
+        p.waitSeconds -= p.waitUnscaled ? unscaledDelta : scaledDelta;
+        if (p.waitSeconds > 0) return true;
+        // A finished body waits on nothing (Resume saw to it): it is only told apart here.
+        return !h.done() && Resume(h);
     }
     // Runs the body up to its first wait (StartRoutine does this at once).
     bool Begin();
@@ -78,7 +77,6 @@ struct Wait {
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().waitSeconds = seconds;
         h.promise().waitUnscaled = unscaled;
-        h.promise().waitFrame = false;
     }
     void await_resume() const noexcept {}
 };
@@ -88,8 +86,7 @@ inline Wait WaitUnscaled(float seconds) { return Wait{seconds, true}; }
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().waitSeconds = 0;
-        h.promise().waitFrame = true;
+        h.promise().waitSeconds = -std::numeric_limits<float>::infinity();  // over whatever the frame's time
     }
     void await_resume() const noexcept {}
 };

@@ -239,19 +239,23 @@ struct HitFinder {
 }  // namespace
 
 std::vector<const Canvas*> UISystem::SortedRoots() const {
+    std::vector<const Canvas*> out;
+    for (const Canvas* c : canvases_)
+        if (!HasCanvasAbove(c->gameObject())) out.push_back(c);
+    // Every pointer event asks, and mostly there is one root: the places in the hierarchy,
+    // which only break ties of sorting order, are worked out only when there is an order to find.
+    if (out.size() < 2) return out;
     struct Root {
         const Canvas* canvas;
         std::vector<int> path;
     };
     std::vector<Root> roots;
-    for (const Canvas* c : canvases_)
-        if (!HasCanvasAbove(c->gameObject())) roots.push_back({c, HierarchyPath(c->gameObject())});
+    for (const Canvas* c : out) roots.push_back({c, HierarchyPath(c->gameObject())});
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.path < b.path;
     });
-    std::vector<const Canvas*> out;
-    for (const Root& r : roots) out.push_back(r.canvas);
+    for (size_t i = 0; i < roots.size(); ++i) out[i] = roots[i].canvas;
     return out;
 }
 

@@ -36,6 +36,29 @@ Routine SetAfter(float seconds, bool* flag) {
     *flag = true;
 }
 
+Routine EndAtOnce(int* steps) {
+    ++*steps;
+    co_return;
+}
+
+Routine EndAfterAFrame(int* steps) {
+    ++*steps;
+    co_await NextFrame();
+    ++*steps;
+}
+
+Routine EndAfterAWait(int* steps) {  // 0.04 s: three frames of 1/60
+    ++*steps;
+    co_await Wait(0.04f);
+    ++*steps;
+}
+
+Routine EndAfterAnUnscaledWait(int* steps) {  // 0.02 s: two frames
+    ++*steps;
+    co_await WaitUnscaled(0.02f);
+    ++*steps;
+}
+
 }  // namespace
 
 TEST(Core, HooksRunInFrameOrderAndCreationOrder) {
@@ -135,6 +158,53 @@ TEST(Core, WaitUsesScaledTime) {
     EXPECT_FALSE(done);
     world.StepFrames(2);
     EXPECT_TRUE(done);
+}
+
+// A routine's own countdown: a body that has finished stays finished on every later
+// tick, whatever the frame's time does (paused, or a clock running back), and is never
+// resumed again; one still waiting counts down and wakes as before.
+TEST(Core, FinishedRoutinesStayFinishedOnLaterTicks) {
+    struct Case {
+        const char* name;
+        Routine (*make)(int* steps);
+        int ticksToFinish;  // ticks after Begin until Tick reports the end
+    };
+    const Case cases[] = {
+        {"ends at once", EndAtOnce, 0},
+        {"ends after a frame", EndAfterAFrame, 1},
+        {"ends after a wait", EndAfterAWait, 3},
+        {"ends after an unscaled wait", EndAfterAnUnscaledWait, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int steps = 0;
+        Routine routine = c.make(&steps);
+        bool running = routine.Begin();
+        EXPECT_EQ(steps, 1);
+        for (int i = 0; i < c.ticksToFinish; ++i) {
+            EXPECT_TRUE(running) << "tick " << i;
+            running = routine.Tick(1.0f / 60, 1.0f / 60);
+        }
+        EXPECT_FALSE(running);
+        EXPECT_TRUE(routine.Done());
+        const int finalSteps = steps;
+        for (const float dt : {1.0f / 60, 0.0f, -5.0f, 1.0f / 60}) {
+            EXPECT_FALSE(routine.Tick(dt, dt)) << "dt " << dt;
+            EXPECT_FALSE(routine.Tick(dt, -dt)) << "dt " << dt;
+        }
+        EXPECT_EQ(steps, finalSteps) << "never resumed again";
+    }
+    EXPECT_FALSE(Routine{}.Tick(1, 1)) << "an empty routine has nothing to run";
+
+    // A routine waiting for the next frame wakes on the next tick, paused or not.
+    for (const float dt : {1.0f / 60, 0.0f, -5.0f}) {
+        SCOPED_TRACE(dt);
+        int steps = 0;
+        Routine routine = EndAfterAFrame(&steps);
+        EXPECT_TRUE(routine.Begin());
+        EXPECT_FALSE(routine.Tick(dt, dt));
+        EXPECT_EQ(steps, 2);
+    }
 }
 
 TEST(Core, TransformsComposeMirroringAndScale) {

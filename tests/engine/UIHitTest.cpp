@@ -120,3 +120,42 @@ TEST(UIHit, TheWidgetUnderAPointIsTheTopmostOfTheFullLayout) {
     for (const char* name : {"Label", "Off", "Hidden", "Ghost", "Cover", "FrontListItem0"})
         EXPECT_EQ(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
 }
+
+// Which canvas is on top where two overlap: a higher sorting order, else the later in the
+// hierarchy; a canvas inside another belongs to it, whatever its order. Each step changes
+// what the roots are (one, two, three) or how they rank.
+TEST(UIHit, OverlappingCanvasesRankBySortingOrderThenHierarchy) {
+    Scene s;
+    World& world = s.world;
+    const Vec2 centre{960, 540};
+    GameObject& hud = s.Object("Hud", nullptr, {0, 0});
+    Canvas& hudCanvas = hud.AddComponent<Canvas>();
+    s.Image("HudImg", &hud, {0, 0}, {400, 400});
+    GameObject& inside = s.Object("Inside", &hud, {0, 0});
+    inside.AddComponent<Canvas>().sortingOrder = -50;  // part of the hud, drawn after its image
+    s.Image("InsideImg", &inside, {0, 0}, {200, 200});
+    EXPECT_EQ(NameOf(world.ui().WidgetAt(centre)), "InsideImg") << "one root";
+
+    GameObject& tips = s.Object("Tips", nullptr, {0, 0});
+    Canvas& tipsCanvas = tips.AddComponent<Canvas>();
+    s.Image("TipsImg", &tips, {0, 0}, {300, 300});
+    struct Step {
+        const char* what;
+        int hudOrder, tipsOrder;
+        bool tipsFirstInHierarchy;
+        const char* top;
+    };
+    for (const Step& step :
+         {Step{"same order: the later root", 0, 0, false, "TipsImg"},
+          Step{"same order, tips moved first", 0, 0, true, "InsideImg"},
+          Step{"tips ranked higher", 0, 1, true, "TipsImg"}, Step{"hud ranked higher", 2, 1, false, "InsideImg"}}) {
+        SCOPED_TRACE(step.what);
+        hudCanvas.sortingOrder = step.hudOrder;
+        tipsCanvas.sortingOrder = step.tipsOrder;
+        tips.SetSiblingIndex(step.tipsFirstInHierarchy ? 0 : 1);
+        EXPECT_EQ(NameOf(world.ui().WidgetAt(centre)), step.top);
+        EXPECT_EQ(world.ui().WidgetAt(centre), TopmostInLayout(world.ui(), centre));
+    }
+    tipsCanvas.SetEnabled(false);
+    EXPECT_EQ(NameOf(world.ui().WidgetAt(centre)), "InsideImg") << "one root again";
+}
