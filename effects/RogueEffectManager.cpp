@@ -61,40 +61,38 @@ uint32_t PerkNumber(std::string_view id) {
     return n;
 }
 
-// Whether two identifiers read the same. Perk identifiers have nine letters: eight
-// are compared at once and the ninth on its own, with no call.
-bool SameId(const std::string& a, const std::string& b) {
-    const size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n != 9) return a == b;
-    uint64_t x, y;
-    std::memcpy(&x, a.data(), 8);
-    std::memcpy(&y, b.data(), 8);
-    return x == y && a[8] == b[8];
-}
-
-// Whether two identifier lists read the same. Asked on every frame of the 66
-// identifiers of a late run.
-bool SameList(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (!SameId(a[k], b[k])) return false;
-    return true;
-}
-
 }  // namespace
 
 void RogueEffectManager::RefreshOwned() {
     static const std::vector<std::string> kNone;
     const run::PlayerData* run = run::PlayerData::instance.get();
     const std::vector<std::string>& ids = run && run->effectIDs ? *run->effectIDs : kNone;
-    if (SameList(ids, ownedSeen_)) return;  // the same list as last time: the same answers
+    if (SameAsSeen(ids)) return;  // the same list as last time: the same answers
     ownedSeen_ = ids;
+    ownedPacked_.clear();
+    for (const std::string& id : ownedSeen_) ownedPacked_.push_back(Pack(id));
     ownedNumbers_.clear();
     for (const std::string& id : ownedSeen_)
         if (const uint32_t n = PerkNumber(id)) ownedNumbers_.push_back(n);
     std::sort(ownedNumbers_.begin(), ownedNumbers_.end());
     for (size_t i = 0; i < kTickPerks.size(); ++i) ownsTick_[i] = Owns(kTickPerks[i]);
+}
+
+RogueEffectManager::PackedId RogueEffectManager::Pack(const std::string& id) {
+    if (id.size() != 9) return {};
+    PackedId packed;
+    std::memcpy(&packed.head, id.data(), 8);
+    packed.tail = 0x100u | static_cast<unsigned char>(id[8]);
+    return packed;
+}
+
+bool RogueEffectManager::SameAsSeen(const std::vector<std::string>& ids) const {
+    if (ids.size() != ownedPacked_.size()) return false;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const PackedId packed = Pack(ids[k]);
+        if (packed != ownedPacked_[k] || (packed.tail == 0 && ids[k] != ownedSeen_[k])) return false;
+    }
+    return true;
 }
 
 bool RogueEffectManager::Owns(std::string_view id) const {

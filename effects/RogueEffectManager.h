@@ -189,6 +189,17 @@ private:
     // the per-frame steps ask about a dozen perks every frame.
     std::vector<std::string> ownedSeen_;
     std::vector<uint32_t> ownedNumbers_;
+    // The list as last seen once more, each nine-letter identifier in two words (`tail`
+    // 0 for any other, which is compared as text): every frame compares the run's list
+    // with it, and a packed copy is read in one pass with no look at the old strings.
+    struct PackedId {
+        uint64_t head = 0;  // the first eight letters
+        uint32_t tail = 0;  // the ninth, with a bit set
+        bool operator==(const PackedId&) const = default;
+    };
+    std::vector<PackedId> ownedPacked_;
+    static PackedId Pack(const std::string& id);
+    bool SameAsSeen(const std::vector<std::string>& ids) const;
     // The perks the per-frame tick asks about, in its order, and which of them the run
     // owns: worked out when the run's list changes, not asked again on every frame.
     static constexpr std::array<std::string_view, 11> kTickPerks = {"005104003", "005204003", "005104008", "005104009",

@@ -197,8 +197,12 @@ public:
     // given explicitly (Broadcast<CharacterStateManager*>(...)), so a Spike* reaches the
     // listeners of CharacterStateManager*. Listeners added or removed during the call
     // take effect from the next broadcast.
+    // (Many kinds are announced on every frame with nobody listening: that answer is
+    // inline at the caller, and only a kind with listeners makes the call.)
     template <class... Args>
-    static void Broadcast(EventType type, std::type_identity_t<Args>... args);
+    static void Broadcast(EventType type, std::type_identity_t<Args>... args) {
+        if (const Entry* entry = Find(type); entry && entry->count > 0) Deliver<Args...>(type, *entry, args...);
+    }
 
     // Forgets every listener of every kind (before each scene change).
     static void ClearEventTable();
@@ -228,6 +232,8 @@ private:
         return slot ? &*slot : nullptr;
     }
     static Entry& FindOrCreate(EventType type);
+    template <class... Args>
+    [[gnu::noinline]] static void Deliver(EventType type, const Entry& entry, std::type_identity_t<Args>... args);
     static void Erase(EventType type);
 
     [[noreturn]] static void ThrowUnknownKind(EventType type);
@@ -279,11 +285,9 @@ void EventCenter::RemoveListener(EventType type, const Callback<Args...>& callba
 }
 
 template <class... Args>
-void EventCenter::Broadcast(EventType type, std::type_identity_t<Args>... args) {
-    const Entry* entry = Find(type);
-    if (!entry || entry->count == 0) return;
-    if (entry->typeTag != &detail::kTypeTag<Args...>) ThrowBroadcastMismatch(type);
-    const auto snapshot = std::static_pointer_cast<const List<Args...>>(entry->listeners);
+void EventCenter::Deliver(EventType type, const Entry& entry, std::type_identity_t<Args>... args) {
+    if (entry.typeTag != &detail::kTypeTag<Args...>) ThrowBroadcastMismatch(type);
+    const auto snapshot = std::static_pointer_cast<const List<Args...>>(entry.listeners);
     for (const auto& listener : *snapshot) listener.Invoke(args...);
 }
 

@@ -28,7 +28,7 @@ void BuffBase::RemoveFrom(CharacterStateManager& CSM) const {
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& b) { return b.get() == this; });
     if (it == list.end())
         it = std::find_if(list.begin(), list.end(), [this](const auto& b) { return b->origin_ == this; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) CSM.RemoveBuffAt(static_cast<size_t>(it - list.begin()));
 }
 
 void BuffBase::Append(CharacterStateManager& CSM, std::shared_ptr<BuffBase> buff) {

@@ -187,9 +187,19 @@ void CharacterStateManager::RunFrameLoop() {
         SetBarFraction(*defBar, divisor != 0 ? curDef / divisor : 0);
     }
     // 4. buffs; the length is read again after every call
-    for (size_t i = 0; i < buffList.size(); ++i) {
-        std::shared_ptr<BuffBase> buff = buffList[i];
-        buff->OnUpdate(*this, buff->buffLv);
+    {
+        struct Round {
+            CharacterStateManager& unit;
+            explicit Round(CharacterStateManager& u) : unit(u) { unit.tickingBuffs_ = true; }
+            ~Round() {
+                unit.tickingBuffs_ = false;
+                unit.retiredBuffs_.clear();
+            }
+        } round(*this);
+        for (size_t i = 0; i < buffList.size(); ++i) {
+            BuffBase& buff = *buffList[i];
+            buff.OnUpdate(*this, buff.buffLv);
+        }
     }
     // 5. death, once
     if (curHp <= 0 && !ifdead) {
@@ -274,6 +284,12 @@ void CharacterStateManager::FaceTowards(float targetX) {
 }
 
 bool CharacterStateManager::HasBuff(const BuffBase& buff) const { return buff.HeldBy(*this); }
+
+void CharacterStateManager::RemoveBuffAt(size_t index) {
+    const auto at = buffList.begin() + static_cast<std::ptrdiff_t>(index);
+    if (tickingBuffs_) retiredBuffs_.push_back(std::move(*at));
+    buffList.erase(at);
+}
 
 // ---- damage ----
 

@@ -159,6 +159,9 @@ public:
     engine::BoxArea* hitBox() const { return hitBox_; }
     engine::SpriteRenderer* sprite() const { return sprite_; }
     bool HasBuff(const BuffBase& buff) const;
+    // Takes the buff at `index` out of buffList. While the unit's buffs tick, the buff
+    // is kept alive to the end of the round: its own OnUpdate may be what took it out.
+    void RemoveBuffAt(size_t index);
     // Whether its colour list names the colour. Perk buffs ask on every frame: inline,
     // and with no string made for the name.
     bool HasColour(std::string_view colour) const {
@@ -218,6 +221,10 @@ private:
     std::unique_ptr<AttributeManager> placeholder_;
     engine::Animator::ParameterSlot runningSlot_, atkSlot_;
     std::vector<engine::Ref<BaseColider>> areas_;  // its perception areas, found at start-up
+    // While the buffs tick, the buffs taken out (RemoveBuffAt), freed when the round ends.
+    // (So the loop needs no count up and down for every buff on every frame.)
+    bool tickingBuffs_ = false;
+    std::vector<std::shared_ptr<BuffBase>> retiredBuffs_;
     bool attributeBound_ = false;
     bool startedUp_ = false;
     engine::Rigidbody2D* rigidbody_ = nullptr;

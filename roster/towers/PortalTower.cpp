@@ -269,9 +269,16 @@ void BlueShieldFX::Update() {
     if (CSM->curDef > 5 && lastTime > 0) {
         if (sprite) sprite->color = {1, 1, 1, 0.3f};
         lastTime -= engine::DeltaTime();
-        engine::Vec2 p = CSM->transform().position();
-        if (overUAV_) p.y += 1.45f;
-        transform().SetPosition(p);
+        const engine::Transform& body = CSM->transform();
+        if (&body != placedOver_ || body.poseChanges() != bodyPoseChanges_ ||
+            transform().poseChanges() != ownPoseChanges_) {
+            engine::Vec2 p = body.position();
+            if (overUAV_) p.y += 1.45f;
+            transform().SetPosition(p);
+            placedOver_ = &body;
+            bodyPoseChanges_ = body.poseChanges();
+            ownPoseChanges_ = transform().poseChanges();
+        }
     } else if (!permanent_) {
         world().Destroy(gameObject());
     } else if (sprite) {

@@ -3,6 +3,7 @@
 // first enemy in their far area, take capped shield-first damage and end the
 // battle when they fall. The player's tower also takes up to three skills from the
 // colours of the roster and owns three one-shot clearing charges.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -129,6 +130,10 @@ private:
     bool permanent_ = false;
     bool overUAV_ = false;  // drawn higher, over the flying body
     engine::SpriteRenderer* sprite_ = nullptr;
+    // The body it was last placed over, with the body's and its own pose counts then:
+    // while both keep them, the body has not moved and the place is still right.
+    const engine::Transform* placedOver_ = nullptr;
+    uint32_t bodyPoseChanges_ = 0, ownPoseChanges_ = 0;
 };
 
 }  // namespace roster

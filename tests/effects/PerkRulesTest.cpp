@@ -175,6 +175,28 @@ TEST_F(PerkRules, TheTickFollowsTheRunsPerkListAsItChangesDuringTheBattle) {
     EXPECT_GT(Perks().Effect005204003CD, regrown);
 }
 
+TEST_F(PerkRules, AnIdentifierChangedInAnyOneLetterIsAnotherPerkForTheTick) {
+    // The list is compared with the one last seen letter by letter, the ninth too.
+    Quiet({"001000001"}, {{"005000001", "005204003"}});
+    Frames(3);
+    const struct {
+        const char* swapped;
+        const char* what;
+    } cases[] = {
+        {"005204004", "the ninth letter"}, {"105204003", "the first letter"}, {"005214003", "a middle letter"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float before = Perks().Effect005204003CD;
+        EXPECT_GT(before, 0);
+        (*run().effectIDs)[1] = c.swapped;
+        Frames(3);
+        EXPECT_FLOAT_EQ(Perks().Effect005204003CD, before) << "no longer owned: the timer stands";
+        (*run().effectIDs)[1] = "005204003";
+        Frames(3);
+        EXPECT_GT(Perks().Effect005204003CD, before) << "owned again";
+    }
+}
+
 TEST_F(PerkRules, HeavensStrikeWaitsForAThirdEnemyOnceTenSecondsHavePassed) {
     Quiet({"001000001"}, {{"005104003"}});
     auto& a = Spawn("001001003", 300, true);  // ChargeTower: sturdy and still

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -300,6 +301,71 @@ TEST(UnitLoop, ABuffThatRemovesItselfLetsTheNextWaitAFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:update:alive", "a:remove"}));
     lane.world.Step();
     EXPECT_EQ(log.back(), "b:update:alive");
+}
+
+namespace {
+// A buff that takes buffs out of its unit's list on its update (itself too), then reads
+// its own fields again, and counts its destruction.
+struct TakerBuff : BuffBase {
+    std::vector<std::string>* log;
+    std::string tag;
+    std::vector<const BuffBase*> takes;
+    int* freed;
+    TakerBuff(std::vector<std::string>* l, std::string t, int* f) : log(l), tag(std::move(t)), freed(f) {}
+    ~TakerBuff() override { ++*freed; }
+    void OnUpdate(CharacterStateManager& CSM, int) override {
+        for (const BuffBase* b : takes) b->RemoveFrom(CSM);
+        log->push_back(tag + ":update:" + std::to_string(*freed));  // none freed yet, itself neither
+    }
+};
+}  // namespace
+
+TEST(UnitLoop, BuffsTakenOutDuringTheRoundLiveToItsEndAndAreFreedThen) {
+    struct Case {
+        const char* name;
+        std::vector<int> takes;  // by index in the list a, b, c; taken by b
+        std::vector<std::string> logged;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"itself", {1}, {"a:update:0", "b:update:0"}, {"a", "c"}},  // c moves into b's place: next frame
+        {"a later one", {2}, {"a:update:0", "b:update:0"}, {"a", "b"}},
+        {"an earlier one", {0}, {"a:update:0", "b:update:0"}, {"b", "c"}},  // c moves into b's place
+        {"all three", {0, 1, 2}, {"a:update:0", "b:update:0"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        int freed = 0;
+        BuffLane lane;
+        std::vector<std::shared_ptr<TakerBuff>> buffs;
+        for (const char* t : {"a", "b", "c"}) buffs.push_back(std::make_shared<TakerBuff>(&log, t, &freed));
+        for (int k : c.takes) buffs[1]->takes.push_back(buffs[static_cast<size_t>(k)].get());
+        for (auto& b : buffs) units::AppendBuff(lane.unit, b);
+        std::vector<std::weak_ptr<TakerBuff>> watched(buffs.begin(), buffs.end());
+        buffs.clear();  // the list holds them alone
+        lane.world.Step();
+        EXPECT_EQ(log, c.logged);
+        EXPECT_EQ(freed, static_cast<int>(c.takes.size())) << "freed when the round ends, not kept";
+        std::vector<std::string> left;
+        for (auto& b : lane.unit.buffList) left.push_back(std::static_pointer_cast<TakerBuff>(b)->tag);
+        EXPECT_EQ(left, c.left);
+        for (size_t k = 0; k < watched.size(); ++k)
+            EXPECT_EQ(watched[k].expired(), std::count(c.takes.begin(), c.takes.end(), static_cast<int>(k)) == 1);
+    }
+}
+
+TEST(UnitLoop, ABuffTakenOutOutsideTheRoundIsFreedAtOnce) {
+    std::vector<std::string> log;
+    int freed = 0;
+    BuffLane lane;
+    auto buff = std::make_shared<TakerBuff>(&log, "a", &freed);
+    units::AppendBuff(lane.unit, buff);
+    const BuffBase* raw = buff.get();
+    buff.reset();
+    raw->RemoveFrom(lane.unit);
+    EXPECT_EQ(freed, 1);
+    EXPECT_TRUE(lane.unit.buffList.empty());
 }
 
 // ---- overlapping buffs ----

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "data/GameData.h"
@@ -264,6 +265,55 @@ TEST(Tower, AShieldEffectOverATroopGoesWithItsShield) {
         EXPECT_TRUE(fx);
         lane.Seconds(0.2f);
         EXPECT_FALSE(fx);  // its 10 s are up
+    }
+}
+
+TEST(Tower, AShieldEffectStaysOverItsTroopWhateverMovesOnTheWay) {
+    // The picture is placed again only when the body or the picture itself moved since;
+    // every change of the way must still bring it back over the body.
+    const struct {
+        const char* what;
+        std::function<void(units::CharacterStateManager&, engine::GameObject&)> change;
+    } changes[] = {
+        {"nothing", [](auto&, auto&) {}},
+        {"the root moved",
+         [](auto& unit, auto&) {
+             unit.unitRoot().transform().SetPosition({-250, 3});
+         }},
+        {"the body moved",
+         [](auto& unit, auto&) {
+             unit.transform().SetLocalPosition({4, 1});
+         }},
+        {"the body turned", [](auto& unit, auto&) { unit.transform().SetRotationY(180); }},
+        {"the root resized",
+         [](auto& unit, auto&) {
+             unit.unitRoot().transform().SetLocalScale({1.5f, 2});
+         }},
+        {"the picture moved",
+         [](auto&, auto& fx) {
+             fx.transform().SetLocalPosition({5, 5});
+         }},
+    };
+    for (const char* id : {"001000001", "001001005"}) {  // over the flying UAV the picture sits higher
+        const float lift = std::string(id) == "001001005" ? 1.45f : 0;
+        TowerLane lane;
+        auto& unit = lane.Still(id, -300, false);
+        lane.world.Step();
+        unit.curDef = 50;
+        auto& fx = lane.world.Instantiate("Prefab/Effect/BlueShieldFX");
+        fx.GetComponent<roster::BlueShieldFX>()->CSM = units::UnitRef(&unit);
+        lane.world.Step();
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(id) + ": " + c.what);
+            c.change(unit, fx);
+            lane.world.Step();
+            // Read in the body's frame: asking the picture for its world place would
+            // have it told of the body's next move.
+            const engine::Vec2 body = unit.transform().position();
+            const engine::Vec2 want = unit.transform().InverseTransformPoint({body.x, body.y + lift});
+            EXPECT_FLOAT_EQ(fx.transform().localPosition().x, want.x);
+            EXPECT_FLOAT_EQ(fx.transform().localPosition().y, want.y);
+        }
     }
 }
 
