@@ -157,7 +157,7 @@ int TweenSystem::ActiveCount() const {
     }));
 }
 
-void TweenSystem::Tick(float scaledDt, float unscaledDt) {
+void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<GameObject>>& doomed) {
     using Status = TweenRecord::Status;
     // Tweens made by callbacks during this tick take their first step next frame.
     const size_t count = tweens_.size();
@@ -175,7 +175,9 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt) {
             continue;
         }
         GameObject* const owner = r->owner.get();
-        if (!owner || Dying(*owner)) {
+        // Only an object waiting to be destroyed is dying: on most frames there is none, and
+        // the walk up the owner's parents is spared.
+        if (!owner || (!doomed.empty() && Dying(*owner))) {
             r->status = Status::Killed;
             firstEnded = std::min(firstEnded, i);
             continue;

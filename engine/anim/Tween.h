@@ -67,7 +67,9 @@ public:
     int CountOf(const GameObject& owner) const;
     int ActiveCount() const;
 
-    void Tick(float scaledDt, float unscaledDt);
+    // `doomed`: the objects waiting to be destroyed at the end of the frame (it may grow
+    // while the tweens run). A tween whose owner or one of its parents is among them stops.
+    void Tick(float scaledDt, float unscaledDt, const std::vector<Ref<GameObject>>& doomed);
 
 private:
     std::shared_ptr<TweenRecord> Add(GameObject& owner, float duration);

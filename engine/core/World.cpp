@@ -323,7 +323,7 @@ void World::Step() {
     RunUpdates<false>(updaters_);
     RunRoutines();
     animation_->Tick(time_.deltaTime);
-    tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
+    tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime, pendingObjects_);
     RunUpdates<true>(lateUpdaters_);
     FlushDestroyed();
     ApplySceneChange();

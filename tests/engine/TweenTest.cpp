@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -215,6 +216,47 @@ TEST(Tween, EndedTweensLeaveWithoutDisturbingTheRest) {
     world.StepFrames(2);
     EXPECT_EQ(steps, "abcdeabcdeacecece");
     EXPECT_EQ(world.tweens().CountOf(keep), 2);
+}
+
+// Tweens look up their owners' parents only while something waits to be destroyed; game
+// code run among them (an update or a completion) may destroy a parent in the middle of
+// the frame, and the numbers after that code in the list take no more steps.
+TEST(Tween, SiblingsStopOnceGameCodeDestroysTheirParentMidFrame) {
+    enum class By { Update, Completion };
+    for (const By by : {By::Update, By::Completion}) {
+        SCOPED_TRACE(by == By::Update ? "by an update" : "by a completion");
+        World world;
+        auto& hud = world.CreateObject("hud");
+        auto& canvas = world.CreateObject("canvas", &hud);
+        auto& first = world.CreateObject("first", &canvas);
+        auto& last = world.CreateObject("last", &canvas);
+        auto& firstText = first.AddComponent<TextMesh>();
+        auto& lastText = last.AddComponent<TextMesh>();
+        firstText.color.a = lastText.color.a = 1;
+        auto& killer = world.CreateObject("killer");
+        world.tweens().FloatAndFade(first, firstText, {0, 3}, 1);
+        int frames = 0;
+        if (by == By::Update) {
+            world.tweens().Value(killer, 1, [&](float) {
+                if (++frames == 2) world.Destroy(hud);
+            });
+        } else {
+            world.tweens().Value(killer, 2.0f / 60, [&](float) { ++frames; }).OnComplete([&] { world.Destroy(hud); });
+        }
+        world.tweens().FloatAndFade(last, lastText, {0, 3}, 1);
+        // Steps last: what the two numbers show each frame, before the hud goes at its end.
+        auto& watcher = world.CreateObject("watcher");
+        std::vector<std::pair<float, float>> alphas;
+        world.tweens().Value(watcher, 1, [&](float) { alphas.emplace_back(firstText.color.a, lastText.color.a); });
+        world.StepFrames(2);  // the hud is destroyed between the two numbers' steps of the second frame
+        ASSERT_EQ(alphas.size(), 2u);
+        EXPECT_EQ(alphas[0].first, alphas[0].second) << "both stepped on the first frame";
+        EXPECT_LT(alphas[0].first, 1);
+        EXPECT_LT(alphas[1].first, alphas[0].first) << "the first stepped before the destroy";
+        EXPECT_EQ(alphas[1].second, alphas[0].second) << "the last did not step after it";
+        world.Step();
+        EXPECT_EQ(world.tweens().ActiveCount(), by == By::Update ? 2 : 1) << "the killer (if running) and the watcher";
+    }
 }
 
 }  // namespace
