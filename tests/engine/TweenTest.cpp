@@ -247,7 +247,9 @@ TEST(Tween, SiblingsStopOnceGameCodeDestroysTheirParentMidFrame) {
         // Steps last: what the two numbers show each frame, before the hud goes at its end.
         auto& watcher = world.CreateObject("watcher");
         std::vector<std::pair<float, float>> alphas;
-        world.tweens().Value(watcher, 1, [&](float) { alphas.emplace_back(firstText.color.a, lastText.color.a); });
+        world.tweens().Value(watcher, 1, [&](float) {  // the texts are gone after the second frame
+            if (alphas.size() < 2) alphas.emplace_back(firstText.color.a, lastText.color.a);
+        });
         world.StepFrames(2);  // the hud is destroyed between the two numbers' steps of the second frame
         ASSERT_EQ(alphas.size(), 2u);
         EXPECT_EQ(alphas[0].first, alphas[0].second) << "both stepped on the first frame";
