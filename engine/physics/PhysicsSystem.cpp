@@ -51,34 +51,33 @@ uint32_t OrderKey(const Component& c) {
     return static_cast<uint32_t>(c.creationIndex());
 }
 
-// Tells whether any hook ran: the area itself hears nothing, so an object whose
-// only component is the area costs no call.
+// The area itself hears nothing, so an object whose only component is the area costs
+// no call.
 template <class Hook>
-bool DeliverTo(TriggerArea& self, Component::TriggerHook kind, const Hook& hook) {
+void DeliverTo(TriggerArea& self, Component::TriggerHook kind, const Hook& hook) {
     // Hooks may add components to this object: the vector may grow, never shrink
     // (destruction waits for the end of the frame), so indices stay valid.
     const auto& components = self.gameObject().components();
     const size_t count = components.size();
-    bool ran = false;
     for (size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
         if (&c == &self || !c.MayHear(kind)) continue;
-        ran = true;
         hook(c);
     }
-    return ran;
 }
 
-bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+void Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
     switch (kind) {
         case Report::Enter:
-            return DeliverTo(self, Component::kEnterHook, [&](Component& c) { c.OnTriggerEnter2D(other); });
+            DeliverTo(self, Component::kEnterHook, [&](Component& c) { c.OnTriggerEnter2D(other); });
+            return;
         case Report::Stay:
-            return DeliverTo(self, Component::kStayHook, [&](Component& c) { c.OnTriggerStay2D(other); });
+            DeliverTo(self, Component::kStayHook, [&](Component& c) { c.OnTriggerStay2D(other); });
+            return;
         case Report::Exit:
-            return DeliverTo(self, Component::kExitHook, [&](Component& c) { c.OnTriggerExit2D(other); });
+            DeliverTo(self, Component::kExitHook, [&](Component& c) { c.OnTriggerExit2D(other); });
+            return;
     }
-    return false;
 }
 
 }  // namespace

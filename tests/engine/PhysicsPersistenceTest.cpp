@@ -39,6 +39,21 @@ bool Pairs(const TriggerDetector& detector, const TriggerDetector::Proxy& p, con
     return detector.LayersCollide(p.layer, q.layer) && Overlaps(p.shape, q.shape);
 }
 
+// The pairs that `previous` becomes through one step's reports: an enter must be of a new
+// pair, an exit of a lasting one.
+template <class Reports>
+std::set<Pair> AfterReports(const TriggerDetector& detector, const Reports& reports, std::set<Pair> previous,
+                            int frame) {
+    for (const auto& e : reports) {
+        const Pair pair{detector.order(e.a), detector.order(e.b)};
+        if (e.kind == TriggerDetector::Report::Enter)
+            EXPECT_TRUE(previous.insert(pair).second) << "enter of a lasting pair, frame " << frame;
+        else
+            EXPECT_EQ(previous.erase(pair), 1u) << "exit of no pair, frame " << frame;
+    }
+    return previous;
+}
+
 TEST(PhysicsPersistence, SlowCrowdMatchesBruteForceEveryFrame) {
     std::mt19937 rng(7151);
     std::uniform_real_distribution<float> unit(0, 1);
@@ -317,15 +332,7 @@ TEST(PhysicsPersistence, TakingTurnsToWalkMatchesBruteForceEveryFrame) {
             for (size_t j = i + 1; j < turns.size(); ++j)
                 if (Pairs(detector, turns[i].walker.proxy, turns[j].walker.proxy))
                     expected.insert({turns[i].walker.order, turns[j].walker.order});
-        std::set<Pair> now = previous;
-        for (const auto& e : events) {
-            const Pair pair{detector.order(e.a), detector.order(e.b)};
-            if (e.kind == TriggerDetector::Report::Enter)
-                EXPECT_TRUE(now.insert(pair).second) << "enter of a lasting pair, frame " << frame;
-            else
-                EXPECT_EQ(now.erase(pair), 1u) << "exit of no pair, frame " << frame;
-        }
-        ASSERT_EQ(now, expected) << "frame " << frame;
+        ASSERT_EQ(AfterReports(detector, events, previous, frame), expected) << "frame " << frame;
         previous = expected;
     }
 }
@@ -379,15 +386,7 @@ TEST(PhysicsPersistence, RefilteredProxiesThatSwayMatchBruteForceEveryFrame) {
         for (size_t i = 0; i < walkers.size(); ++i)
             for (size_t j = i + 1; j < walkers.size(); ++j)
                 if (pairs(walkers[i].proxy, walkers[j].proxy)) expected.insert({walkers[i].order, walkers[j].order});
-        std::set<Pair> now = previous;
-        for (const auto& e : events) {
-            const Pair pair{detector.order(e.a), detector.order(e.b)};
-            if (e.kind == TriggerDetector::Report::Enter)
-                EXPECT_TRUE(now.insert(pair).second) << "enter of a lasting pair, frame " << frame;
-            else
-                EXPECT_EQ(now.erase(pair), 1u) << "exit of no pair, frame " << frame;
-        }
-        ASSERT_EQ(now, expected) << "frame " << frame;
+        ASSERT_EQ(AfterReports(detector, events, previous, frame), expected) << "frame " << frame;
         previous = expected;
     }
 }
