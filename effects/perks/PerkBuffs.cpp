@@ -55,13 +55,18 @@ void Buff005001003::OnAdd(CharacterStateManager& CSM, int skillLv) {
 }
 
 void Buff005001003::OnUpdate(CharacterStateManager& CSM, int) {
-    if (!CSM.HasColour("blue")) return;
-    if (CSM.energy >= 10 && canAddAtk) {
+    // Most frames neither charge nor rearm it: the colour list is looked through only
+    // when one would.
+    const bool charge = canAddAtk && CSM.energy >= 10;
+    const bool rearm = !canAddAtk && CSM.energy < 10;
+    if ((!charge && !rearm) || !CSM.HasColour("blue")) return;
+    if (charge) {
         canAddAtk = false;
         CSM.atk += 10;
         CountActed("005001003");
+    } else {
+        canAddAtk = true;
     }
-    if (CSM.energy < 10 && !canAddAtk) canAddAtk = true;
 }
 
 void Buff005004001::OnAdd(CharacterStateManager& CSM, int skillLv) {
