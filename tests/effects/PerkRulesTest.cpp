@@ -457,3 +457,30 @@ TEST_F(PerkRules, BlueChargeAddsAttackOncePerRiseToTenOnBlueUnitsOnly) {
         }
     }
 }
+
+// The full-energy perks act each time a unit's energy reaches 20 after it was below:
+// +5 attack on the unit (005001001), +15 shield on the player's tower (005101001).
+TEST_F(PerkRules, FullEnergyPerksActOncePerRiseToTwenty) {
+    Quiet({"001000001"}, {});
+    struct Step {
+        float energy;
+        int acts;  // acts so far after this step
+    };
+    const Step steps[] = {{20, 1}, {25, 1}, {19.9f, 1}, {20, 2}, {0, 2}, {30, 3}, {30, 3}};
+    CharacterStateManager& unit = Spawn("001001003", -300, false);
+    effects::Buff005001001 attack;
+    effects::Buff005101001 shield;
+    attack.changed = shield.changed = true;  // as their OnAdd leaves them
+    const float atk = unit.atk, towerDef = Tower().curDef;
+    for (const Step& s : steps) {
+        unit.energy = s.energy;
+        attack.OnUpdate(unit, 1);
+        shield.OnUpdate(unit, 1);
+        EXPECT_FLOAT_EQ(unit.atk - atk, 5.0f * static_cast<float>(s.acts)) << "energy " << s.energy;
+        EXPECT_FLOAT_EQ(Tower().curDef - towerDef, 15.0f * static_cast<float>(s.acts)) << "energy " << s.energy;
+        EXPECT_EQ(attack.changed, s.energy < 20) << "energy " << s.energy;
+        EXPECT_EQ(shield.changed, s.energy < 20) << "energy " << s.energy;
+    }
+    EXPECT_EQ(Acted("005001001"), 3);
+    EXPECT_EQ(Acted("005101001"), 3);
+}
