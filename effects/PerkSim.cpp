@@ -103,12 +103,15 @@ void AddPerksToSetup(const battle::SimOptions& options, const std::vector<std::s
         if (credit) run->credit = *credit;
         if (towerHp) run->playerTowerHp = *towerHp;
     };
-    setup.collect = [perks](engine::World&, battle::BattleOutcome& out) {
+    // Each perk is reported once, where it is first listed; the list is the same for
+    // every battle of the setup.
+    std::vector<std::string> reported;
+    for (const std::string& id : perks)
+        if (std::find(reported.begin(), reported.end(), id) == reported.end()) reported.push_back(id);
+    setup.collect = [reported](engine::World&, battle::BattleOutcome& out) {
         const RogueEffectManager* manager = RogueEffectManager::Instance.get();
         out.perks.clear();
-        for (const std::string& id : perks)
-            if (std::none_of(out.perks.begin(), out.perks.end(), [&id](const auto& p) { return p.first == id; }))
-                out.perks.emplace_back(id, manager ? manager->ActedCount(id) : 0);
+        for (const std::string& id : reported) out.perks.emplace_back(id, manager ? manager->ActedCount(id) : 0);
     };
 }
 

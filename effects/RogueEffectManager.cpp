@@ -42,11 +42,6 @@ void RogueEffectManager::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-int RogueEffectManager::ActedCount(const std::string& id) const {
-    auto it = acted_.find(id);
-    return it == acted_.end() ? 0 : it->second;
-}
-
 namespace {
 
 // A perk identifier as a number ("005104003" is 5104003); 0 for anything that is not
@@ -61,7 +56,38 @@ uint32_t PerkNumber(std::string_view id) {
     return n;
 }
 
+// The first entry of the sorted counts not below the number.
+template <class Counts>
+auto CountOf(Counts& counts, uint32_t n) {
+    return std::lower_bound(counts.begin(), counts.end(), n,
+                            [](const std::pair<uint32_t, int>& e, uint32_t v) { return e.first < v; });
+}
+
 }  // namespace
+
+int RogueEffectManager::ActedCount(std::string_view id) const {
+    if (const uint32_t n = PerkNumber(id)) {
+        const auto it = CountOf(actedByNumber_, n);
+        return it != actedByNumber_.end() && it->first == n ? it->second : 0;
+    }
+    const auto it = actedByText_.find(id);
+    return it == actedByText_.end() ? 0 : it->second;
+}
+
+void RogueEffectManager::CountActed(std::string_view id) {
+    const uint32_t n = PerkNumber(id);
+    if (n == 0) {
+        const auto it = actedByText_.find(id);
+        if (it != actedByText_.end())
+            ++it->second;
+        else
+            actedByText_.emplace(id, 1);
+        return;
+    }
+    auto it = CountOf(actedByNumber_, n);
+    if (it == actedByNumber_.end() || it->first != n) it = actedByNumber_.insert(it, {n, 0});
+    ++it->second;
+}
 
 void RogueEffectManager::RefreshOwned() {
     static const std::vector<std::string> kNone;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/Records.h"
@@ -79,10 +80,9 @@ public:
     std::string StormMaster = "Prefab/Character/Troop/001000005/001000005";
 
     // How many times each owned perk acted in this battle (a handler or tick that
-    // changed something); perks that never acted are absent.
-    const std::map<std::string, int>& actedCounts() const { return acted_; }
-    int ActedCount(const std::string& id) const;
-    void CountActed(const std::string& id) { ++acted_[id]; }
+    // changed something); 0 for a perk that never acted.
+    int ActedCount(std::string_view id) const;
+    void CountActed(std::string_view id);
 
     void Awake() override;
     void Start() override;
@@ -184,7 +184,11 @@ private:
     void PlayAtkFX(const std::string& templatePath, engine::Vec2 at, bool scaleOne);
 
     std::shared_ptr<units::BlueEffectBuff> blueShield_;  // the prototype of "005201002"'s shields
-    std::map<std::string, int> acted_;
+    // The acted counts by perk number (PerkNumber), sorted, and of any identifier that is
+    // no number by its text. (Perks count as they act, some on most frames: no string is
+    // made and none compared for that.)
+    std::vector<std::pair<uint32_t, int>> actedByNumber_;
+    std::map<std::string, int, std::less<>> actedByText_;
     // The run's perk list as last seen, and its identifiers as sorted numbers for Owns:
     // the per-frame steps ask about a dozen perks every frame.
     std::vector<std::string> ownedSeen_;

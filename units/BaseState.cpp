@@ -15,7 +15,7 @@ namespace units {
 void MTTState::EnterState(CharacterStateManager& /*CSM*/) {}
 
 void MTTState::OnUpdate(CharacterStateManager& CSM) {
-    DropDestroyed(CSM.targetList);
+    CSM.DropDestroyedTargets();
     if (CSM.targetList.empty()) {
         CSM.SetAnimatorRunning(false);
         return;
@@ -82,7 +82,7 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
             return;
         }
     }
-    DropDestroyed(CSM.targetList);
+    CSM.DropDestroyedTargets();
     if (CSM.targetList.empty()) {
         CSM.SetAnimatorRunning(false);  // the body keeps its velocity
         return;
@@ -100,7 +100,7 @@ void BaseMTTState::OnUpdate(CharacterStateManager& CSM) {
     // a unit of positive scale faces right; turned half round, left).
     CSM.transform().SetRotationY(ahead ? 0.0f : 180.0f);
     // A unit destroyed in front no longer blocks: nothing reports its leaving.
-    DropDestroyed(CSM.frontCSMList);
+    CSM.DropDestroyedInFront();
     engine::Rigidbody2D* body = CSM.rigidbody();
     if (HeldUp(CSM, px, right)) {
         CSM.SetAnimatorRunning(false);

@@ -58,7 +58,7 @@ CharacterStateManager::CharacterStateManager()
     attributeManager = placeholder_.get();
 }
 
-CharacterStateManager::~CharacterStateManager() = default;
+CharacterStateManager::~CharacterStateManager() { CountUnitDestroyed(); }
 
 void CharacterStateManager::Configure(const nlohmann::ordered_json& settings) {
     engine::SettingsReader s(settings);

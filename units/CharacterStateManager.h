@@ -170,6 +170,12 @@ public:
     // Whether the units already in its lists should have it attack: one of its areas
     // would switch it for them, and its attack state would not walk straight back.
     bool ListedTargetsCallForAttack() const;
+    // Its lists that the states read on every frame, without their destroyed entries
+    // (DropDestroyedSince: looked through only after some unit was destroyed).
+    void DropDestroyedTargets() { DropDestroyedSince(targetList, lookedAt_.targets); }
+    void DropDestroyedInFront() { DropDestroyedSince(frontCSMList, lookedAt_.front); }
+    void DropDestroyedClose() { DropDestroyedSince(atkList, lookedAt_.close); }
+    void DropDestroyedFar() { DropDestroyedSince(farAtkList, lookedAt_.far); }
     bool startedUp() const { return startedUp_; }
     // The unit's side as the areas compare it: `flag`, or before the unit's start-up
     // (a tower on the first frame of its scene) the flag its Init will copy.
@@ -221,6 +227,9 @@ private:
     std::unique_ptr<AttributeManager> placeholder_;
     engine::Animator::ParameterSlot runningSlot_, atkSlot_;
     std::vector<engine::Ref<BaseColider>> areas_;  // its perception areas, found at start-up
+    struct LookedAt {
+        uint64_t targets = kNeverLooked, front = kNeverLooked, close = kNeverLooked, far = kNeverLooked;
+    } lookedAt_;
     // While the buffs tick, the buffs taken out (RemoveBuffAt), freed when the round ends.
     // (So the loop needs no count up and down for every buff on every frame.)
     bool tickingBuffs_ = false;

@@ -36,8 +36,8 @@ CharacterStateManager* TroopAtkState::AimOf(CharacterStateManager& CSM) const {
 }
 
 void TroopAtkState::OnUpdate(CharacterStateManager& CSM) {
-    if (rules_.usesClose) DropDestroyed(CSM.atkList);
-    if (rules_.usesFar) DropDestroyed(CSM.farAtkList);
+    if (rules_.usesClose) CSM.DropDestroyedClose();
+    if (rules_.usesFar) CSM.DropDestroyedFar();
     if (WalkingCondition(CSM)) CSM.TransitionState(CSM.mttState);
     if (atkPassedTime > CSM.atkIntreval) {
         CharacterStateManager* aim = AimOf(CSM);

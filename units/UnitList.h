@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -21,6 +22,26 @@ void DropDestroyedFrom(UnitList& list, UnitList::iterator first);
 inline void DropDestroyed(UnitList& list) {
     for (auto it = list.begin(); it != list.end(); ++it)
         if (!*it) return DropDestroyedFrom(list, it);
+}
+
+// How many units have been destroyed so far (each unit counts itself as it goes). An
+// entry of a list turns false only when its unit is destroyed, and units go into the
+// lists alive: a list looked through since the count last moved holds no false entry.
+namespace detail {
+inline uint64_t unitsDestroyed = 0;
+}
+inline uint64_t UnitsDestroyed() { return detail::unitsDestroyed; }
+inline void CountUnitDestroyed() { ++detail::unitsDestroyed; }
+
+// DropDestroyed for a list read on every frame: it is looked through only when some unit
+// was destroyed since its last look, whose count `lookedAt` keeps (start it at
+// kNeverLooked). Most frames destroy no unit.
+constexpr uint64_t kNeverLooked = ~uint64_t{0};
+inline void DropDestroyedSince(UnitList& list, uint64_t& lookedAt) {
+    const uint64_t now = UnitsDestroyed();
+    if (lookedAt == now) return;
+    DropDestroyed(list);
+    lookedAt = now;
 }
 
 inline bool Contains(const UnitList& list, const CharacterStateManager* unit) {

@@ -153,9 +153,9 @@ void RogueEffectManager::Effect005104002() {
 void RogueEffectManager::Effect005104003() {
     battle::BattleManager* bm = Battle();
     roster::PortalTower* tower = PlayerTower();
-    if (!bm || !tower) return;
+    if (!bm || !tower || Effect005104003CD < 10) return;
     const std::vector<CharacterStateManager*> enemies = Enemies();
-    if (enemies.size() <= 2 || Effect005104003CD < 10) return;
+    if (enemies.size() <= 2) return;
     Effect005104003CD = 0;
     std::vector<engine::Ref<CharacterStateManager>> targets(enemies.begin(), enemies.end());
     for (const auto& enemy : targets) {

@@ -27,14 +27,20 @@ void Buff005001001::OnAdd(CharacterStateManager& CSM, int skillLv) {
     changed = true;
 }
 
+// (The buffs of the energy perks tick on most units every frame and nearly never act:
+// their acts are calls of their own, so the plain tick stays a few tests.)
 void Buff005001001::OnUpdate(CharacterStateManager& CSM, int) {
-    if (CSM.energy >= 20 && changed) {
-        CSM.atk += 5;
-        changed = false;
-        CSM.allEffectID.push_back("005001001");
-        CountActed("005001001");
-    }
-    if (CSM.energy < 20) changed = true;
+    if (CSM.energy < 20)
+        changed = true;
+    else if (CSM.energy >= 20 && changed)
+        Charge(CSM);
+}
+
+void Buff005001001::Charge(CharacterStateManager& CSM) {
+    CSM.atk += 5;
+    changed = false;
+    CSM.allEffectID.push_back("005001001");
+    CountActed("005001001");
 }
 
 void Buff005001002::OnAdd(CharacterStateManager& CSM, int skillLv) {
@@ -55,13 +61,22 @@ void Buff005001003::OnAdd(CharacterStateManager& CSM, int skillLv) {
 }
 
 void Buff005001003::OnUpdate(CharacterStateManager& CSM, int) {
+    // Most frames neither charge nor rearm it: the colour list is looked through only
+    // when one would.
+    const bool charge = canAddAtk && CSM.energy >= 10;
+    const bool rearm = !canAddAtk && CSM.energy < 10;
+    if (charge || rearm) Turn(CSM, charge);
+}
+
+void Buff005001003::Turn(CharacterStateManager& CSM, bool charge) {
     if (!CSM.HasColour("blue")) return;
-    if (CSM.energy >= 10 && canAddAtk) {
+    if (charge) {
         canAddAtk = false;
         CSM.atk += 10;
         CountActed("005001003");
+    } else {
+        canAddAtk = true;
     }
-    if (CSM.energy < 10 && !canAddAtk) canAddAtk = true;
 }
 
 void Buff005004001::OnAdd(CharacterStateManager& CSM, int skillLv) {
@@ -98,13 +113,17 @@ void Buff005101001::OnAdd(CharacterStateManager& CSM, int skillLv) {
 }
 
 void Buff005101001::OnUpdate(CharacterStateManager& CSM, int) {
-    if (CSM.energy >= 20 && changed) {
-        if (CharacterStateManager* tower = units::PlayerTower()) tower->curDef += 15;
-        CSM.allEffectID.push_back("005101001");
-        changed = false;
-        CountActed("005101001");
-    }
-    if (CSM.energy < 20) changed = true;
+    if (CSM.energy < 20)
+        changed = true;
+    else if (CSM.energy >= 20 && changed)
+        Charge(CSM);
+}
+
+void Buff005101001::Charge(CharacterStateManager& CSM) {
+    if (CharacterStateManager* tower = units::PlayerTower()) tower->curDef += 15;
+    CSM.allEffectID.push_back("005101001");
+    changed = false;
+    CountActed("005101001");
 }
 
 }  // namespace effects

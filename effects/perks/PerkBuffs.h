@@ -12,6 +12,9 @@ public:
     void OnAdd(units::CharacterStateManager& CSM, int skillLv) override;
     void OnUpdate(units::CharacterStateManager& CSM, int skillLv) override;
     void OnRemove(units::CharacterStateManager&, int) override {}
+
+private:
+    void Charge(units::CharacterStateManager& CSM);
 };
 
 // The tower regains shield at 20 per second while below 1000.
@@ -30,6 +33,9 @@ public:
     void OnAdd(units::CharacterStateManager& CSM, int skillLv) override;
     void OnUpdate(units::CharacterStateManager& CSM, int skillLv) override;
     void OnRemove(units::CharacterStateManager&, int) override {}
+
+private:
+    void Turn(units::CharacterStateManager& CSM, bool charge);  // charge or rearm, if blue
 };
 
 // +10 attack, once.
@@ -63,6 +69,9 @@ public:
     void OnAdd(units::CharacterStateManager& CSM, int skillLv) override;
     void OnUpdate(units::CharacterStateManager& CSM, int skillLv) override;
     void OnRemove(units::CharacterStateManager&, int) override {}
+
+private:
+    void Charge(units::CharacterStateManager& CSM);
 };
 
 }  // namespace effects

@@ -157,7 +157,7 @@ void PortalTower::DelayDeath(CharacterStateManager& target) {
 // ---- states ----
 
 void PTAtkState::OnUpdate(CharacterStateManager& CSM) {
-    units::DropDestroyed(CSM.farAtkList);
+    CSM.DropDestroyedFar();
     if (CSM.farAtkList.empty()) CSM.TransitionState(CSM.mttState);
     if (atkPassedTime > CSM.atkIntreval) {
         units::BroadcastUnit(events::EventType::PTAtk, &CSM);

@@ -431,3 +431,56 @@ TEST_F(PerkRules, TimersFollowTheRunsPerkListAsItChanges) {
     Seconds(1);
     EXPECT_NEAR(Perks().Effect005104010CD, held + 1.0f, 0.02f) << "bought back";
 }
+
+// The blue attack charge: +10 each time the energy reaches 10 after it was below, for
+// blue units only; a unit of another colour neither gains nor is armed for later.
+TEST_F(PerkRules, BlueChargeAddsAttackOncePerRiseToTenOnBlueUnitsOnly) {
+    Quiet({"001000001"}, {});
+    struct Step {
+        float energy;
+        float blueGain;  // the blue unit's attack over its start after this step
+        bool blueArmed;
+    };
+    const Step steps[] = {{12, 0, false},   {5, 0, true},  {12, 10, false}, {15, 10, false},
+                          {9.9f, 10, true}, {9, 10, true}, {10, 20, false}};
+    for (const bool blue : {true, false}) {
+        SCOPED_TRACE(blue ? "blue" : "black");
+        CharacterStateManager& unit = Spawn(blue ? "001001003" : "001000001", blue ? -300 : -200, false);
+        ASSERT_EQ(unit.HasColour("blue"), blue);
+        effects::Buff005001003 buff;
+        const float start = unit.atk;
+        for (const Step& s : steps) {
+            unit.energy = s.energy;
+            buff.OnUpdate(unit, 1);
+            EXPECT_FLOAT_EQ(unit.atk - start, blue ? s.blueGain : 0) << "energy " << s.energy;
+            EXPECT_EQ(buff.canAddAtk, blue && s.blueArmed) << "energy " << s.energy;
+        }
+    }
+}
+
+// The full-energy perks act each time a unit's energy reaches 20 after it was below:
+// +5 attack on the unit (005001001), +15 shield on the player's tower (005101001).
+TEST_F(PerkRules, FullEnergyPerksActOncePerRiseToTwenty) {
+    Quiet({"001000001"}, {});
+    struct Step {
+        float energy;
+        int acts;  // acts so far after this step
+    };
+    const Step steps[] = {{20, 1}, {25, 1}, {19.9f, 1}, {20, 2}, {0, 2}, {30, 3}, {30, 3}};
+    CharacterStateManager& unit = Spawn("001001003", -300, false);
+    effects::Buff005001001 attack;
+    effects::Buff005101001 shield;
+    attack.changed = shield.changed = true;  // as their OnAdd leaves them
+    const float atk = unit.atk, towerDef = Tower().curDef;
+    for (const Step& s : steps) {
+        unit.energy = s.energy;
+        attack.OnUpdate(unit, 1);
+        shield.OnUpdate(unit, 1);
+        EXPECT_FLOAT_EQ(unit.atk - atk, 5.0f * static_cast<float>(s.acts)) << "energy " << s.energy;
+        EXPECT_FLOAT_EQ(Tower().curDef - towerDef, 15.0f * static_cast<float>(s.acts)) << "energy " << s.energy;
+        EXPECT_EQ(attack.changed, s.energy < 20) << "energy " << s.energy;
+        EXPECT_EQ(shield.changed, s.energy < 20) << "energy " << s.energy;
+    }
+    EXPECT_EQ(Acted("005001001"), 3);
+    EXPECT_EQ(Acted("005101001"), 3);
+}

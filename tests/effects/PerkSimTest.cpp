@@ -81,3 +81,24 @@ TEST_F(PerkSim, TheRunStateIsSetAndTheJsonLineCountsWhatEachPerkDid) {
     EXPECT_FALSE(nlohmann::json::parse(battle::FormatOutcomeJson(battle::BattleOutcome{})).contains("perks"));
     events::EventCenter::ClearEventTable();
 }
+
+// A perk listed twice is reported once, where it was first listed, in every battle the
+// setup plays.
+TEST_F(PerkSim, APerkListedTwiceIsReportedOnceInEveryBattle) {
+    const battle::SimOptions options =
+        Parse({"--perks", "005104009,005004015,005104009,005004001,005004015", "--tower-hp", "300"});
+    battle::HeadlessSetup setup;
+    setup.level = options.level;
+    setup.roster = options.roster;
+    setup.timeLimit = 5;
+    effects::AddPerksToSetup(options, options.perks, setup);
+    for (int battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE(battle);
+        engine::World w(1);
+        const battle::BattleOutcome out = battle::PlayHeadlessBattle(w, setup);
+        const std::vector<std::pair<std::string, int>> expected = {
+            {"005104009", 1}, {"005004015", 1}, {"005004001", 0}};
+        EXPECT_EQ(out.perks, expected);
+    }
+    events::EventCenter::ClearEventTable();
+}

@@ -148,3 +148,18 @@ TEST_F(PerkTable, EveryPerkOwnedAloneActsWhereItsConditionHolds) {
         EXPECT_GT(Acted(c.id), 0);
     }
 }
+
+// The acted counts of each identifier stay apart, whatever order they first act in; a
+// perk number and an identifier of other text that reads as the same number do not mix.
+TEST(PerkActedCounts, EachIdentifierKeepsItsOwnCount) {
+    effects::RogueEffectManager perks;
+    for (const char* id : {"005104003", "005000001", "005104003", "005204009", "x", "005000001", "005104003", "5104003",
+                           "", "005100001"})
+        perks.CountActed(id);
+    const struct {
+        const char* id;
+        int count;
+    } cases[] = {{"005104003", 3}, {"005000001", 2}, {"005204009", 1}, {"005100001", 1}, {"x", 1},
+                 {"5104003", 1},   {"", 1},          {"005104004", 0}, {"105104003", 0}, {"y", 0}};
+    for (const auto& c : cases) EXPECT_EQ(perks.ActedCount(c.id), c.count) << "'" << c.id << "'";
+}

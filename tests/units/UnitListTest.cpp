@@ -53,6 +53,41 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"TwiceListedGone", {2}, {0, 1, 3, 4}}, DropCase{"AllGone", {0, 1, 2, 3, 4}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list read on every frame is looked through again exactly when some unit was
+// destroyed since its last look: a unit of its own, or one it never held (the count is
+// shared), and a first look always happens.
+TEST(DropDestroyedSinceTest, LooksAgainOnlyAfterADestruction) {
+    engine::World world;
+    std::vector<units::CharacterStateManager*> units;
+    for (int k = 0; k < 4; ++k)
+        units.push_back(&world.CreateObject("Troop" + std::to_string(k)).AddComponent<StandIn>());
+    units::UnitList list = {units[0], units[1], units[2]};
+    uint64_t lookedAt = units::kNeverLooked;
+    units::DropDestroyedSince(list, lookedAt);
+    EXPECT_EQ(lookedAt, units::UnitsDestroyed()) << "the first look";
+    const struct {
+        const char* what;
+        int destroyed;  // -1: none
+        size_t left;
+    } steps[] = {{"nothing destroyed", -1, 3},
+                 {"one of its own", 1, 2},
+                 {"one it never held", 3, 2},
+                 {"nothing again", -1, 2},
+                 {"the first", 0, 1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint64_t before = units::UnitsDestroyed();
+        if (s.destroyed >= 0) world.Destroy(units[static_cast<size_t>(s.destroyed)]->gameObject());
+        world.Step();
+        EXPECT_EQ(units::UnitsDestroyed(), before + (s.destroyed >= 0 ? 1 : 0));
+        units::DropDestroyedSince(list, lookedAt);
+        EXPECT_EQ(lookedAt, units::UnitsDestroyed());
+        EXPECT_EQ(list.size(), s.left);
+        for (const auto& unit : list) EXPECT_TRUE(unit) << "a destroyed unit stayed in the list";
+    }
+    EXPECT_EQ(units::First(list), units[2]);
+}
+
 // A colour is a whole entry of the list: no prefix, no longer name, no case change.
 TEST(UnitColourTest, NamesOnlyWholeEntriesOfTheList) {
     engine::World world;
