@@ -361,13 +361,45 @@ void TriggerDetector::Refresh() {
         Slot& s = slots_[h];
         if (!s.alive) continue;
         const Proxy& p = proxies_[h];
+        const Vec2 ext = p.shape.Extents();
+        float minX = p.shape.centre.x - ext.x, maxX = p.shape.centre.x + ext.x;
+        const float minY = p.shape.centre.y - ext.y, maxY = p.shape.centre.y + ext.y;
+        // How far it moved and resized: the deadlines of its pairs run on this.
+        auto takeMotion = [&] {
+            const Vec2 old = s.shape.Extents();
+            const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
+                                  std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
+                                  std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
+            if (motion > 0) {
+                if (Resting(s)) Wake(h);
+                s.movedAt = detects_;
+                s.motion += motion;
+                if (!s.deadlines.empty()) moved_.push_back(h);
+            }
+        };
+        auto takeShape = [&] {
+            s.shape = p.shape;
+            s.magnitude = double(std::abs(p.shape.centre.x)) + std::abs(p.shape.centre.y) + ext.x + ext.y;
+            spans_[h] = {minX, maxX};
+            s.minY = minY;
+            s.maxY = maxY;
+        };
+        // Mostly an area has only moved: it stays valid, with its layer, body, filter
+        // bits and stays as they were, and only its shape is taken up.
+        if (s.valid && !s.rematch && !masksChanged_ && p.active && p.stays == s.stays && p.body == s.body &&
+            p.dynamic == s.dynamic && ValidLayer(p.layer) && (1u << p.layer) == s.category &&
+            p.categoryBits == s.categoryBits && p.maskBits == s.maskBits && minX <= maxX && minY <= maxY) {
+            // A new kind of shape may change an overlap without any motion.
+            s.retestLinks = s.rematch = p.shape.kind != s.shape.kind;
+            takeMotion();
+            if (s.rematch) matching.push_back(h);
+            takeShape();
+            continue;
+        }
         if (s.valid && s.stays) --staysWanted_;
         const bool layerOk = ValidLayer(p.layer);
         const uint32_t mask = layerOk ? masks_[p.layer] : 0;
         const uint32_t category = layerOk ? 1u << p.layer : 0;
-        const Vec2 ext = p.shape.Extents();
-        float minX = p.shape.centre.x - ext.x, maxX = p.shape.centre.x + ext.x;
-        const float minY = p.shape.centre.y - ext.y, maxY = p.shape.centre.y + ext.y;
         bool valid = p.active && mask != 0;
         if (!(minX <= maxX) || !(minY <= maxY)) {  // not a number: overlaps nothing
             valid = false;
@@ -396,24 +428,11 @@ void TriggerDetector::Refresh() {
                         (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category ||
                                    mask != s.mask || (refiltered && !narrowed)));
             if (valid && narrowed && !s.rematch) narrowed_.push_back(h);
-            const Vec2 old = s.shape.Extents();
-            const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
-                                  std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
-                                  std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
-            if (motion > 0) {
-                if (Resting(s)) Wake(h);
-                s.movedAt = detects_;
-                s.motion += motion;
-                if (!s.deadlines.empty()) moved_.push_back(h);
-            }
+            takeMotion();
         }
         if (s.rematch) matching.push_back(h);
         if (valid && s.stays) ++staysWanted_;
-        s.shape = p.shape;
-        s.magnitude = double(std::abs(p.shape.centre.x)) + std::abs(p.shape.centre.y) + ext.x + ext.y;
-        spans_[h] = {minX, maxX};
-        s.minY = minY;
-        s.maxY = maxY;
+        takeShape();
         s.valid = valid;
         s.body = p.body;
         s.dynamic = p.dynamic;
