@@ -42,8 +42,16 @@ void SiftDown(std::vector<D>& heap, size_t i, D item) {
         const size_t first = 4 * i + 1;
         if (first >= n) break;
         size_t best = first;
-        for (size_t k = first + 1; k < std::min(first + 4, n); ++k)
-            if (heap[k].at < heap[best].at) best = k;
+        if (first + 4 <= n) {
+            // Most nodes have all four children: the earliest of them (the first of equals)
+            // without a loop.
+            const size_t low = heap[first + 1].at < heap[first].at ? first + 1 : first;
+            const size_t high = heap[first + 3].at < heap[first + 2].at ? first + 3 : first + 2;
+            best = heap[high].at < heap[low].at ? high : low;
+        } else {
+            for (size_t k = first + 1; k < n; ++k)
+                if (heap[k].at < heap[best].at) best = k;
+        }
         if (!(heap[best].at < item.at)) break;
         heap[i] = heap[best];
         i = best;
