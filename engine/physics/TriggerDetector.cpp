@@ -249,13 +249,17 @@ void TriggerDetector::Test(uint32_t index) {
     Slot& a = slots_[pair.a];
     Slot& b = slots_[pair.b];
     const bool yApart = b.minY > a.maxY || a.minY > b.maxY;
-    const bool overlapping = !yApart && Overlaps(a.shape, b.shape);
-    const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
     const double slack = ExactSlack(a.shape, b.shape);
+    // A little for the rounding of the float tests at these magnitudes. Further than that
+    // from the edge, the exact slack gives the float test's answer; near it, or for
+    // shapes so large that their squares overflow a float, the float test is made.
+    const double rounding = 1e-5 * (1.0 + a.magnitude + b.magnitude);
+    const bool clear = std::abs(slack) > rounding && rounding < 1e13;
+    const bool overlapping = !yApart && (clear ? slack > 0 : Overlaps(a.shape, b.shape));
+    const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
     // Overlapping: until either test can fail. Apart: until every failing one can pass.
     double margin = overlapping ? std::min(ySlack, slack) : std::max(yApart ? -ySlack : 0.0, -slack);
-    // Less a little for the rounding of the float tests at these magnitudes.
-    margin -= 1e-5 * (1.0 + a.magnitude + b.magnitude);
+    margin -= rounding;
     if (!(margin > 0)) margin = 0;  // also NaN from infinite shapes
 
     if (overlapping != pair.overlapping) {

@@ -852,6 +852,59 @@ TEST(PhysicsDetector, MatchesBruteForceOnARandomLane) {
     }
 }
 
+// Shapes that only just meet or miss, at the edge of the float test's rounding and far
+// from the origin: the finder, walking one shape across the edge and finding the pair
+// anew at every place, agrees with the float test each time. Past the edge the exact
+// slack may stand in for the float test, never near it, nor for shapes so large that
+// the float test's squares overflow.
+TEST(PhysicsDetector, PairsAtTheEdgeAgreeWithTheFloatTest) {
+    struct Case {
+        const char* name;
+        WorldShape standing, mover;  // the mover just touching on the right, at distance `touch`
+        float touch;
+    };
+    const Case cases[] = {
+        {"boxes", WorldShape::Box({0, 0}, {1.5f, 0.5f}), WorldShape::Box({0, 0.2f}, {0.25f, 1}), 1.75f},
+        {"circles", WorldShape::Circle({0, 0}, 2), WorldShape::Circle({0, 0}, 0.75f), 2.75f},
+        {"box and circle", WorldShape::Box({0, 0}, {1, 1}), WorldShape::Circle({0, 0.5f}, 0.5f), 1.5f},
+        {"circle and box", WorldShape::Circle({0, 0}, 1.25f), WorldShape::Box({0, -0.3f}, {0.5f, 0.5f}), 1.75f},
+        // On the diagonal, where only the exact test tells them apart.
+        {"giant circles", WorldShape::Circle({0, 0}, 3e19f), WorldShape::Circle({0, 4e19f}, 3e19f), 4.472136e19f},
+    };
+    for (const Case& c : cases)
+        for (const float far : {0.0f, 100.0f, -2.5e4f, 3e6f}) {
+            WorldShape standing = c.standing, mover = c.mover;
+            standing.centre.x += far;
+            TriggerDetector::Proxy p, q;
+            p.shape = standing;
+            q.shape = mover;
+            q.dynamic = true;
+            TriggerDetector walked;
+            walked.Add(1, p);
+            const auto walker = walked.Add(2, q);
+            // Across the rounding allowance in coarse steps, then ulp by ulp around the edge.
+            const float edge = standing.centre.x + c.touch;
+            const float allowance = 1e-5f * (1 + 2 * std::abs(edge) + 4 * c.touch);
+            std::vector<float> places;
+            for (int k = -60; k <= 60; ++k) places.push_back(edge + allowance * static_cast<float>(k) / 20);
+            float ulp = edge;
+            for (int k = 0; k < 8; ++k) ulp = std::nextafter(ulp, -INFINITY);
+            for (int k = 0; k < 17; ++k, ulp = std::nextafter(ulp, INFINITY)) places.push_back(ulp);
+            for (const float x : places) {
+                q.shape.centre.x = x;
+                const bool expected = Overlaps(standing, q.shape);
+                walked.Update(walker, q);
+                walked.Detect();
+                EXPECT_EQ(walked.pairCount(), expected ? 1u : 0u) << c.name << " walked to " << x << ", " << far;
+                TriggerDetector anew;
+                anew.Add(1, p);
+                anew.Add(2, q);
+                anew.Detect();
+                EXPECT_EQ(anew.pairCount(), expected ? 1u : 0u) << c.name << " found at " << x << ", " << far;
+            }
+        }
+}
+
 // ---- template settings ----
 
 TEST(PhysicsSettings, TemplatesConfigureBodiesAndAreas) {
