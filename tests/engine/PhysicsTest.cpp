@@ -141,6 +141,52 @@ TEST_F(PhysicsTest, EachReportReachesTheComponentsWithThatHookTimeAfterTime) {
     }
 }
 
+// Hearing an enter, gives the other area's object a recorder, once asked to.
+struct Recruiter : Component {
+    std::vector<Heard>* log = nullptr;
+    bool recruit = false;
+    void OnTriggerEnter2D(TriggerArea& o) override {
+        if (recruit && !o.gameObject().GetComponent<Recorder>()) o.gameObject().AddComponent<Recorder>(log);
+    }
+};
+
+// An object none of whose components hears a kind of report is passed over for it; a
+// component that comes later, between steps or from a hook in the middle of the
+// reports, hears the next ones all the same.
+TEST_F(PhysicsTest, AComponentAddedToAnObjectThatHeardNothingHearsTheNextReports) {
+    GameObject& walker = Make("walker", {5, 0});
+    walker.AddComponent<CircleArea>(0.5f);
+    Recruiter& recruiter = walker.AddComponent<Recruiter>();
+    recruiter.log = &log;
+    GameObject& post = world.CreateObject("post");
+    post.AddComponent<CircleArea>(0.5f);
+    post.AddComponent<Deaf>();
+    auto walk = [&](float x) { walker.transform().SetLocalPosition({x, 0}); };
+    using Heards = std::vector<Heard>;
+
+    walk(0.5f);
+    EXPECT_EQ(Step(), (Heards{{"enter", "walker", "post"}}));
+    EXPECT_EQ(Step(), (Heards{{"stay", "walker", "post"}}));
+    post.AddComponent<Recorder>(&log);  // while they overlap
+    EXPECT_EQ(Step(), (Heards{{"stay", "walker", "post"}, {"stay", "post", "walker"}}));
+    walk(5);
+    EXPECT_EQ(Step(), (Heards{{"exit", "walker", "post"}, {"exit", "post", "walker"}}));
+
+    // Another that has met an enter and an exit with nobody to hear them; then the
+    // walker's enter hook gives it a recorder before its side of the next enter.
+    GameObject& other = world.CreateObject("other");
+    other.AddComponent<CircleArea>(0.5f);
+    other.AddComponent<Deaf>();
+    other.transform().SetLocalPosition({-5, 0});
+    walk(-5);
+    EXPECT_EQ(Step(), (Heards{{"enter", "walker", "other"}}));
+    walk(-10);
+    EXPECT_EQ(Step(), (Heards{{"exit", "walker", "other"}}));
+    recruiter.recruit = true;
+    walk(-5);
+    EXPECT_EQ(Step(), (Heards{{"enter", "walker", "other"}, {"enter", "other", "walker"}}));
+}
+
 TEST_F(PhysicsTest, ReportsComeSortedByTheAreasCreationOrder) {
     // Created out of lane order: c first, then a, then b, all overlapping each other.
     GameObject& c = Make("c", {0.2f, 0});
