@@ -227,14 +227,14 @@ void TriggerDetector::Unlink(Handle h, uint32_t partnerOrder) {
     links.erase(it);
 }
 
-void TriggerDetector::RemovePair(uint32_t index) {
+void TriggerDetector::RemovePair(uint32_t index, Handle leaving) {
     PairSlot& pair = pairs_[index];
     if (pair.overlapping) {
         --overlapping_;
         Changed(Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone});
     }
-    Unlink(pair.a, slots_[pair.b].order);
-    Unlink(pair.b, slots_[pair.a].order);
+    if (pair.a != leaving) Unlink(pair.a, slots_[pair.b].order);
+    if (pair.b != leaving) Unlink(pair.b, slots_[pair.a].order);
     if (slots_[pair.b].stays) --slots_[pair.a].staysAbove;
     ++pair.generation;
     pair.overlapping = false;
@@ -324,7 +324,9 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     if (!retired_.empty()) {
         for (Handle h : retired_) {
             Slot& slot = slots_[h];
-            while (!slot.links.empty()) RemovePair(slot.links.back().pair);
+            // From the last link down; its own list goes in one go.
+            for (size_t k = slot.links.size(); k-- > 0;) RemovePair(slot.links[k].pair, h);
+            slot.links.clear();
             slot.deadlines.clear();
             slot.staysAbove = 0;
             if (slot.valid && slot.stays) --staysWanted_;

@@ -205,7 +205,8 @@ private:
 
     uint32_t FindPair(Handle p, Handle q) const;
     void AddPair(Handle p, Handle q);
-    void RemovePair(uint32_t pair);
+    // `leaving`: a proxy that goes, whose own list of links is dropped whole afterwards.
+    void RemovePair(uint32_t pair, Handle leaving = kNone);
     void Test(uint32_t pair);
     void DropStaleDeadlines(Slot& slot);
     // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.
