@@ -200,8 +200,16 @@ void PhysicsSystem::Queue(TriggerArea& area) {
 template <class Visit>
 void PhysicsSystem::ForEachAreaBelow(const GameObject& object, const Visit& visit) {
     for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) visit(*a);
-    for (const auto& child : object.children())
-        if (child->areasBelow_ != 0) ForEachAreaBelow(*child, visit);
+    for (const auto& child : object.children()) {
+        if (child->areasBelow_ == 0) continue;
+        // Mostly a child's areas are all on the child itself (a unit's hit box and
+        // perception areas): then its own children are not looked at.
+        uint32_t own = 0;
+        for (TriggerArea* a = child->areas_; a; a = a->nextOnObject_, ++own) visit(*a);
+        if (own == child->areasBelow_) continue;
+        for (const auto& grandchild : child->children())
+            if (grandchild->areasBelow_ != 0) ForEachAreaBelow(*grandchild, visit);
+    }
 }
 
 void PhysicsSystem::PlaceOwnAgain(const GameObject& object) {
