@@ -155,10 +155,6 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && ((masks_[a] >> b) & 1u);
 }
 
-uint64_t TriggerDetector::Key(const PairSlot& pair) const {
-    return (uint64_t{slots_[pair.a].order} << 32) | slots_[pair.b].order;
-}
-
 std::vector<TriggerDetector::PairOf> TriggerDetector::PairsOf(Handle handle) const {
     std::vector<PairOf> out;
     PairsOf(handle, out);
@@ -231,7 +227,7 @@ void TriggerDetector::RemovePair(uint32_t index, Handle leaving) {
     PairSlot& pair = pairs_[index];
     if (pair.overlapping) {
         --overlapping_;
-        Changed(Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone});
+        Changed({Report::Exit, pair.tag, pair.a, pair.b, kNone});
     }
     if (pair.a != leaving) Unlink(pair.a, slots_[pair.b].order);
     if (pair.b != leaving) Unlink(pair.b, slots_[pair.a].order);
@@ -265,13 +261,12 @@ void TriggerDetector::Test(uint32_t index) {
     if (overlapping != pair.overlapping) {
         pair.overlapping = overlapping;
         pair.changed = detects_;
-        const uint64_t key = (uint64_t{a.order} << 32) | b.order;
         if (overlapping) {
             ++overlapping_;
-            Changed(key, {Report::Enter, 0, pair.a, pair.b, index});
+            Changed({Report::Enter, 0, pair.a, pair.b, index});
         } else {
             --overlapping_;
-            Changed(key, {Report::Exit, pair.tag, pair.a, pair.b, kNone});
+            Changed({Report::Exit, pair.tag, pair.a, pair.b, kNone});
         }
         pair.tag = 0;
     }
@@ -700,6 +695,13 @@ void TriggerDetector::Retest() {
 
 // The changes in key order, with the stays of the lasting pairs in between.
 void TriggerDetector::Gather(bool wantStays) {
+    // Every change's key from its two proxies' orders (a removed proxy keeps its order
+    // until its handle is given out again, two Detects on).
+    changes_.resize(changeEvents_.size());
+    for (size_t i = 0; i < changeEvents_.size(); ++i) {
+        const Event& e = changeEvents_[i];
+        changes_[i] = {(uint64_t{slots_[e.a].order} << 32) | slots_[e.b].order, static_cast<uint32_t>(i)};
+    }
     std::sort(changes_.begin(), changes_.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
     size_t c = 0;
     if (wantStays) {
