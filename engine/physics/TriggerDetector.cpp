@@ -511,10 +511,14 @@ void TriggerDetector::Sort(bool bulk) {
         }
         const bool track = s.valid && !s.rematch;
         // Most steps an end stays between its neighbours and only takes up its value.
+        // An end that went right can only pass ends to its right, and one that went left
+        // only ends to its left.
         auto move = [&](uint32_t at, float value) {
             Endpoint moved = ends_[at];
+            const float old = moved.value;
             moved.value = value;
-            if ((at > 0 && Before(moved, ends_[at - 1])) || (at + 1 < ends_.size() && Before(ends_[at + 1], moved)))
+            if (value > old ? at + 1 < ends_.size() && Before(ends_[at + 1], moved)
+                            : value < old && at > 0 && Before(moved, ends_[at - 1]))
                 MoveEnd(at, value, track);
             else
                 ends_[at].value = value;
