@@ -519,7 +519,7 @@ void TriggerDetector::Sort(bool bulk) {
             moved.value = value;
             if (value > old ? at + 1 < ends_.size() && Before(ends_[at + 1], moved)
                             : value < old && at > 0 && Before(moved, ends_[at - 1]))
-                MoveEnd(at, value, track);
+                MoveEnd(at, value, value > old, track);
             else
                 ends_[at].value = value;
         };
@@ -532,7 +532,7 @@ void TriggerDetector::Sort(bool bulk) {
 // Where an end passes an end of the other kind, the two intervals may have begun or
 // stopped overlapping on x. Another proxy's end may still have to move and pass this
 // one again, so the pair is made to agree with the intervals as they will stand.
-void TriggerDetector::MoveEnd(uint32_t at, float value, bool track) {
+void TriggerDetector::MoveEnd(uint32_t at, float value, bool right, bool track) {
     Endpoint moving = ends_[at];
     moving.value = value;
     const Handle mh = moving.bits >> 1;
@@ -544,12 +544,10 @@ void TriggerDetector::MoveEnd(uint32_t at, float value, bool track) {
         i = from;
         if (track && ((moving.bits ^ passed.bits) & 1)) Cross(mh, passed.bits >> 1);
     };
-    if (i > 0 && Before(moving, ends_[i - 1])) {
-        do pass(i - 1);
-        while (i > 0 && Before(moving, ends_[i - 1]));
-    } else {
+    if (right)
         while (i + 1 < ends_.size() && Before(ends_[i + 1], moving)) pass(i + 1);
-    }
+    else
+        while (i > 0 && Before(moving, ends_[i - 1])) pass(i - 1);
     ends_[i] = moving;
     endAt_[moving.bits] = static_cast<uint32_t>(i);
 }

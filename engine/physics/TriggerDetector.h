@@ -189,7 +189,7 @@ private:
     }
     void Refresh();
     void Sort(bool bulk);
-    void MoveEnd(uint32_t at, float value, bool track);
+    void MoveEnd(uint32_t at, float value, bool right, bool track);  // right: its value grew
     void Cross(Handle p, Handle q);
     void PlaceNewEnds();
     void DropRetiredEnds();
