@@ -348,7 +348,6 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
         matching_ = byOrder_;
     }
     if (!dirty_.empty()) Sort(bulk);  // nothing moved, nothing to sort
-    for (Handle h : dirty_) slots_[h].queued = false;
     dirty_.clear();
     EndUnmet();
     Match(matching_);
@@ -368,6 +367,7 @@ void TriggerDetector::Refresh() {
     narrowed_.clear();
     for (Handle h : dirty_) {
         Slot& s = slots_[h];
+        s.queued = false;  // nothing queues a proxy again while Detect runs
         if (!s.alive) continue;
         const Proxy& p = proxies_[h];
         const Vec2 ext = p.shape.Extents();
