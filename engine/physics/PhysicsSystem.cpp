@@ -52,32 +52,46 @@ uint32_t OrderKey(const Component& c) {
 }
 
 // The area itself hears nothing, so an object whose only component is the area costs
-// no call.
+// no call. Tells whether a component may still hear this kind of report: one left at
+// its do-nothing hook hears it no more once called.
 template <class Hook>
-void DeliverTo(TriggerArea& self, Component::TriggerHook kind, const Hook& hook) {
+bool DeliverTo(TriggerArea& self, Component::TriggerHook kind, const Hook& hook) {
     // Hooks may add components to this object: the vector may grow, never shrink
     // (destruction waits for the end of the frame), so indices stay valid.
     const auto& components = self.gameObject().components();
     const size_t count = components.size();
+    bool heard = false;
     for (size_t i = 0; i < count; ++i) {
         Component& c = *components[i];
         if (&c == &self || !c.MayHear(kind)) continue;
         hook(c);
+        heard |= c.MayHear(kind);
     }
+    return heard;
 }
 
-void Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+Component::TriggerHook HookOf(Report kind) {
     switch (kind) {
         case Report::Enter:
-            DeliverTo(self, Component::kEnterHook, [&](Component& c) { c.OnTriggerEnter2D(other); });
-            return;
+            return Component::kEnterHook;
         case Report::Stay:
-            DeliverTo(self, Component::kStayHook, [&](Component& c) { c.OnTriggerStay2D(other); });
-            return;
+            return Component::kStayHook;
         case Report::Exit:
-            DeliverTo(self, Component::kExitHook, [&](Component& c) { c.OnTriggerExit2D(other); });
-            return;
+            break;
     }
+    return Component::kExitHook;
+}
+
+bool Deliver(Report kind, TriggerArea& self, TriggerArea& other) {
+    switch (kind) {
+        case Report::Enter:
+            return DeliverTo(self, Component::kEnterHook, [&](Component& c) { c.OnTriggerEnter2D(other); });
+        case Report::Stay:
+            return DeliverTo(self, Component::kStayHook, [&](Component& c) { c.OnTriggerStay2D(other); });
+        case Report::Exit:
+            break;
+    }
+    return DeliverTo(self, Component::kExitHook, [&](Component& c) { c.OnTriggerExit2D(other); });
 }
 
 }  // namespace
@@ -186,8 +200,16 @@ void PhysicsSystem::Queue(TriggerArea& area) {
 template <class Visit>
 void PhysicsSystem::ForEachAreaBelow(const GameObject& object, const Visit& visit) {
     for (TriggerArea* a = object.areas_; a; a = a->nextOnObject_) visit(*a);
-    for (const auto& child : object.children())
-        if (child->areasBelow_ != 0) ForEachAreaBelow(*child, visit);
+    for (const auto& child : object.children()) {
+        if (child->areasBelow_ == 0) continue;
+        // Mostly a child's areas are all on the child itself (a unit's hit box and
+        // perception areas): then its own children are not looked at.
+        uint32_t own = 0;
+        for (TriggerArea* a = child->areas_; a; a = a->nextOnObject_, ++own) visit(*a);
+        if (own == child->areasBelow_) continue;
+        for (const auto& grandchild : child->children())
+            if (grandchild->areasBelow_ != 0) ForEachAreaBelow(*grandchild, visit);
+    }
 }
 
 void PhysicsSystem::PlaceOwnAgain(const GameObject& object) {
@@ -324,6 +346,7 @@ void PhysicsSystem::Sync() {
     if (hearers_.size() < byHandle_.size()) {
         hearers_.resize(byHandle_.size());
         takesPart_.resize(byHandle_.size());
+        deaf_.resize(byHandle_.size());
     }
     if (gaps_ > 0) {
         std::erase(areas_, nullptr);
@@ -422,6 +445,7 @@ void PhysicsSystem::Sync() {
         takesPart_[h] = place(*area, proxy);
         proxy.active = takesPart_[h] != 0;
         hearers_[h] = static_cast<uint32_t>(area->gameObject().components().size() - 1);
+        deaf_[h] = 0;
         proxy.stays = area->stayReports_ && hearers_[h] > 0;
         // A shape that is not a number never equals the last one: the detector takes
         // it up at every step, so it is handed over at every step.
@@ -451,9 +475,15 @@ void PhysicsSystem::Report() {
     auto takesPart = [&](TriggerDetector::Handle h) {
         return synced(h) ? takesPart_[h] != 0 : TakesPart(*byHandle_[h]);
     };
+    // Nobody but the area on that object, or none left that hears this kind of report
+    // (what the last delivery of that kind found).
+    auto deaf = [&](TriggerDetector::Handle h, Component::TriggerHook hook) {
+        return (hearers_[h] == 0 || (deaf_[h] & hook) != 0) && synced(h);
+    };
     auto deliver = [&](TriggerDetector::Report kind, TriggerDetector::Handle self, TriggerDetector::Handle other) {
-        if (hearers_[self] == 0 && synced(self)) return;  // nobody but the area on that object
-        Deliver(kind, *byHandle_[self], *byHandle_[other]);
+        const Component::TriggerHook hook = HookOf(kind);
+        if (deaf(self, hook)) return;
+        if (!Deliver(kind, *byHandle_[self], *byHandle_[other])) deaf_[self] |= hook;
     };
 
     const auto& events = detector_.events();
@@ -462,13 +492,15 @@ void PhysicsSystem::Report() {
         if (!byHandle_[e.a] || !byHandle_[e.b]) continue;
         // A pair that nobody hears costs only its tag (both areas of a new pair took part
         // in this step's sync).
-        if (hearers_[e.a] == 0 && hearers_[e.b] == 0 && synced(e.a) && synced(e.b)) {
+        if (const auto hook = HookOf(e.kind); deaf(e.a, hook) && deaf(e.b, hook)) {
             if (e.kind == Report::Enter) detector_.SetTag(e.pair, kHeardByA | kHeardByB);
             continue;
         }
         if (e.kind == Report::Exit) {
-            if ((e.tag & kHeardByA) && Live(byHandle_[e.a]->gameObject())) deliver(Report::Exit, e.a, e.b);
-            if (byHandle_[e.a] && byHandle_[e.b] && (e.tag & kHeardByB) && Live(byHandle_[e.b]->gameObject()))
+            if ((e.tag & kHeardByA) && !deaf(e.a, Component::kExitHook) && Live(byHandle_[e.a]->gameObject()))
+                deliver(Report::Exit, e.a, e.b);
+            if (byHandle_[e.a] && byHandle_[e.b] && (e.tag & kHeardByB) && !deaf(e.b, Component::kExitHook) &&
+                Live(byHandle_[e.b]->gameObject()))
                 deliver(Report::Exit, e.b, e.a);
             continue;
         }

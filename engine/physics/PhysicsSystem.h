@@ -109,6 +109,9 @@ private:
     // components its object has to hear its reports.
     std::vector<uint8_t> takesPart_;
     std::vector<uint32_t> hearers_;
+    // By handle, since the last sync: the kinds of report (trigger hook bits) a delivery
+    // found no component on the area's object to hear any more.
+    std::vector<uint8_t> deaf_;
     std::vector<TriggerDetector::PairOf> endingScratch_;  // EndPairsOf's list, kept between calls
     bool reporting_ = false;
     size_t cursor_ = 0;  // the report being delivered, while reporting_

@@ -42,8 +42,16 @@ void SiftDown(std::vector<D>& heap, size_t i, D item) {
         const size_t first = 4 * i + 1;
         if (first >= n) break;
         size_t best = first;
-        for (size_t k = first + 1; k < std::min(first + 4, n); ++k)
-            if (heap[k].at < heap[best].at) best = k;
+        if (first + 4 <= n) {
+            // Most nodes have all four children: the earliest of them (the first of equals)
+            // without a loop.
+            const size_t low = heap[first + 1].at < heap[first].at ? first + 1 : first;
+            const size_t high = heap[first + 3].at < heap[first + 2].at ? first + 3 : first + 2;
+            best = heap[high].at < heap[low].at ? high : low;
+        } else {
+            for (size_t k = first + 1; k < n; ++k)
+                if (heap[k].at < heap[best].at) best = k;
+        }
         if (!(heap[best].at < item.at)) break;
         heap[i] = heap[best];
         i = best;
@@ -147,10 +155,6 @@ bool TriggerDetector::LayersCollide(int a, int b) const {
     return ValidLayer(a) && ValidLayer(b) && ((masks_[a] >> b) & 1u);
 }
 
-uint64_t TriggerDetector::Key(const PairSlot& pair) const {
-    return (uint64_t{slots_[pair.a].order} << 32) | slots_[pair.b].order;
-}
-
 std::vector<TriggerDetector::PairOf> TriggerDetector::PairsOf(Handle handle) const {
     std::vector<PairOf> out;
     PairsOf(handle, out);
@@ -219,14 +223,14 @@ void TriggerDetector::Unlink(Handle h, uint32_t partnerOrder) {
     links.erase(it);
 }
 
-void TriggerDetector::RemovePair(uint32_t index) {
+void TriggerDetector::RemovePair(uint32_t index, Handle leaving) {
     PairSlot& pair = pairs_[index];
     if (pair.overlapping) {
         --overlapping_;
-        Changed(Key(pair), {Report::Exit, pair.tag, pair.a, pair.b, kNone});
+        Changed({Report::Exit, pair.tag, pair.a, pair.b, kNone});
     }
-    Unlink(pair.a, slots_[pair.b].order);
-    Unlink(pair.b, slots_[pair.a].order);
+    if (pair.a != leaving) Unlink(pair.a, slots_[pair.b].order);
+    if (pair.b != leaving) Unlink(pair.b, slots_[pair.a].order);
     if (slots_[pair.b].stays) --slots_[pair.a].staysAbove;
     ++pair.generation;
     pair.overlapping = false;
@@ -241,25 +245,28 @@ void TriggerDetector::Test(uint32_t index) {
     Slot& a = slots_[pair.a];
     Slot& b = slots_[pair.b];
     const bool yApart = b.minY > a.maxY || a.minY > b.maxY;
-    const bool overlapping = !yApart && Overlaps(a.shape, b.shape);
-    const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
     const double slack = ExactSlack(a.shape, b.shape);
+    // A little for the rounding of the float tests at these magnitudes. Further than that
+    // from the edge, the exact slack gives the float test's answer; near it, or for
+    // shapes so large that their squares overflow a float, the float test is made.
+    const double rounding = 1e-5 * (1.0 + a.magnitude + b.magnitude);
+    const bool clear = std::abs(slack) > rounding && rounding < 1e13;
+    const bool overlapping = !yApart && (clear ? slack > 0 : Overlaps(a.shape, b.shape));
+    const double ySlack = std::min(double(a.maxY) - b.minY, double(b.maxY) - a.minY);
     // Overlapping: until either test can fail. Apart: until every failing one can pass.
     double margin = overlapping ? std::min(ySlack, slack) : std::max(yApart ? -ySlack : 0.0, -slack);
-    // Less a little for the rounding of the float tests at these magnitudes.
-    margin -= 1e-5 * (1.0 + a.magnitude + b.magnitude);
+    margin -= rounding;
     if (!(margin > 0)) margin = 0;  // also NaN from infinite shapes
 
     if (overlapping != pair.overlapping) {
         pair.overlapping = overlapping;
         pair.changed = detects_;
-        const uint64_t key = (uint64_t{a.order} << 32) | b.order;
         if (overlapping) {
             ++overlapping_;
-            Changed(key, {Report::Enter, 0, pair.a, pair.b, index});
+            Changed({Report::Enter, 0, pair.a, pair.b, index});
         } else {
             --overlapping_;
-            Changed(key, {Report::Exit, pair.tag, pair.a, pair.b, kNone});
+            Changed({Report::Exit, pair.tag, pair.a, pair.b, kNone});
         }
         pair.tag = 0;
     }
@@ -312,7 +319,9 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
     if (!retired_.empty()) {
         for (Handle h : retired_) {
             Slot& slot = slots_[h];
-            while (!slot.links.empty()) RemovePair(slot.links.back().pair);
+            // From the last link down; its own list goes in one go.
+            for (size_t k = slot.links.size(); k-- > 0;) RemovePair(slot.links[k].pair, h);
+            slot.links.clear();
             slot.deadlines.clear();
             slot.staysAbove = 0;
             if (slot.valid && slot.stays) --staysWanted_;
@@ -339,7 +348,6 @@ std::span<const TriggerDetector::Event> TriggerDetector::Detect() {
         matching_ = byOrder_;
     }
     if (!dirty_.empty()) Sort(bulk);  // nothing moved, nothing to sort
-    for (Handle h : dirty_) slots_[h].queued = false;
     dirty_.clear();
     EndUnmet();
     Match(matching_);
@@ -359,15 +367,48 @@ void TriggerDetector::Refresh() {
     narrowed_.clear();
     for (Handle h : dirty_) {
         Slot& s = slots_[h];
+        s.queued = false;  // nothing queues a proxy again while Detect runs
         if (!s.alive) continue;
         const Proxy& p = proxies_[h];
+        const Vec2 ext = p.shape.Extents();
+        float minX = p.shape.centre.x - ext.x, maxX = p.shape.centre.x + ext.x;
+        const float minY = p.shape.centre.y - ext.y, maxY = p.shape.centre.y + ext.y;
+        // How far it moved and resized: the deadlines of its pairs run on this.
+        auto takeMotion = [&] {
+            const Vec2 old = s.shape.Extents();
+            const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
+                                  std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
+                                  std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
+            if (motion > 0) {
+                if (Resting(s)) Wake(h);
+                s.movedAt = detects_;
+                s.motion += motion;
+                if (!s.deadlines.empty()) moved_.push_back(h);
+            }
+        };
+        auto takeShape = [&] {
+            s.shape = p.shape;
+            s.magnitude = double(std::abs(p.shape.centre.x)) + std::abs(p.shape.centre.y) + ext.x + ext.y;
+            spans_[h] = {minX, maxX};
+            s.minY = minY;
+            s.maxY = maxY;
+        };
+        // Mostly an area has only moved: it stays valid, with its layer, body, filter
+        // bits and stays as they were, and only its shape is taken up.
+        if (s.valid && !s.rematch && !masksChanged_ && p.active && p.stays == s.stays && p.body == s.body &&
+            p.dynamic == s.dynamic && ValidLayer(p.layer) && (1u << p.layer) == s.category &&
+            p.categoryBits == s.categoryBits && p.maskBits == s.maskBits && minX <= maxX && minY <= maxY) {
+            // A new kind of shape may change an overlap without any motion.
+            s.retestLinks = s.rematch = p.shape.kind != s.shape.kind;
+            takeMotion();
+            if (s.rematch) matching.push_back(h);
+            takeShape();
+            continue;
+        }
         if (s.valid && s.stays) --staysWanted_;
         const bool layerOk = ValidLayer(p.layer);
         const uint32_t mask = layerOk ? masks_[p.layer] : 0;
         const uint32_t category = layerOk ? 1u << p.layer : 0;
-        const Vec2 ext = p.shape.Extents();
-        float minX = p.shape.centre.x - ext.x, maxX = p.shape.centre.x + ext.x;
-        const float minY = p.shape.centre.y - ext.y, maxY = p.shape.centre.y + ext.y;
         bool valid = p.active && mask != 0;
         if (!(minX <= maxX) || !(minY <= maxY)) {  // not a number: overlaps nothing
             valid = false;
@@ -396,24 +437,11 @@ void TriggerDetector::Refresh() {
                         (valid && (p.body != s.body || p.dynamic != s.dynamic || category != s.category ||
                                    mask != s.mask || (refiltered && !narrowed)));
             if (valid && narrowed && !s.rematch) narrowed_.push_back(h);
-            const Vec2 old = s.shape.Extents();
-            const double motion = std::abs(double(p.shape.centre.x) - s.shape.centre.x) +
-                                  std::abs(double(p.shape.centre.y) - s.shape.centre.y) +
-                                  std::abs(double(ext.x) - old.x) + std::abs(double(ext.y) - old.y);
-            if (motion > 0) {
-                if (Resting(s)) Wake(h);
-                s.movedAt = detects_;
-                s.motion += motion;
-                if (!s.deadlines.empty()) moved_.push_back(h);
-            }
+            takeMotion();
         }
         if (s.rematch) matching.push_back(h);
         if (valid && s.stays) ++staysWanted_;
-        s.shape = p.shape;
-        s.magnitude = double(std::abs(p.shape.centre.x)) + std::abs(p.shape.centre.y) + ext.x + ext.y;
-        spans_[h] = {minX, maxX};
-        s.minY = minY;
-        s.maxY = maxY;
+        takeShape();
         s.valid = valid;
         s.body = p.body;
         s.dynamic = p.dynamic;
@@ -483,11 +511,15 @@ void TriggerDetector::Sort(bool bulk) {
         }
         const bool track = s.valid && !s.rematch;
         // Most steps an end stays between its neighbours and only takes up its value.
+        // An end that went right can only pass ends to its right, and one that went left
+        // only ends to its left.
         auto move = [&](uint32_t at, float value) {
             Endpoint moved = ends_[at];
+            const float old = moved.value;
             moved.value = value;
-            if ((at > 0 && Before(moved, ends_[at - 1])) || (at + 1 < ends_.size() && Before(ends_[at + 1], moved)))
-                MoveEnd(at, value, track);
+            if (value > old ? at + 1 < ends_.size() && Before(ends_[at + 1], moved)
+                            : value < old && at > 0 && Before(moved, ends_[at - 1]))
+                MoveEnd(at, value, value > old, track);
             else
                 ends_[at].value = value;
         };
@@ -500,7 +532,7 @@ void TriggerDetector::Sort(bool bulk) {
 // Where an end passes an end of the other kind, the two intervals may have begun or
 // stopped overlapping on x. Another proxy's end may still have to move and pass this
 // one again, so the pair is made to agree with the intervals as they will stand.
-void TriggerDetector::MoveEnd(uint32_t at, float value, bool track) {
+void TriggerDetector::MoveEnd(uint32_t at, float value, bool right, bool track) {
     Endpoint moving = ends_[at];
     moving.value = value;
     const Handle mh = moving.bits >> 1;
@@ -512,12 +544,10 @@ void TriggerDetector::MoveEnd(uint32_t at, float value, bool track) {
         i = from;
         if (track && ((moving.bits ^ passed.bits) & 1)) Cross(mh, passed.bits >> 1);
     };
-    if (i > 0 && Before(moving, ends_[i - 1])) {
-        do pass(i - 1);
-        while (i > 0 && Before(moving, ends_[i - 1]));
-    } else {
+    if (right)
         while (i + 1 < ends_.size() && Before(ends_[i + 1], moving)) pass(i + 1);
-    }
+    else
+        while (i > 0 && Before(moving, ends_[i - 1])) pass(i - 1);
     ends_[i] = moving;
     endAt_[moving.bits] = static_cast<uint32_t>(i);
 }
@@ -667,6 +697,13 @@ void TriggerDetector::Retest() {
 
 // The changes in key order, with the stays of the lasting pairs in between.
 void TriggerDetector::Gather(bool wantStays) {
+    // Every change's key from its two proxies' orders (a removed proxy keeps its order
+    // until its handle is given out again, two Detects on).
+    changes_.resize(changeEvents_.size());
+    for (size_t i = 0; i < changeEvents_.size(); ++i) {
+        const Event& e = changeEvents_[i];
+        changes_[i] = {(uint64_t{slots_[e.a].order} << 32) | slots_[e.b].order, static_cast<uint32_t>(i)};
+    }
     std::sort(changes_.begin(), changes_.end(), [](const Change& x, const Change& y) { return x.key < y.key; });
     size_t c = 0;
     if (wantStays) {

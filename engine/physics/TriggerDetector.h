@@ -159,8 +159,8 @@ private:
         float value;
         uint32_t bits;  // handle << 1 | 1 for a high end
     };
-    // A pair's change this Detect: its key and its report in changeEvents_. Gather sorts
-    // these small records, not the reports.
+    // A pair's change this Detect: its key and its report in changeEvents_. Gather makes
+    // and sorts these small records, not the reports.
     struct Change {
         uint64_t key;
         uint32_t event;
@@ -179,12 +179,8 @@ private:
     bool OverlapX(Handle p, Handle q) const {
         return spans_[p].minX <= spans_[q].maxX && spans_[q].minX <= spans_[p].maxX;
     }
-    uint64_t Key(const PairSlot& pair) const;
-
-    void Changed(uint64_t key, const Event& event) {
-        changes_.push_back({key, static_cast<uint32_t>(changeEvents_.size())});
-        changeEvents_.push_back(event);
-    }
+    // A pair's change this Detect; Gather gives it its key.
+    void Changed(const Event& event) { changeEvents_.push_back(event); }
     void Queue(Handle h) {
         if (!slots_[h].queued) {
             slots_[h].queued = true;
@@ -193,7 +189,7 @@ private:
     }
     void Refresh();
     void Sort(bool bulk);
-    void MoveEnd(uint32_t at, float value, bool track);
+    void MoveEnd(uint32_t at, float value, bool right, bool track);  // right: its value grew
     void Cross(Handle p, Handle q);
     void PlaceNewEnds();
     void DropRetiredEnds();
@@ -205,7 +201,8 @@ private:
 
     uint32_t FindPair(Handle p, Handle q) const;
     void AddPair(Handle p, Handle q);
-    void RemovePair(uint32_t pair);
+    // `leaving`: a proxy that goes, whose own list of links is dropped whole afterwards.
+    void RemovePair(uint32_t pair, Handle leaving = kNone);
     void Test(uint32_t pair);
     void DropStaleDeadlines(Slot& slot);
     // A proxy that has not moved for this many Detects rests: it keeps no deadline heap.

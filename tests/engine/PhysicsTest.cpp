@@ -141,6 +141,52 @@ TEST_F(PhysicsTest, EachReportReachesTheComponentsWithThatHookTimeAfterTime) {
     }
 }
 
+// Hearing an enter, gives the other area's object a recorder, once asked to.
+struct Recruiter : Component {
+    std::vector<Heard>* log = nullptr;
+    bool recruit = false;
+    void OnTriggerEnter2D(TriggerArea& o) override {
+        if (recruit && !o.gameObject().GetComponent<Recorder>()) o.gameObject().AddComponent<Recorder>(log);
+    }
+};
+
+// An object none of whose components hears a kind of report is passed over for it; a
+// component that comes later, between steps or from a hook in the middle of the
+// reports, hears the next ones all the same.
+TEST_F(PhysicsTest, AComponentAddedToAnObjectThatHeardNothingHearsTheNextReports) {
+    GameObject& walker = Make("walker", {5, 0});
+    walker.AddComponent<CircleArea>(0.5f);
+    Recruiter& recruiter = walker.AddComponent<Recruiter>();
+    recruiter.log = &log;
+    GameObject& post = world.CreateObject("post");
+    post.AddComponent<CircleArea>(0.5f);
+    post.AddComponent<Deaf>();
+    auto walk = [&](float x) { walker.transform().SetLocalPosition({x, 0}); };
+    using Heards = std::vector<Heard>;
+
+    walk(0.5f);
+    EXPECT_EQ(Step(), (Heards{{"enter", "walker", "post"}}));
+    EXPECT_EQ(Step(), (Heards{{"stay", "walker", "post"}}));
+    post.AddComponent<Recorder>(&log);  // while they overlap
+    EXPECT_EQ(Step(), (Heards{{"stay", "walker", "post"}, {"stay", "post", "walker"}}));
+    walk(5);
+    EXPECT_EQ(Step(), (Heards{{"exit", "walker", "post"}, {"exit", "post", "walker"}}));
+
+    // Another that has met an enter and an exit with nobody to hear them; then the
+    // walker's enter hook gives it a recorder before its side of the next enter.
+    GameObject& other = world.CreateObject("other");
+    other.AddComponent<CircleArea>(0.5f);
+    other.AddComponent<Deaf>();
+    other.transform().SetLocalPosition({-5, 0});
+    walk(-5);
+    EXPECT_EQ(Step(), (Heards{{"enter", "walker", "other"}}));
+    walk(-10);
+    EXPECT_EQ(Step(), (Heards{{"exit", "walker", "other"}}));
+    recruiter.recruit = true;
+    walk(-5);
+    EXPECT_EQ(Step(), (Heards{{"enter", "walker", "other"}, {"enter", "other", "walker"}}));
+}
+
 TEST_F(PhysicsTest, ReportsComeSortedByTheAreasCreationOrder) {
     // Created out of lane order: c first, then a, then b, all overlapping each other.
     GameObject& c = Make("c", {0.2f, 0});
@@ -850,6 +896,59 @@ TEST(PhysicsDetector, MatchesBruteForceOnARandomLane) {
             }
         previous = expected;
     }
+}
+
+// Shapes that only just meet or miss, at the edge of the float test's rounding and far
+// from the origin: the finder, walking one shape across the edge and finding the pair
+// anew at every place, agrees with the float test each time. Past the edge the exact
+// slack may stand in for the float test, never near it, nor for shapes so large that
+// the float test's squares overflow.
+TEST(PhysicsDetector, PairsAtTheEdgeAgreeWithTheFloatTest) {
+    struct Case {
+        const char* name;
+        WorldShape standing, mover;  // the mover just touching on the right, at distance `touch`
+        float touch;
+    };
+    const Case cases[] = {
+        {"boxes", WorldShape::Box({0, 0}, {1.5f, 0.5f}), WorldShape::Box({0, 0.2f}, {0.25f, 1}), 1.75f},
+        {"circles", WorldShape::Circle({0, 0}, 2), WorldShape::Circle({0, 0}, 0.75f), 2.75f},
+        {"box and circle", WorldShape::Box({0, 0}, {1, 1}), WorldShape::Circle({0, 0.5f}, 0.5f), 1.5f},
+        {"circle and box", WorldShape::Circle({0, 0}, 1.25f), WorldShape::Box({0, -0.3f}, {0.5f, 0.5f}), 1.75f},
+        // On the diagonal, where only the exact test tells them apart.
+        {"giant circles", WorldShape::Circle({0, 0}, 3e19f), WorldShape::Circle({0, 4e19f}, 3e19f), 4.472136e19f},
+    };
+    for (const Case& c : cases)
+        for (const float far : {0.0f, 100.0f, -2.5e4f, 3e6f}) {
+            WorldShape standing = c.standing, mover = c.mover;
+            standing.centre.x += far;
+            TriggerDetector::Proxy p, q;
+            p.shape = standing;
+            q.shape = mover;
+            q.dynamic = true;
+            TriggerDetector walked;
+            walked.Add(1, p);
+            const auto walker = walked.Add(2, q);
+            // Across the rounding allowance in coarse steps, then ulp by ulp around the edge.
+            const float edge = standing.centre.x + c.touch;
+            const float allowance = 1e-5f * (1 + 2 * std::abs(edge) + 4 * c.touch);
+            std::vector<float> places;
+            for (int k = -60; k <= 60; ++k) places.push_back(edge + allowance * static_cast<float>(k) / 20);
+            float ulp = edge;
+            for (int k = 0; k < 8; ++k) ulp = std::nextafter(ulp, -INFINITY);
+            for (int k = 0; k < 17; ++k, ulp = std::nextafter(ulp, INFINITY)) places.push_back(ulp);
+            for (const float x : places) {
+                q.shape.centre.x = x;
+                const bool expected = Overlaps(standing, q.shape);
+                walked.Update(walker, q);
+                walked.Detect();
+                EXPECT_EQ(walked.pairCount(), expected ? 1u : 0u) << c.name << " walked to " << x << ", " << far;
+                TriggerDetector anew;
+                anew.Add(1, p);
+                anew.Add(2, q);
+                anew.Detect();
+                EXPECT_EQ(anew.pairCount(), expected ? 1u : 0u) << c.name << " found at " << x << ", " << far;
+            }
+        }
 }
 
 // ---- template settings ----
