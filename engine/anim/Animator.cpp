@@ -64,6 +64,7 @@ void Animator::Load(const std::string& controllerPath) {
     targets_.clear();
     parameters_.clear();
     load_ = NextLoad();
+    parameters_.reserve(controller_->parameters.size());
     for (const auto& p : controller_->parameters) parameters_.push_back({p.name, p.isBool, p.defaultValue});
     Enter(controller_->defaultState);
 }

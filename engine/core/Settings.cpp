@@ -8,39 +8,37 @@
 namespace engine {
 
 namespace {
-// The entries in their order, walked as the plain list they are (the json iterator asks
-// the value's kind again at every step, and components are configured all the time).
-const nlohmann::ordered_json::object_t& Entries(const nlohmann::ordered_json& settings) {
-    return settings.get_ref<const nlohmann::ordered_json::object_t&>();
-}
-
 [[noreturn]] void Bad(std::string_view key, const char* expected) {
     throw EngineError("setting '" + std::string(key) + "': expected " + expected);
 }
 }  // namespace
 
+SettingsReader::SettingsReader(const nlohmann::ordered_json& settings) : settings_(settings) {
+    if (!settings.is_object()) return;
+    // The entries in their order, walked as the plain list they are (the json iterator asks
+    // the value's kind again at every step).
+    const auto& entries = settings.get_ref<const nlohmann::ordered_json::object_t&>();
+    entries_ = entries.data();
+    count_ = entries.size();
+}
+
 bool SettingsReader::Has(std::string_view key) const {
-    if (!settings_.is_object()) return false;
-    for (const auto& entry : Entries(settings_))
-        if (entry.first == key) return true;
+    for (size_t i = 0; i < count_; ++i)
+        if (entries_[i].first == key) return true;
     return false;
 }
 
 const nlohmann::ordered_json* SettingsReader::Raw(std::string_view key) {
-    if (!settings_.is_object()) return nullptr;
-    size_t place = 0;
-    for (const auto& entry : Entries(settings_)) {
-        if (entry.first != key) {
-            ++place;
-            continue;
-        }
+    for (size_t place = 0; place < count_; ++place) {
+        const std::string& name = entries_[place].first;
+        if (name.size() != key.size() || name.compare(0, name.size(), key) != 0) continue;
         if (place < read_.size()) {
             read_.set(place);
         } else {
             readBeyond_.resize(std::max(readBeyond_.size(), place - read_.size() + 1));
             readBeyond_[place - read_.size()] = true;
         }
-        return &entry.second;
+        return &entries_[place].second;
     }
     return nullptr;
 }
@@ -107,12 +105,12 @@ void SettingsReader::Finish() const {
         return !(place < read_.size() ? read_.test(place)
                                       : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()]);
     };
-    size_t place = 0;
-    if (settings_.is_object()) {
-        for (const auto& entry : Entries(settings_))
-            if (unread(place++)) throw EngineError("unknown setting '" + entry.first + "'");
+    if (entries_) {
+        for (size_t place = 0; place < count_; ++place)
+            if (unread(place)) throw EngineError("unknown setting '" + entries_[place].first + "'");
         return;
     }
+    size_t place = 0;
     for (auto it = settings_.begin(); it != settings_.end(); ++it)  // (asks a value that is not an object for a key)
         if (unread(place++)) throw EngineError("unknown setting '" + it.key() + "'");
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,7 +14,7 @@ namespace engine {
 // an error naming the first key nobody asked for, so a misspelt setting is caught.
 class SettingsReader {
 public:
-    explicit SettingsReader(const nlohmann::ordered_json& settings) : settings_(settings) {}
+    explicit SettingsReader(const nlohmann::ordered_json& settings);
 
     bool Has(std::string_view key) const;
     float Float(std::string_view key, float fallback);
@@ -29,6 +30,11 @@ public:
 
 private:
     const nlohmann::ordered_json& settings_;
+    // The entries when the settings are an object (null otherwise), asked for once: every
+    // unit made is configured from its template's settings again, a handful of keys each.
+    using Entry = std::pair<const std::string, nlohmann::ordered_json>;
+    const Entry* entries_ = nullptr;
+    size_t count_ = 0;
     // Which of the settings' entries were read, by their place (each unit is made from
     // its template's settings again: no allocation per key read).
     std::bitset<64> read_;

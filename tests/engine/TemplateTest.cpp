@@ -196,3 +196,19 @@ TEST_F(TemplateTest, KeysActInTheFilesOrderOnEveryCopy) {
         EXPECT_EQ(x.Find("c")->GetComponent<Probe>()->seen, (Vec2{3, 4})) << "copy " << copy;
     }
 }
+
+// A copy that fails half-way is taken away from under its parent; the parent's other
+// children, earlier good copies of the same name among them, stay.
+TEST_F(TemplateTest, AFailedCopyLeavesItsParentsOtherChildren) {
+    Write("Prefab/good.json", R"({"name": "x", "components": [{"type": "Speedy", "speed": 2}]})");
+    Write("Prefab/bad.json", R"({"name": "x", "components": [{"type": "Speedy"}, {"type": "Speedy", "sped": 1}]})");
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& good = world.Instantiate("Prefab/good", &parent);
+    for (int copy = 0; copy < 2; ++copy) {  // the second fails from what the first worked out
+        EXPECT_THROW(world.Instantiate("Prefab/bad", &parent), EngineError) << "copy " << copy;
+        ASSERT_EQ(parent.childCount(), 1) << "copy " << copy;
+        EXPECT_EQ(parent.GetChild(0), &good);
+        EXPECT_EQ(good.name, "x(Clone)");
+    }
+}
