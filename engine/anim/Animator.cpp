@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 
 namespace engine {
 
@@ -489,7 +490,12 @@ std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const 
     const std::string file = Files::DataPath(path + ".json");
     const auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
-    auto controller = ParseAnimatorController(*text, file);
+    std::shared_ptr<const AnimatorController> controller;
+    try {
+        controller = ParseAnimatorController(CompactJson(*text), file);
+    } catch (...) {
+        controller = ParseAnimatorController(*text, file);  // its error, placed in the text as written
+    }
     byPath.emplace(path, controller);
     return controller;
 }

@@ -477,9 +477,13 @@ Json ParseTemplate(const std::string& file, const std::string& path) {
     CheckJsonDepth(*text, file);
     Json parsed;
     try {
-        parsed = Json::parse(*text);
-    } catch (const Json::exception& e) {  // also a number out of range (1e400)
-        throw EngineError(file + ": malformed template: " + e.what());
+        parsed = Json::parse(CompactJson(*text));
+    } catch (const Json::exception&) {
+        try {
+            parsed = Json::parse(*text);      // for the error's place in the text as written
+        } catch (const Json::exception& e) {  // also a number out of range (1e400)
+            throw EngineError(file + ": malformed template: " + e.what());
+        }
     }
     if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
     return parsed;

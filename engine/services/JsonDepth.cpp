@@ -44,4 +44,42 @@ void CheckJsonDepth(std::string_view text, const std::string& file) {
     if (const auto offset = FindTooDeepJson(text)) throw EngineError(TooDeepJsonMessage(file, *offset));
 }
 
+namespace {
+bool Layout(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Characters of a number or a word (true, false, null): two of them must stay apart.
+bool WordPart(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+           c == '.';
+}
+}  // namespace
+
+std::string CompactJson(std::string_view text) {
+    std::string out(text.size(), '\0');  // written by place: a text is read once, and in full
+    size_t written = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            out[written++] = c;
+            if (c == '\\' && i + 1 < text.size())
+                out[written++] = text[++i];  // the escaped character, whatever it is
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (!Layout(c)) {
+            inString = c == '"';
+            out[written++] = c;
+            continue;
+        }
+        size_t next = i + 1;
+        while (next < text.size() && Layout(text[next])) ++next;
+        if (written == 0 || (next < text.size() && WordPart(out[written - 1]) && WordPart(text[next])))
+            out[written++] = ' ';
+        i = next - 1;
+    }
+    out.resize(written);
+    return out;
+}
+
 }  // namespace engine
