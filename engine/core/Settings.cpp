@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
@@ -30,17 +31,21 @@ bool SettingsReader::Has(std::string_view key) const {
 
 const nlohmann::ordered_json* SettingsReader::Raw(std::string_view key) {
     for (size_t place = 0; place < count_; ++place) {
-        const std::string& name = entries_[place].first;
-        if (name.size() != key.size() || name.compare(0, name.size(), key) != 0) continue;
+        if (entries_[place].first != key) continue;
         if (place < read_.size()) {
             read_.set(place);
         } else {
-            readBeyond_.resize(std::max(readBeyond_.size(), place - read_.size() + 1));
-            readBeyond_[place - read_.size()] = true;
+            MarkBeyond(place);
         }
         return &entries_[place].second;
     }
     return nullptr;
+}
+
+void SettingsReader::MarkBeyond(size_t place) {
+    const size_t beyond = place - read_.size();
+    readBeyond_.resize(std::max(readBeyond_.size(), beyond + 1));
+    readBeyond_[beyond] = true;
 }
 
 float SettingsReader::Float(std::string_view key, float fallback) {
@@ -106,6 +111,9 @@ void SettingsReader::Finish() const {
                                       : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()]);
     };
     if (entries_) {
+        // Every entry read, the most common end, is one comparison of the marks.
+        const uint64_t all = count_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << count_) - 1;
+        if (count_ <= 64 && read_.to_ullong() == all) return;
         for (size_t place = 0; place < count_; ++place)
             if (unread(place)) throw EngineError("unknown setting '" + entries_[place].first + "'");
         return;

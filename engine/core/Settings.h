@@ -39,6 +39,7 @@ private:
     // its template's settings again: no allocation per key read).
     std::bitset<64> read_;
     std::vector<bool> readBeyond_;  // entries past the 64th, rarely any
+    void MarkBeyond(size_t place);  // marks an entry past the 64th as read
 };
 
 }  // namespace engine

@@ -212,3 +212,39 @@ TEST_F(TemplateTest, AFailedCopyLeavesItsParentsOtherChildren) {
         EXPECT_EQ(good.name, "x(Clone)");
     }
 }
+
+// Finish names the first entry nobody read, whatever the count of entries (below, at and
+// past the 64 a reader marks in one word), and a key read twice counts once.
+TEST(SettingsReaderTest, FinishNamesTheFirstUnreadEntry) {
+    struct Case {
+        int entries;
+        std::vector<int> read;  // by number, "k<n>"; -1 reads every entry
+        std::string unknown;    // "" when all were read
+    };
+    const Case cases[] = {
+        {0, {}, ""},    {3, {0, 1, 2}, ""}, {3, {2, 1, 0, 0}, ""}, {3, {0, 0, 1}, "k2"}, {3, {1, 2}, "k0"},
+        {63, {-1}, ""}, {64, {-1}, ""},     {65, {-1}, ""},        {64, {0}, "k1"},      {65, {64}, "k0"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+        for (int k = 0; k < c.entries; ++k) settings["k" + std::to_string(k)] = k;
+        std::vector<int> read = c.read;
+        if (read == std::vector<int>{-1}) {
+            read.clear();
+            for (int k = 0; k < c.entries; ++k) read.push_back(k);
+        }
+        SettingsReader r(settings);
+        for (int k : read) EXPECT_EQ(r.Int("k" + std::to_string(k), -1), k);
+        std::string unknown;
+        try {
+            r.Finish();
+        } catch (const EngineError& e) {
+            unknown = e.what();
+        }
+        SCOPED_TRACE(std::to_string(c.entries) + " entries");
+        if (c.unknown.empty())
+            EXPECT_EQ(unknown, "");
+        else
+            EXPECT_EQ(unknown, "unknown setting '" + c.unknown + "'");
+    }
+}
