@@ -48,7 +48,8 @@ void Sample(const Track& track, float t, float out[4]) {
 
 void Animator::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader reader(settings);
-    const std::string path = reader.String("controller", "");
+    static const std::string none;  // kept: the path may refer to it
+    const std::string& path = reader.String("controller", none);
     const float rate = reader.Float("speed", 1);
     reader.Finish();
     if (path.empty()) throw EngineError("setting 'controller': missing (the clip file's path without .json)");

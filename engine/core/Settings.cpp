@@ -69,11 +69,11 @@ bool SettingsReader::Bool(std::string_view key, bool fallback) {
     return v->get<bool>();
 }
 
-std::string SettingsReader::String(std::string_view key, const std::string& fallback) {
+const std::string& SettingsReader::String(std::string_view key, const std::string& fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_string()) Bad(key, "a string");
-    return v->get<std::string>();
+    return v->get_ref<const std::string&>();
 }
 
 Vec2 SettingsReader::Vector(std::string_view key, Vec2 fallback) {

@@ -20,7 +20,9 @@ public:
     float Float(std::string_view key, float fallback);
     int Int(std::string_view key, int fallback);
     bool Bool(std::string_view key, bool fallback);
-    std::string String(std::string_view key, const std::string& fallback);
+    // The text as the settings keep it, or the fallback for a key not there: the
+    // reference lives as long as the settings, or as the fallback given.
+    const std::string& String(std::string_view key, const std::string& fallback);
     Vec2 Vector(std::string_view key, Vec2 fallback);
     Color Colour(std::string_view key, Color fallback);
     std::vector<std::string> Strings(std::string_view key);

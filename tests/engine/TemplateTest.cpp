@@ -248,3 +248,18 @@ TEST(SettingsReaderTest, FinishNamesTheFirstUnreadEntry) {
             EXPECT_EQ(unknown, "unknown setting '" + c.unknown + "'");
     }
 }
+
+// Text settings are read from the template's kept settings: each copy owns what it read,
+// and a copy changing its own leaves the template and the other copies as they were.
+TEST_F(TemplateTest, EachCopyOwnsTheTextItRead) {
+    Write("Prefab/labelled.json",
+          R"({"name": "x", "components": [{"type": "Speedy", "label": "a label longer than a short string"}]})");
+    World world;
+    auto& first = *world.Instantiate("Prefab/labelled").GetComponent<Speedy>();
+    first.label += " and changed";
+    auto& second = *world.Instantiate("Prefab/labelled").GetComponent<Speedy>();
+    EXPECT_EQ(second.label, "a label longer than a short string");
+    EXPECT_EQ(first.label, "a label longer than a short string and changed");
+    second.label.clear();
+    EXPECT_EQ(world.Instantiate("Prefab/labelled").GetComponent<Speedy>()->label, "a label longer than a short string");
+}
