@@ -474,10 +474,13 @@ using Json = nlohmann::ordered_json;
 Json ParseTemplate(const std::string& file, const std::string& path) {
     auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
-    CheckJsonDepth(*text, file);
+    // Read without its layout; the compact text nests as deep as the text as written, whose
+    // places the errors name.
+    const std::string compact = CompactJson(*text);
+    if (FindTooDeepJson(compact)) CheckJsonDepth(*text, file);
     Json parsed;
     try {
-        parsed = Json::parse(CompactJson(*text));
+        parsed = Json::parse(compact);
     } catch (const Json::exception&) {
         try {
             parsed = Json::parse(*text);      // for the error's place in the text as written

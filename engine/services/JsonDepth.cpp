@@ -1,5 +1,7 @@
 #include "engine/services/JsonDepth.h"
 
+#include <algorithm>
+
 #include "engine/core/Error.h"
 
 namespace engine {
@@ -56,27 +58,27 @@ bool WordPart(char c) {
 std::string CompactJson(std::string_view text) {
     std::string out(text.size(), '\0');  // written by place: a text is read once, and in full
     size_t written = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
         const char c = text[i];
-        if (inString) {
-            out[written++] = c;
-            if (c == '\\' && i + 1 < text.size())
-                out[written++] = text[++i];  // the escaped character, whatever it is
-            else if (c == '"')
-                inString = false;
+        if (c == '"') {  // a string, copied as it is up to its closing quote
+            size_t end = i + 1;
+            while (end < size && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, size);
+            text.copy(out.data() + written, end - i, i);
+            written += end - i;
+            i = end;
             continue;
         }
         if (!Layout(c)) {
-            inString = c == '"';
             out[written++] = c;
+            ++i;
             continue;
         }
         size_t next = i + 1;
-        while (next < text.size() && Layout(text[next])) ++next;
-        if (written == 0 || (next < text.size() && WordPart(out[written - 1]) && WordPart(text[next])))
-            out[written++] = ' ';
-        i = next - 1;
+        while (next < size && Layout(text[next])) ++next;
+        if (written == 0 || (next < size && WordPart(out[written - 1]) && WordPart(text[next]))) out[written++] = ' ';
+        i = next;
     }
     out.resize(written);
     return out;
