@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/services/Files.h"
+#include "engine/services/JsonDepth.h"
 
 namespace engine {
 
@@ -47,7 +48,8 @@ void Sample(const Track& track, float t, float out[4]) {
 
 void Animator::Configure(const nlohmann::ordered_json& settings) {
     SettingsReader reader(settings);
-    const std::string path = reader.String("controller", "");
+    static const std::string none;  // kept: the path may refer to it
+    const std::string& path = reader.String("controller", none);
     const float rate = reader.Float("speed", 1);
     reader.Finish();
     if (path.empty()) throw EngineError("setting 'controller': missing (the clip file's path without .json)");
@@ -64,6 +66,7 @@ void Animator::Load(const std::string& controllerPath) {
     targets_.clear();
     parameters_.clear();
     load_ = NextLoad();
+    parameters_.reserve(controller_->parameters.size());
     for (const auto& p : controller_->parameters) parameters_.push_back({p.name, p.isBool, p.defaultValue});
     Enter(controller_->defaultState);
 }
@@ -488,7 +491,12 @@ std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const 
     const std::string file = Files::DataPath(path + ".json");
     const auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
-    auto controller = ParseAnimatorController(*text, file);
+    std::shared_ptr<const AnimatorController> controller;
+    try {
+        controller = ParseAnimatorController(CompactJson(*text), file);
+    } catch (...) {
+        controller = ParseAnimatorController(*text, file);  // its error, placed in the text as written
+    }
     byPath.emplace(path, controller);
     return controller;
 }

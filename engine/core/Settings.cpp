@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
@@ -8,41 +9,43 @@
 namespace engine {
 
 namespace {
-// The entries in their order, walked as the plain list they are (the json iterator asks
-// the value's kind again at every step, and components are configured all the time).
-const nlohmann::ordered_json::object_t& Entries(const nlohmann::ordered_json& settings) {
-    return settings.get_ref<const nlohmann::ordered_json::object_t&>();
-}
-
 [[noreturn]] void Bad(std::string_view key, const char* expected) {
     throw EngineError("setting '" + std::string(key) + "': expected " + expected);
 }
 }  // namespace
 
+SettingsReader::SettingsReader(const nlohmann::ordered_json& settings) : settings_(settings) {
+    if (!settings.is_object()) return;
+    // The entries in their order, walked as the plain list they are (the json iterator asks
+    // the value's kind again at every step).
+    const auto& entries = settings.get_ref<const nlohmann::ordered_json::object_t&>();
+    entries_ = entries.data();
+    count_ = entries.size();
+}
+
 bool SettingsReader::Has(std::string_view key) const {
-    if (!settings_.is_object()) return false;
-    for (const auto& entry : Entries(settings_))
-        if (entry.first == key) return true;
+    for (size_t i = 0; i < count_; ++i)
+        if (entries_[i].first == key) return true;
     return false;
 }
 
 const nlohmann::ordered_json* SettingsReader::Raw(std::string_view key) {
-    if (!settings_.is_object()) return nullptr;
-    size_t place = 0;
-    for (const auto& entry : Entries(settings_)) {
-        if (entry.first != key) {
-            ++place;
-            continue;
-        }
+    for (size_t place = 0; place < count_; ++place) {
+        if (entries_[place].first != key) continue;
         if (place < read_.size()) {
             read_.set(place);
         } else {
-            readBeyond_.resize(std::max(readBeyond_.size(), place - read_.size() + 1));
-            readBeyond_[place - read_.size()] = true;
+            MarkBeyond(place);
         }
-        return &entry.second;
+        return &entries_[place].second;
     }
     return nullptr;
+}
+
+void SettingsReader::MarkBeyond(size_t place) {
+    const size_t beyond = place - read_.size();
+    readBeyond_.resize(std::max(readBeyond_.size(), beyond + 1));
+    readBeyond_[beyond] = true;
 }
 
 float SettingsReader::Float(std::string_view key, float fallback) {
@@ -66,11 +69,11 @@ bool SettingsReader::Bool(std::string_view key, bool fallback) {
     return v->get<bool>();
 }
 
-std::string SettingsReader::String(std::string_view key, const std::string& fallback) {
+const std::string& SettingsReader::String(std::string_view key, const std::string& fallback) {
     const auto* v = Raw(key);
     if (!v) return fallback;
     if (!v->is_string()) Bad(key, "a string");
-    return v->get<std::string>();
+    return v->get_ref<const std::string&>();
 }
 
 Vec2 SettingsReader::Vector(std::string_view key, Vec2 fallback) {
@@ -107,12 +110,15 @@ void SettingsReader::Finish() const {
         return !(place < read_.size() ? read_.test(place)
                                       : place - read_.size() < readBeyond_.size() && readBeyond_[place - read_.size()]);
     };
-    size_t place = 0;
-    if (settings_.is_object()) {
-        for (const auto& entry : Entries(settings_))
-            if (unread(place++)) throw EngineError("unknown setting '" + entry.first + "'");
+    if (entries_) {
+        // Every entry read, the most common end, is one comparison of the marks.
+        const uint64_t all = count_ >= 64 ? ~uint64_t{0} : (uint64_t{1} << count_) - 1;
+        if (count_ <= 64 && read_.to_ullong() == all) return;
+        for (size_t place = 0; place < count_; ++place)
+            if (unread(place)) throw EngineError("unknown setting '" + entries_[place].first + "'");
         return;
     }
+    size_t place = 0;
     for (auto it = settings_.begin(); it != settings_.end(); ++it)  // (asks a value that is not an object for a key)
         if (unread(place++)) throw EngineError("unknown setting '" + it.key() + "'");
 }

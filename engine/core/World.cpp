@@ -474,12 +474,19 @@ using Json = nlohmann::ordered_json;
 Json ParseTemplate(const std::string& file, const std::string& path) {
     auto text = Files::TryReadText(file);
     if (!text) throw EngineError(file + ": template not found (resource path '" + path + "')");
-    CheckJsonDepth(*text, file);
+    // Read without its layout; the compact text nests as deep as the text as written, whose
+    // places the errors name.
+    const std::string compact = CompactJson(*text);
+    if (FindTooDeepJson(compact)) CheckJsonDepth(*text, file);
     Json parsed;
     try {
-        parsed = Json::parse(*text);
-    } catch (const Json::exception& e) {  // also a number out of range (1e400)
-        throw EngineError(file + ": malformed template: " + e.what());
+        parsed = Json::parse(compact);
+    } catch (const Json::exception&) {
+        try {
+            parsed = Json::parse(*text);      // for the error's place in the text as written
+        } catch (const Json::exception& e) {  // also a number out of range (1e400)
+            throw EngineError(file + ": malformed template: " + e.what());
+        }
     }
     if (!parsed.is_object()) throw EngineError(file + ": a template must be a JSON object");
     return parsed;
@@ -552,8 +559,13 @@ struct World::Template {
         loaded.push_back(made);
         return made;
     }
+    // What every copy's root is called, made once rather than grown on each copy.
+    std::string copyName;
     const Node& Compiled() {
-        if (!compiled) compiled = Compile(root, "root");
+        if (!compiled) {
+            compiled = Compile(root, "root");
+            copyName = compiled->name + "(Clone)";
+        }
         return *compiled;
     }
 
@@ -627,9 +639,9 @@ struct World::Template {
 
 void World::ForgetTemplates() { Template::Cache().clear(); }
 
-GameObject& World::Build(const Template& from, const TemplateNode& node, GameObject* parent) {
+GameObject& World::Build(const Template& from, const TemplateNode& node, GameObject* parent, const std::string& name) {
     using Key = TemplateNode::Key;
-    GameObject& obj = CreateObject(node.name, parent);
+    GameObject& obj = CreateObject(name, parent);
     // The node knows how many parts and children it makes: room for them at once.
     obj.components_.reserve(node.parts.size());
     obj.children_.reserve(node.children.size());
@@ -664,7 +676,7 @@ GameObject& World::Build(const Template& from, const TemplateNode& node, GameObj
                 break;
             }
             case Key::Child:
-                Build(from, node.children[step.index], &obj);
+                Build(from, node.children[step.index], &obj, node.children[step.index].name);
                 break;
         }
     }
@@ -677,12 +689,12 @@ GameObject& World::Instantiate(const std::string& path, GameObject* parent) {
     ++buildDepth_;
     GameObject* built = nullptr;
     try {
-        built = &Build(*tmpl, root, parent);
+        built = &Build(*tmpl, root, parent, tmpl->copyName);
     } catch (...) {
         --buildDepth_;
         // Leave nothing half-built behind.
         auto& list = parent ? parent->children_ : roots_;
-        if (!list.empty() && list.back()->name == root.name) {
+        if (!list.empty() && list.back()->name == tmpl->copyName) {
             GameObject& partial = *list.back();
             partial.destroying_ = true;
             DestroyNow(partial);
@@ -690,7 +702,6 @@ GameObject& World::Instantiate(const std::string& path, GameObject* parent) {
         throw;
     }
     --buildDepth_;
-    built->name += "(Clone)";
     if (buildDepth_ == 0) Awaken(*built);
     return *built;
 }

@@ -150,7 +150,8 @@ private:
     void DestroyNow(GameObject& object);
     struct Template;      // a template file as read, with what its copies share
     struct TemplateNode;  // one object of a template, worked out for copying
-    GameObject& Build(const Template& from, const TemplateNode& node, GameObject* parent);
+    // The object is named `name`: its node's own, or for a copy's root the name with "(Clone)".
+    GameObject& Build(const Template& from, const TemplateNode& node, GameObject* parent, const std::string& name);
 
     struct OwnedRoutine {
         Ref<Component> owner;

@@ -11,11 +11,12 @@
 
 namespace engine {
 
-TextAlign ParseTextAlign(const std::string& key, const std::string& value) {
+TextAlign ParseTextAlign(std::string_view key, std::string_view value) {
     if (value == "Left") return TextAlign::Left;
     if (value == "Center") return TextAlign::Center;
     if (value == "Right") return TextAlign::Right;
-    throw EngineError("setting '" + key + "': expected \"Left\", \"Center\" or \"Right\", not \"" + value + "\"");
+    throw EngineError("setting '" + std::string(key) + "': expected \"Left\", \"Center\" or \"Right\", not \"" +
+                      std::string(value) + "\"");
 }
 
 Renderer::~Renderer() {

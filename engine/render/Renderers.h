@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
@@ -108,6 +109,6 @@ public:
 };
 
 // Reads "Left" | "Center" | "Right"; throws EngineError naming the setting otherwise.
-TextAlign ParseTextAlign(const std::string& key, const std::string& value);
+TextAlign ParseTextAlign(std::string_view key, std::string_view value);
 
 }  // namespace engine

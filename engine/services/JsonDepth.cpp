@@ -1,5 +1,7 @@
 #include "engine/services/JsonDepth.h"
 
+#include <algorithm>
+
 #include "engine/core/Error.h"
 
 namespace engine {
@@ -42,6 +44,44 @@ std::string TooDeepJsonMessage(const std::string& file, size_t offset) {
 
 void CheckJsonDepth(std::string_view text, const std::string& file) {
     if (const auto offset = FindTooDeepJson(text)) throw EngineError(TooDeepJsonMessage(file, *offset));
+}
+
+namespace {
+bool Layout(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Characters of a number or a word (true, false, null): two of them must stay apart.
+bool WordPart(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' ||
+           c == '.';
+}
+}  // namespace
+
+std::string CompactJson(std::string_view text) {
+    std::string out(text.size(), '\0');  // written by place: a text is read once, and in full
+    size_t written = 0;
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const char c = text[i];
+        if (c == '"') {  // a string, copied as it is up to its closing quote
+            size_t end = i + 1;
+            while (end < size && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, size);
+            text.copy(out.data() + written, end - i, i);
+            written += end - i;
+            i = end;
+            continue;
+        }
+        if (!Layout(c)) {
+            out[written++] = c;
+            ++i;
+            continue;
+        }
+        size_t next = i + 1;
+        while (next < size && Layout(text[next])) ++next;
+        if (written == 0 || (next < size && WordPart(out[written - 1]) && WordPart(text[next]))) out[written++] = ' ';
+        i = next;
+    }
+    out.resize(written);
+    return out;
 }
 
 }  // namespace engine

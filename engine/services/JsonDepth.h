@@ -24,4 +24,12 @@ void CheckJsonDepth(std::string_view text, const std::string& file);
 // The message CheckJsonDepth gives, for readers that raise their own error type.
 std::string TooDeepJsonMessage(const std::string& file, size_t offset);
 
+// The text without the spaces, tabs and line breaks between its parts, for a parser that
+// takes them one by one (our templates and clips are half indentation). What it reads is
+// the same value; a text that is not JSON stays wrong (a run between two parts of one
+// word, "1 2" or "true false", is kept as one space, and so is a run at the very start).
+// Errors name places in the text as written: a reader whose compact text fails reads
+// the text as written again for its error.
+std::string CompactJson(std::string_view text);
+
 }  // namespace engine

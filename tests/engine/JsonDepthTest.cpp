@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Error.h"
 #include "engine/core/World.h"
@@ -60,6 +62,41 @@ TEST(JsonDepth, CountsOnlyBracketsOutsideStrings) {
     }
 }
 
+// Templates and clips are parsed without their layout: the same value, and a text that is
+// not JSON must not become JSON (two parts of one word kept apart, a byte-order mark kept
+// off the start).
+TEST(JsonDepth, CompactTextReadsAsTheSameValueAndWhatIsWrongStaysWrong) {
+    using Json = nlohmann::ordered_json;
+    struct Case {
+        std::string text;
+        bool json;
+    };
+    const Case cases[] = {
+        {"{\n  \"a b\" : [ 1 , 2.5e3 ,\t-3 ],\r\n  \"c\":\"x \\\" y\\\\\", \"d\": [ true, false, null ]\n}\n", true},
+        {"\xEF\xBB\xBF [ ]", true},
+        {"  \"  spaced  \"  ", true},
+        {"[1 2]", false},
+        {"[true false]", false},
+        {"[1 e5]", false},
+        {"[- 1]", false},
+        {"[1. 5]", false},
+        {" \xEF\xBB\xBF[]", false},
+        {"{\"a\": \"line\nbreak\"}", false},
+        {"[\"unterminated  ]", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string compact = CompactJson(c.text);
+        if (!c.json) {
+            EXPECT_THROW(Json parsed = Json::parse(compact), Json::exception) << compact;
+            continue;
+        }
+        EXPECT_EQ(Json::parse(compact), Json::parse(c.text));
+        EXPECT_EQ(Json::parse(compact).dump(), Json::parse(c.text).dump()) << "keys in the same order";
+        EXPECT_LT(compact.size(), c.text.size());
+    }
+}
+
 class DeepFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -106,6 +143,40 @@ TEST_F(DeepFiles, EveryEngineReaderRefusesThemNamingTheFile) {
         EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
     }
     EXPECT_TRUE(world.roots().empty());
+}
+
+// A template or clip file read without its layout still fails with the message of the text
+// as written: the line and column of a syntax error, the byte where it nests too deep.
+TEST_F(DeepFiles, ErrorsNamePlacesInTheTextAsWritten) {
+    using Json = nlohmann::ordered_json;
+    const auto parseError = [](const std::string& text) {
+        try {
+            const Json parsed = Json::parse(text);
+        } catch (const Json::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const std::string broken = "{\n  \"name\": \"x\",\n  \"position\": [1 2]\n}\n";
+    const std::string tooDeep = "{\n    \"states\":\n        " + deep + "\n}\n";
+    fs::create_directories(dir_ / "Clips");
+    World world;
+    for (const std::string& text : {broken, tooDeep}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        Write("Prefab/Broken.json", text);
+        Write("Clips/Broken.json", text);
+        World::ForgetTemplates();
+        const std::string templateFile = Files::DataPath("Prefab/Broken.json");
+        const std::string clipFile = Files::DataPath("Clips/Broken.json");
+        const std::string asWritten = FindTooDeepJson(text)
+                                          ? TooDeepJsonMessage(templateFile, *FindTooDeepJson(text))
+                                          : templateFile + ": malformed template: " + parseError(text);
+        EXPECT_EQ(ErrorOf([&] { world.Instantiate("Prefab/Broken"); }), asWritten);
+        EXPECT_EQ(ErrorOf([&] { world.animation().LoadController("Clips/Broken"); }),
+                  ErrorOf([&] { ParseAnimatorController(text, clipFile); }));
+    }
+    EXPECT_NE(parseError(broken).find("line 3"), std::string::npos) << "the case names a line";
+    World::ForgetTemplates();
 }
 
 }  // namespace

@@ -196,3 +196,70 @@ TEST_F(TemplateTest, KeysActInTheFilesOrderOnEveryCopy) {
         EXPECT_EQ(x.Find("c")->GetComponent<Probe>()->seen, (Vec2{3, 4})) << "copy " << copy;
     }
 }
+
+// A copy that fails half-way is taken away from under its parent; the parent's other
+// children, earlier good copies of the same name among them, stay.
+TEST_F(TemplateTest, AFailedCopyLeavesItsParentsOtherChildren) {
+    Write("Prefab/good.json", R"({"name": "x", "components": [{"type": "Speedy", "speed": 2}]})");
+    Write("Prefab/bad.json", R"({"name": "x", "components": [{"type": "Speedy"}, {"type": "Speedy", "sped": 1}]})");
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    GameObject& good = world.Instantiate("Prefab/good", &parent);
+    for (int copy = 0; copy < 2; ++copy) {  // the second fails from what the first worked out
+        EXPECT_THROW(world.Instantiate("Prefab/bad", &parent), EngineError) << "copy " << copy;
+        ASSERT_EQ(parent.childCount(), 1) << "copy " << copy;
+        EXPECT_EQ(parent.GetChild(0), &good);
+        EXPECT_EQ(good.name, "x(Clone)");
+    }
+}
+
+// Finish names the first entry nobody read, whatever the count of entries (below, at and
+// past the 64 a reader marks in one word), and a key read twice counts once.
+TEST(SettingsReaderTest, FinishNamesTheFirstUnreadEntry) {
+    struct Case {
+        int entries;
+        std::vector<int> read;  // by number, "k<n>"; -1 reads every entry
+        std::string unknown;    // "" when all were read
+    };
+    const Case cases[] = {
+        {0, {}, ""},    {3, {0, 1, 2}, ""}, {3, {2, 1, 0, 0}, ""}, {3, {0, 0, 1}, "k2"}, {3, {1, 2}, "k0"},
+        {63, {-1}, ""}, {64, {-1}, ""},     {65, {-1}, ""},        {64, {0}, "k1"},      {65, {64}, "k0"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+        for (int k = 0; k < c.entries; ++k) settings["k" + std::to_string(k)] = k;
+        std::vector<int> read = c.read;
+        if (read == std::vector<int>{-1}) {
+            read.clear();
+            for (int k = 0; k < c.entries; ++k) read.push_back(k);
+        }
+        SettingsReader r(settings);
+        for (int k : read) EXPECT_EQ(r.Int("k" + std::to_string(k), -1), k);
+        std::string unknown;
+        try {
+            r.Finish();
+        } catch (const EngineError& e) {
+            unknown = e.what();
+        }
+        SCOPED_TRACE(std::to_string(c.entries) + " entries");
+        if (c.unknown.empty())
+            EXPECT_EQ(unknown, "");
+        else
+            EXPECT_EQ(unknown, "unknown setting '" + c.unknown + "'");
+    }
+}
+
+// Text settings are read from the template's kept settings: each copy owns what it read,
+// and a copy changing its own leaves the template and the other copies as they were.
+TEST_F(TemplateTest, EachCopyOwnsTheTextItRead) {
+    Write("Prefab/labelled.json",
+          R"({"name": "x", "components": [{"type": "Speedy", "label": "a label longer than a short string"}]})");
+    World world;
+    auto& first = *world.Instantiate("Prefab/labelled").GetComponent<Speedy>();
+    first.label += " and changed";
+    auto& second = *world.Instantiate("Prefab/labelled").GetComponent<Speedy>();
+    EXPECT_EQ(second.label, "a label longer than a short string");
+    EXPECT_EQ(first.label, "a label longer than a short string and changed");
+    second.label.clear();
+    EXPECT_EQ(world.Instantiate("Prefab/labelled").GetComponent<Speedy>()->label, "a label longer than a short string");
+}
