@@ -12,28 +12,30 @@ namespace engine {
 // dynamic_cast walks the class tree (comparing type names) for each answer, a "no"
 // included. Within one most-derived type, where the T part lies relative to the `from`
 // part never changes, so a kept answer is the distance between them, or that there is
-// no T. The answers sit in a small table per T by the type's identity (its address);
-// two types meeting in one place only mean working an answer out again.
+// no T. The answers sit in a table per T, placed by a multiplicative hash of the type's
+// identity (its address): type records lie a few bytes apart, and the hash spreads
+// neighbours over the table. Two types meeting in one place only mean working an answer
+// out again.
 template <class T, class From>
 T* CastTo(From* from) {
     if constexpr (std::is_base_of_v<T, From>) return from;  // every From is a T (a walk over all components)
     if (!from) return nullptr;
+    constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;  // the type holds no T
     struct Known {
         const std::type_info* type = nullptr;
-        bool is = false;
-        std::ptrdiff_t offset = 0;
+        std::ptrdiff_t offset = kNotA;
     };
-    static std::array<Known, 32> known{};
+    constexpr unsigned kBits = 7;
+    static std::array<Known, size_t{1} << kBits> known{};
     const std::type_info* type = &typeid(*from);
-    const auto bits = reinterpret_cast<std::uintptr_t>(type);
-    Known& k = known[((bits >> 4) ^ (bits >> 9)) % known.size()];
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(type));
+    Known& k = known[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
     if (k.type != type) {
         T* cast = dynamic_cast<T*>(from);
-        k = {type, cast != nullptr,
-             cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(from) : std::ptrdiff_t{0}};
+        k = {type, cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(from) : kNotA};
         return cast;
     }
-    return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(from) + k.offset) : nullptr;
+    return k.offset != kNotA ? reinterpret_cast<T*>(reinterpret_cast<char*>(from) + k.offset) : nullptr;
 }
 
 }  // namespace engine
