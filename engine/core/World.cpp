@@ -187,14 +187,21 @@ void World::RunRoutines() {
     const size_t count = routines_.size();
     bool anyOver = false;  // most frames none ends: then the list is not walked again
     for (size_t i = 0; i < count; ++i) {
-        if (over(routines_[i])) {
+        // Not stopped means begun and not ended. The owner is asked only when the body is
+        // to run: owners are destroyed at the end of a frame, which takes their routines out.
+        if (routines_[i].stopped) {
             anyOver = true;
             continue;
         }
         if (routines_[i].startFrame == time_.frameCount) continue;
+        if (routines_[i].routine.Waiting(time_.deltaTime, time_.unscaledDeltaTime)) continue;
+        if (!routines_[i].owner) {
+            anyOver = true;
+            continue;
+        }
         bool running = false;
         try {
-            running = routines_[i].routine.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+            running = routines_[i].routine.Continue();
         } catch (...) {
             routines_[i].stopped = true;
             if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");

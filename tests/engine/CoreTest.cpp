@@ -367,3 +367,46 @@ TEST(Core, RoutinesStoppedOrEndedInAPassNeverRunAgain) {
     world.StepFrames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"d5", "a again0", "d6", "a again1"}));
 }
+
+namespace {
+Routine NoteAfter(std::vector<std::string>* log, std::string tag, Wait wait) {
+    co_await wait;
+    log->push_back(tag);
+}
+// Wakes on the next frame and starts another like it, from inside the frame loop's pass.
+Routine StartAnother(std::vector<std::string>* log, Component* owner) {
+    co_await NextFrame();
+    log->push_back("starter");
+    owner->StartRoutine(NoteAfter(log, "started", Wait(0)));
+}
+}  // namespace
+
+// Every wait counts from the frame after its routine began, also one begun by another's
+// body in the middle of a pass, on scaled or unscaled time; a routine whose owner is
+// destroyed while it waits never wakes, and those around it keep their order.
+TEST(Core, WaitsCountFromTheNextFrameAndEndWithTheirOwner) {
+    std::vector<std::string> log;
+    World world;
+    world.time().timeScale = 0.5f;  // frames of 1/120 s of scaled time
+    GameObject& g = world.CreateObject("g");
+    GameObject& doomed = world.CreateObject("doomed");
+    auto& keeper = g.AddComponent<NoHooks>();
+    auto& goner = doomed.AddComponent<NoHooks>();
+    keeper.StartRoutine(NoteAfter(&log, "scaled 0.02 s", Wait(0.02f)));            // 2.4 frames: the third
+    goner.StartRoutine(NoteAfter(&log, "owner gone", Wait(0.02f)));                // would be the third
+    keeper.StartRoutine(NoteAfter(&log, "unscaled 0.02 s", WaitUnscaled(0.02f)));  // 1.2 frames: the second
+    keeper.StartRoutine(StartAnother(&log, &keeper));
+    keeper.StartRoutine(NoteAfter(&log, "no wait", Wait(0)));
+    const std::vector<std::vector<std::string>> frames = {
+        {"starter", "no wait"},
+        {"unscaled 0.02 s", "started"},
+        {"scaled 0.02 s"},
+        {},
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        log.clear();
+        world.Step();
+        EXPECT_EQ(log, frames[f]) << "frame " << f + 1;
+        if (f == 0) world.Destroy(doomed);
+    }
+}
