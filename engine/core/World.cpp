@@ -185,18 +185,18 @@ void World::StopRoutines(const Component& owner) {
 void World::RunRoutines() {
     const auto over = [](const OwnedRoutine& r) { return r.stopped || !r.owner; };
     const size_t count = routines_.size();
-    bool anyOver = false;  // most frames none ends: then the list is not walked again
+    size_t overCount = 0;  // ended, stopped or without an owner: taken out below
     for (size_t i = 0; i < count; ++i) {
         // Not stopped means begun and not ended. The owner is asked only when the body is
         // to run: owners are destroyed at the end of a frame, which takes their routines out.
         if (routines_[i].stopped) {
-            anyOver = true;
+            ++overCount;
             continue;
         }
         if (routines_[i].startFrame == time_.frameCount) continue;
         if (routines_[i].routine.Waiting(time_.deltaTime, time_.unscaledDeltaTime)) continue;
         if (!routines_[i].owner) {
-            anyOver = true;
+            ++overCount;
             continue;
         }
         bool running = false;
@@ -209,12 +209,14 @@ void World::RunRoutines() {
         }
         if (!running) {
             routines_[i].stopped = true;
-            anyOver = true;
+            ++overCount;
         }
     }
-    // One stopped by another's hook in this pass, or begun in it and over at once, goes
-    // at the next pass: until then it is passed over as now.
-    if (anyOver) std::erase_if(routines_, over);
+    // The routines that are over stay, passed over, until they are a quarter of the list:
+    // a battle's end one or two a frame, and taking each out moved every routine behind it.
+    // One stopped by another's hook in this pass, or begun in it and over at once, is
+    // counted at the next pass: until then it is passed over as now.
+    if (overCount > 0 && overCount * 4 >= count) std::erase_if(routines_, over);
 }
 
 // ---- frame ----

@@ -410,3 +410,37 @@ TEST(Core, WaitsCountFromTheNextFrameAndEndWithTheirOwner) {
         if (f == 0) world.Destroy(doomed);
     }
 }
+
+namespace {
+Routine NoteFrames(std::string* log, std::string tag, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        *log += tag;
+    }
+}
+}  // namespace
+
+// Routines that are over wait in the list until a good part of it is: meanwhile they never
+// run again, stopping their owner's routines again changes nothing, and the others keep
+// their order, whichever of them end, are stopped or begin among them.
+TEST(Core, RoutinesOverWhileOthersRunNeverRunAgain) {
+    std::string log;  // a letter per routine's frame; '|' after those begun first
+    World world;
+    GameObject& g = world.CreateObject("g");
+    std::vector<NoHooks*> owners;
+    for (int k = 0; k < 6; ++k) {  // routine k runs k + 1 frames; 'z' runs on
+        owners.push_back(&g.AddComponent<NoHooks>());
+        owners.back()->StartRoutine(NoteFrames(&log, std::string(1, static_cast<char>('a' + k)), k + 1));
+    }
+    auto& last = g.AddComponent<NoHooks>();
+    last.StartRoutine(NoteFrames(&log, "z", 100));
+    auto& end = g.AddComponent<NoHooks>();
+    end.StartRoutine(NoteFrames(&log, "|", 100));
+    for (int frame = 1; frame <= 7; ++frame) {
+        world.Step();
+        if (frame == 2) owners[4]->StopAllRoutines();                       // e, from outside a pass
+        if (frame == 3) owners[0]->StopAllRoutines();                       // a, ended already
+        if (frame == 3) owners[1]->StartRoutine(NoteFrames(&log, "B", 2));  // begins behind the rest
+    }
+    EXPECT_EQ(log, "abcdefz|bcdefz|cdfz|dfz|Bfz|Bfz|z|");
+}
