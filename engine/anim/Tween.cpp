@@ -27,6 +27,7 @@ namespace {
 // Inlined into the tick: a battle has dozens of tweens afloat on every frame.
 inline float Eased(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
+    if (ease == Ease::Linear) return t;  // the floating numbers': tested first
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -172,6 +173,8 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<G
         firstEnded = std::min(firstEnded, i);
         ++ended;
     };
+    // Read again after game code (an update or a completion), the only thing that dooms more.
+    bool anyDoomed = !doomed.empty();
     for (size_t i = 0; i < count; ++i) {
         // The list only grows while it is walked (nothing leaves it before the sweep
         // below), so the record outlives this step without a count of its own.
@@ -183,7 +186,7 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<G
         GameObject* const owner = r->owner.get();
         // Only an object waiting to be destroyed is dying: on most frames there is none, and
         // the walk up the owner's parents is spared.
-        if (!owner || (!doomed.empty() && Dying(*owner))) {
+        if (!owner || (anyDoomed && Dying(*owner))) {
             r->status = Status::Killed;
             end(i);
             continue;
@@ -202,6 +205,7 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<G
                 r->status = Status::Killed;
                 throw;
             }
+            anyDoomed = !doomed.empty();
             if (r->status != Status::Running) {  // killed by its own update
                 end(i);
                 continue;
@@ -210,7 +214,10 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<G
         if (!finished) continue;
         r->status = Status::Finished;
         end(i);
-        if (auto done = std::move(r->onComplete)) done();
+        if (auto done = std::move(r->onComplete)) {
+            done();
+            anyDoomed = !doomed.empty();
+        }
     }
     // Swept once they are a quarter of the list: passing over one costs a test a frame.
     if (ended == 0 || ended * 4 < count) return;
