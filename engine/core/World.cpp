@@ -186,22 +186,27 @@ void World::RunRoutines() {
     const auto over = [](const OwnedRoutine& r) { return r.stopped || !r.owner; };
     const size_t count = routines_.size();
     size_t overCount = 0;  // ended, stopped or without an owner: taken out below
-    for (size_t i = 0; i < count; ++i) {
+    // The frame's times, read again after a body ran (game code may set them). Kept here,
+    // the countdowns' stores cannot make the compiler read them again for every routine.
+    float scaled = time_.deltaTime, unscaled = time_.unscaledDeltaTime;
+    uint64_t frame = time_.frameCount;
+    OwnedRoutine* at = routines_.data();  // good until a body runs (it may start routines)
+    for (size_t i = 0; i < count; ++i, ++at) {
+        OwnedRoutine& r = *at;
         // Not stopped means begun and not ended. The owner is asked only when the body is
         // to run: owners are destroyed at the end of a frame, which takes their routines out.
-        if (routines_[i].stopped) {
+        if (r.stopped) {
             ++overCount;
             continue;
         }
-        if (routines_[i].startFrame == time_.frameCount) continue;
-        if (routines_[i].routine.Waiting(time_.deltaTime, time_.unscaledDeltaTime)) continue;
-        if (!routines_[i].owner) {
+        if (r.startFrame == frame || r.routine.Waiting(scaled, unscaled)) continue;
+        if (!r.owner) {
             ++overCount;
             continue;
         }
         bool running = false;
         try {
-            running = routines_[i].routine.Continue();
+            running = r.routine.Continue();
         } catch (...) {
             routines_[i].stopped = true;
             if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");
@@ -211,6 +216,10 @@ void World::RunRoutines() {
             routines_[i].stopped = true;
             ++overCount;
         }
+        at = routines_.data() + i;
+        scaled = time_.deltaTime;
+        unscaled = time_.unscaledDeltaTime;
+        frame = time_.frameCount;
     }
     // The routines that are over stay, passed over, until they are a quarter of the list:
     // a battle's end one or two a frame, and taking each out moved every routine behind it.

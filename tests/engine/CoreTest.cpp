@@ -444,3 +444,35 @@ TEST(Core, RoutinesOverWhileOthersRunNeverRunAgain) {
     }
     EXPECT_EQ(log, "abcdefz|bcdefz|cdfz|dfz|Bfz|Bfz|z|");
 }
+
+namespace {
+// On its first frame, begins many routines like it, so the list moves in the middle of a pass.
+Routine BeginMany(std::string* log, Component* owner, int many) {
+    co_await NextFrame();
+    *log += '+';
+    for (int k = 0; k < many; ++k) owner->StartRoutine(NoteFrames(log, ".", 1));
+}
+}  // namespace
+
+// A body that begins enough routines to move the list: those behind it still run in their
+// turn in the same pass, and the new ones from the next frame, in the order they began.
+TEST(Core, RoutinesBehindABodyThatGrowsTheListRunInTheirTurn) {
+    std::string log;
+    World world;
+    auto& owner = world.CreateObject("g").AddComponent<NoHooks>();
+    owner.StartRoutine(NoteFrames(&log, "a", 3));
+    owner.StartRoutine(BeginMany(&log, &owner, 64));
+    owner.StartRoutine(NoteFrames(&log, "b", 3));
+    world.Step();
+    EXPECT_EQ(log, "a+b");
+    world.Step();
+    EXPECT_EQ(log,
+              "a+b"
+              "ab" +
+                  std::string(64, '.'));
+    world.Step();
+    EXPECT_EQ(log,
+              "a+b"
+              "ab" +
+                  std::string(64, '.') + "ab");
+}
