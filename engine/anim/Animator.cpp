@@ -423,20 +423,23 @@ void AnimationSystem::Tick(float dt) {
     // handler switches on ticks this frame if its turn is still to come, as one it
     // switches off does not.
     if (dt <= 0) return;  // no animator moves
+    const double frame = dt;
     const uint64_t end = nextWakeOrder_;
     size_t i = 0;
-    while (i < ticking_.size() && ticking_[i]->wakeOrder_ < end) {
+    size_t count = ticking_.size();  // read again after game code ran
+    while (i < count && ticking_[i]->wakeOrder_ < end) {
         Animator& a = *ticking_[i];
-        if (a.QuietTick(dt)) {  // runs no game code: the list stands
+        if (a.QuietTick(frame)) {  // runs no game code: the list stands
             ++i;
             continue;
         }
         const uint64_t order = a.wakeOrder_, before = changes_;
-        a.PlayThrough(static_cast<double>(dt) * a.speed);
+        a.PlayThrough(frame * a.speed);
         if (changes_ == before)
             ++i;
         else
             i = After(order);  // a handler switched animators on or off: find our place again
+        count = ticking_.size();
     }
 }
 

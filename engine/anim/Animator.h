@@ -117,9 +117,9 @@ private:
     // parameters stand) and the clock stays short of what the state marks (QuietUntil),
     // so only the clock moves, as PlayThrough would move it. Inline, for the system's
     // loop: true when the frame was that, or nothing (an animator not ready or held).
-    bool QuietTick(float dt) {
+    bool QuietTick(double dt) {
         if (!Ready() || speed <= 0) return true;
-        const double step = static_cast<double>(dt) * speed * stateSpeed_;
+        const double step = dt * speed * stateSpeed_;
         if (!conditionsSettled_ || !(time_ + step < quietUntil_)) return false;
         time_ += step;
         HoldPose();
