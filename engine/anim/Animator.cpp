@@ -331,7 +331,7 @@ void Animator::PlayThrough(double remaining) {
         remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
         Enter(exitTo);
     }
-    if (controller_) quietUntil_ = QuietUntil();
+    if (controller_) quietUntil_ = conditionsSettled_ ? QuietUntil() : -std::numeric_limits<double>::infinity();
     if (Ready()) HoldPose();
 }
 

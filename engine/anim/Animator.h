@@ -117,10 +117,11 @@ private:
     // parameters stand) and the clock stays short of what the state marks (QuietUntil),
     // so only the clock moves, as PlayThrough would move it. Inline, for the system's
     // loop: true when the frame was that, or nothing (an animator not ready or held).
+    // (The system ticks started animators only; quietUntil_ stands for the settled test.)
     bool QuietTick(double dt) {
-        if (!Ready() || speed <= 0) return true;
+        if (!controller_ || !isActiveAndEnabled() || speed <= 0) return true;
         const double step = dt * speed * stateSpeed_;
-        if (!conditionsSettled_ || !(time_ + step < quietUntil_)) return false;
+        if (!(time_ + step < quietUntil_)) return false;
         time_ += step;
         HoldPose();
         return true;
@@ -158,6 +159,7 @@ private:
         if (p.value == value) return;
         p.value = value;
         conditionsSettled_ = false;  // a transition may hold now
+        quietUntil_ = -std::numeric_limits<double>::infinity();
     }
     std::string Where() const;
 
@@ -186,7 +188,8 @@ private:
     // The state's clock may run up to (not reach) this without anything happening: the
     // next event, or the earliest exit of the exit-time transitions that hold (infinity
     // when it marks neither). Worked out after each full playback of a frame; good while
-    // the state and the parameters stand (conditionsSettled_); -infinity when unknown.
+    // the state and the parameters stand (conditionsSettled_); -infinity when unknown, and
+    // whenever the conditions are not settled, so that the quiet frame tests this alone.
     double quietUntil_ = -std::numeric_limits<double>::infinity();
     // The look is the current state's tracks at the time of the animator's last frame:
     // only that state and time are kept, and PoseOf samples the tracks when a renderer
