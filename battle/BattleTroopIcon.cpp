@@ -111,7 +111,8 @@ void BattleTroopIcon::CalculateTroopCd() {
 
     if (n < maxTroopCount) cdTime += engine::DeltaTime() * cdRate;
     SetPictureOpacity(cd > 0 ? cdTime / cd * 0.5f + 0.5f : 1.0f);
-    if (readyText) readyText->gameObject().SetActive(true);
+    // Shown from the first frame on: asked first, as most frames it already is.
+    if (readyText && !readyText->gameObject().activeSelf()) readyText->gameObject().SetActive(true);
 
     if (cdTime >= cd && C >= c) {
         ifTroopReady = true;

@@ -107,6 +107,7 @@ std::string Animator::Where() const {
 
 void Animator::Enter(int state) {
     state_ = state;
+    stateSpeed_ = controller_->states[static_cast<size_t>(state)].speed;
     time_ = 0;
     pass_ = 0;
     nextEvent_ = 0;
@@ -291,21 +292,6 @@ double Animator::ExitPoint(const AnimatorTransition& t) const {
     return at + std::ceil((time_ - at) / s.length) * s.length;
 }
 
-void Animator::Tick(float dt) {
-    if (!Ready() || dt <= 0 || speed <= 0) return;
-    const double remaining = static_cast<double>(dt) * speed;
-    // Most frames of most animators: no transition without an exit time can be taken (the
-    // parameters stand) and the clock stays short of what the state marks (QuietUntil),
-    // so only the clock moves, as PlayThrough would move it.
-    if (const AnimationState& s = controller_->states[static_cast<size_t>(state_)];
-        conditionsSettled_ && time_ + remaining * s.speed < quietUntil_) {
-        time_ += remaining * s.speed;
-        HoldPose();
-        return;
-    }
-    PlayThrough(remaining);
-}
-
 // A state that marks no events and has no exit time: never (walking, standing). Else for
 // a one-shot only: its exit points stand while the clock has not reached them, and its
 // events come once each, in time order. A loop's exit points move with its passes.
@@ -348,7 +334,7 @@ void Animator::PlayThrough(double remaining) {
         remaining = s.speed > 0 ? std::max(0.0, remaining - (exitAt - from) / s.speed) : remaining;
         Enter(exitTo);
     }
-    if (controller_) quietUntil_ = QuietUntil();
+    if (controller_) quietUntil_ = conditionsSettled_ ? QuietUntil() : -std::numeric_limits<double>::infinity();
     if (Ready()) HoldPose();
 }
 
@@ -356,6 +342,7 @@ void Animator::PlayThrough(double remaining) {
 
 void Animator::ResolveTargets() {
     targets_.assign(controller_->targets.size(), {});
+    targetsLoad_ = load_;  // looked for once per load, also when a child is missing
     for (size_t i = 0; i < targets_.size(); ++i) {
         const AnimatedTarget& aimed = controller_->targets[i];
         GameObject* object = aimed.path.empty() ? &gameObject() : gameObject().Find(aimed.path);
@@ -364,14 +351,6 @@ void Animator::ResolveTargets() {
                               gameObject().name + "'");
         targets_[i] = object;
     }
-}
-
-void Animator::HoldPose() {
-    if (targets_.size() != controller_->targets.size()) ResolveTargets();
-    posed_ = true;
-    posedState_ = state_;
-    posedClock_ = time_;  // the clip's time is worked out when the pose is first asked for
-    posedTimeKnown_ = false;
 }
 
 float Animator::PosedTime() const {
@@ -446,16 +425,24 @@ void AnimationSystem::Tick(float dt) {
     // Animators woken during this tick (by an event handler) start next frame; one a
     // handler switches on ticks this frame if its turn is still to come, as one it
     // switches off does not.
+    if (dt <= 0) return;  // no animator moves
+    const double frame = dt;
     const uint64_t end = nextWakeOrder_;
     size_t i = 0;
-    while (i < ticking_.size() && ticking_[i]->wakeOrder_ < end) {
+    size_t count = ticking_.size();  // read again after game code ran
+    while (i < count && ticking_[i]->wakeOrder_ < end) {
         Animator& a = *ticking_[i];
+        if (a.QuietTick(frame)) {  // runs no game code: the list stands
+            ++i;
+            continue;
+        }
         const uint64_t order = a.wakeOrder_, before = changes_;
-        a.Tick(dt);  // which passes over one that is not ready
+        a.PlayThrough(frame * a.speed);
         if (changes_ == before)
             ++i;
         else
             i = After(order);  // a handler switched animators on or off: find our place again
+        count = ticking_.size();
     }
 }
 

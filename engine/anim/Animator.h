@@ -113,7 +113,19 @@ private:
         bool isBool = false;
         int value = 0;
     };
-    void Tick(float dt);
+    // Most frames of most animators: no transition without an exit time can be taken (the
+    // parameters stand) and the clock stays short of what the state marks (QuietUntil),
+    // so only the clock moves, as PlayThrough would move it. Inline, for the system's
+    // loop: true when the frame was that, or nothing (an animator not ready or held).
+    // (The system ticks started animators only; quietUntil_ stands for the settled test.)
+    bool QuietTick(double dt) {
+        if (!controller_ || !isActiveAndEnabled() || speed <= 0) return true;
+        const double step = dt * speed * stateSpeed_;
+        if (!(time_ + step < quietUntil_)) return false;
+        time_ += step;
+        HoldPose();
+        return true;
+    }
     void PlayThrough(double remaining);  // the frame through transitions and events
     bool Ready() const { return started_ && controller_ && isActiveAndEnabled(); }
     void Enter(int state);
@@ -123,7 +135,13 @@ private:
     bool AdvanceTo(double stateTime);
     double QuietUntil() const;
     bool Fire(const AnimationEvent& event);
-    void HoldPose();
+    void HoldPose() {
+        if (targetsLoad_ != load_) ResolveTargets();
+        posed_ = true;
+        posedState_ = state_;
+        posedClock_ = time_;  // the clip's time is worked out when the pose is first asked for
+        posedTimeKnown_ = false;
+    }
     float PosedTime() const;  // in the posed clip
     void ResolveTargets();
     void RestorePose() { posed_ = false; }
@@ -141,6 +159,7 @@ private:
         if (p.value == value) return;
         p.value = value;
         conditionsSettled_ = false;  // a transition may hold now
+        quietUntil_ = -std::numeric_limits<double>::infinity();
     }
     std::string Where() const;
 
@@ -155,7 +174,9 @@ private:
     static uint64_t NextLoad();
     std::map<std::string, std::function<void()>> handlers_;
     std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
+    uint64_t targetsLoad_ = 0;              // the controller load they were found for (0: not yet)
     int state_ = 0;
+    float stateSpeed_ = 1;  // the current state's speed
     double time_ = 0;       // seconds into the state, not wrapped
     int pass_ = 0;          // loop passes completed
     size_t nextEvent_ = 0;  // next event of the current pass
@@ -167,7 +188,8 @@ private:
     // The state's clock may run up to (not reach) this without anything happening: the
     // next event, or the earliest exit of the exit-time transitions that hold (infinity
     // when it marks neither). Worked out after each full playback of a frame; good while
-    // the state and the parameters stand (conditionsSettled_); -infinity when unknown.
+    // the state and the parameters stand (conditionsSettled_); -infinity when unknown, and
+    // whenever the conditions are not settled, so that the quiet frame tests this alone.
     double quietUntil_ = -std::numeric_limits<double>::infinity();
     // The look is the current state's tracks at the time of the animator's last frame:
     // only that state and time are kept, and PoseOf samples the tracks when a renderer

@@ -27,6 +27,7 @@ namespace {
 // Inlined into the tick: a battle has dozens of tweens afloat on every frame.
 inline float Eased(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
+    if (ease == Ease::Linear) return t;  // the floating numbers': tested first
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -161,25 +162,33 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<G
     using Status = TweenRecord::Status;
     // Tweens made by callbacks during this tick take their first step next frame.
     const size_t count = tweens_.size();
-    // The first record that ended (or had ended): on most frames none does, and the list
-    // is only swept from there. One whose owner dies after its step, or that a callback
-    // makes and kills, waits for the next sweep: it takes no more steps and counts as
-    // no tween meanwhile.
+    // The first record that ended (or had ended), and how many have: ended records stay in
+    // the list, passed over, until they are a good part of it. A battle's numbers end one
+    // or two a frame, and sweeping them out one by one moved the whole list every time.
+    // One whose owner dies after its step, or that a callback makes and kills, waits for
+    // a later sweep: it takes no more steps and counts as no tween meanwhile.
     size_t firstEnded = count;
+    size_t ended = 0;
+    const auto end = [&](size_t i) {
+        firstEnded = std::min(firstEnded, i);
+        ++ended;
+    };
+    // Read again after game code (an update or a completion), the only thing that dooms more.
+    bool anyDoomed = !doomed.empty();
     for (size_t i = 0; i < count; ++i) {
         // The list only grows while it is walked (nothing leaves it before the sweep
         // below), so the record outlives this step without a count of its own.
         TweenRecord* const r = tweens_[i].get();
         if (r->status != Status::Running) {
-            firstEnded = std::min(firstEnded, i);
+            end(i);
             continue;
         }
         GameObject* const owner = r->owner.get();
         // Only an object waiting to be destroyed is dying: on most frames there is none, and
         // the walk up the owner's parents is spared.
-        if (!owner || (!doomed.empty() && Dying(*owner))) {
+        if (!owner || (anyDoomed && Dying(*owner))) {
             r->status = Status::Killed;
-            firstEnded = std::min(firstEnded, i);
+            end(i);
             continue;
         }
         r->elapsed += r->unscaled ? unscaledDt : scaledDt;
@@ -196,19 +205,24 @@ void TweenSystem::Tick(float scaledDt, float unscaledDt, const std::vector<Ref<G
                 r->status = Status::Killed;
                 throw;
             }
+            anyDoomed = !doomed.empty();
             if (r->status != Status::Running) {  // killed by its own update
-                firstEnded = std::min(firstEnded, i);
+                end(i);
                 continue;
             }
         }
         if (!finished) continue;
         r->status = Status::Finished;
-        firstEnded = std::min(firstEnded, i);
-        if (auto done = std::move(r->onComplete)) done();
+        end(i);
+        if (auto done = std::move(r->onComplete)) {
+            done();
+            anyDoomed = !doomed.empty();
+        }
     }
-    if (firstEnded == count) return;
-    const auto ended = [](const auto& r) { return r->status != Status::Running || !r->owner; };
-    tweens_.erase(std::remove_if(tweens_.begin() + static_cast<std::ptrdiff_t>(firstEnded), tweens_.end(), ended),
+    // Swept once they are a quarter of the list: passing over one costs a test a frame.
+    if (ended == 0 || ended * 4 < count) return;
+    const auto over = [](const auto& r) { return r->status != Status::Running || !r->owner; };
+    tweens_.erase(std::remove_if(tweens_.begin() + static_cast<std::ptrdiff_t>(firstEnded), tweens_.end(), over),
                   tweens_.end());
 }
 

@@ -44,13 +44,22 @@ public:
     // Returns false once the routine has finished. Rethrows what the routine threw.
     // (Here, for the frame loop: on most frames most routines only count down.)
     bool Tick(float scaledDelta, float unscaledDelta) {
-        const Handle h = handle_;  // the Routine object may move while the body runs
-        if (!h) return false;
-        auto& p = h.promise();
+        if (!handle_) return false;
+        if (Waiting(scaledDelta, unscaledDelta)) return true;
+        return Continue();
+    }
+    // Tick's two halves, for the frame loop, which knows its routines begun and not ended
+    // (so with a body): counts the wait down, true while it lasts; then, once it is over,
+    // runs the body on (false once it has ended).
+    bool Waiting(float scaledDelta, float unscaledDelta) {
+        auto& p = handle_.promise();
         p.waitSeconds -= p.waitUnscaled ? unscaledDelta : scaledDelta;
-        if (p.waitSeconds > 0) return true;
+        return p.waitSeconds > 0;
+    }
+    bool Continue() {
+        const Handle h = handle_;  // the Routine object may move while the body runs
         // A finished body waits on nothing (Resume saw to it): it is only told apart here.
-        return !h.done() && Resume(h);
+        return h && !h.done() && Resume(h);
     }
     // Runs the body up to its first wait (StartRoutine does this at once).
     bool Begin();

@@ -185,16 +185,28 @@ void World::StopRoutines(const Component& owner) {
 void World::RunRoutines() {
     const auto over = [](const OwnedRoutine& r) { return r.stopped || !r.owner; };
     const size_t count = routines_.size();
-    bool anyOver = false;  // most frames none ends: then the list is not walked again
-    for (size_t i = 0; i < count; ++i) {
-        if (over(routines_[i])) {
-            anyOver = true;
+    size_t overCount = 0;  // ended, stopped or without an owner: taken out below
+    // The frame's times, read again after a body ran (game code may set them). Kept here,
+    // the countdowns' stores cannot make the compiler read them again for every routine.
+    float scaled = time_.deltaTime, unscaled = time_.unscaledDeltaTime;
+    uint64_t frame = time_.frameCount;
+    OwnedRoutine* at = routines_.data();  // good until a body runs (it may start routines)
+    for (size_t i = 0; i < count; ++i, ++at) {
+        OwnedRoutine& r = *at;
+        // Not stopped means begun and not ended. The owner is asked only when the body is
+        // to run: owners are destroyed at the end of a frame, which takes their routines out.
+        if (r.stopped) {
+            ++overCount;
             continue;
         }
-        if (routines_[i].startFrame == time_.frameCount) continue;
+        if (r.startFrame == frame || r.routine.Waiting(scaled, unscaled)) continue;
+        if (!r.owner) {
+            ++overCount;
+            continue;
+        }
         bool running = false;
         try {
-            running = routines_[i].routine.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+            running = r.routine.Continue();
         } catch (...) {
             routines_[i].stopped = true;
             if (const Component* owner = routines_[i].owner.get()) NoteFault(*owner, "a routine");
@@ -202,12 +214,18 @@ void World::RunRoutines() {
         }
         if (!running) {
             routines_[i].stopped = true;
-            anyOver = true;
+            ++overCount;
         }
+        at = routines_.data() + i;
+        scaled = time_.deltaTime;
+        unscaled = time_.unscaledDeltaTime;
+        frame = time_.frameCount;
     }
-    // One stopped by another's hook in this pass, or begun in it and over at once, goes
-    // at the next pass: until then it is passed over as now.
-    if (anyOver) std::erase_if(routines_, over);
+    // The routines that are over stay, passed over, until they are a quarter of the list:
+    // a battle's end one or two a frame, and taking each out moved every routine behind it.
+    // One stopped by another's hook in this pass, or begun in it and over at once, is
+    // counted at the next pass: until then it is passed over as now.
+    if (overCount > 0 && overCount * 4 >= count) std::erase_if(routines_, over);
 }
 
 // ---- frame ----

@@ -491,6 +491,41 @@ TEST_F(AnimatorTest, ParameterSlotsFollowLoadsAndAnimators) {
     EXPECT_THROW(anim.SetInteger(running, "isRunning", 1), EngineError) << "the type is still checked";
 }
 
+// Quiet frames only move the clock: at the speed of the state entered last, and posing the
+// objects the clip loaded last names, also once the animator is switched off and on again.
+TEST_F(AnimatorTest, QuietFramesFollowTheStateEnteredAndTheClipLoaded) {
+    Write("Animation/paces.json", R"({"defaultState": "slow", "states": [
+        {"name": "slow", "length": 1, "loop": true, "speed": 0.5,
+         "tracks": [{"property": "position", "keys": [[0, 0, 0], [1, 4, 0]]}]},
+        {"name": "fast", "length": 1, "loop": true, "speed": 2,
+         "tracks": [{"property": "position", "keys": [[0, 0, 0], [1, 4, 0]]}]}]})");
+    Write("Animation/arm.json", R"({"states": [{"name": "swing", "length": 1, "loop": true,
+        "tracks": [{"target": "Arm", "property": "position", "keys": [[0, 0, 0], [1, 0, 8]]}]}]})");
+    World world;
+    auto& anim = MakeUnit(world, "Animation/paces", {});
+    auto& body = anim.gameObject();
+    auto& arm = world.CreateObject("Arm", &body);
+    world.StepFrames(15);  // a quarter second
+    EXPECT_NEAR(anim.StateTime(), 0.125f, 1e-5f) << "the default state, at half speed";
+    EXPECT_NEAR(anim.PoseOf(body).offset.x, 0.5f, 1e-4f);
+    anim.Play("fast");
+    world.StepFrames(15);
+    EXPECT_NEAR(anim.StateTime(), 0.5f, 1e-5f) << "at the speed of the state entered";
+    EXPECT_NEAR(anim.PoseOf(body).offset.x, 2, 1e-4f);
+    anim.SetEnabled(false);
+    EXPECT_EQ(anim.PoseOf(body).offset, Vec2()) << "switched off: the rest pose";
+    world.StepFrames(15);
+    anim.SetEnabled(true);
+    world.StepFrames(10);
+    EXPECT_NEAR(anim.StateTime(), 0.5f + 20.0f / 60, 1e-5f) << "the clock held while off";
+    EXPECT_NEAR(anim.PoseOf(body).offset.x, 4 * (0.5f + 20.0f / 60), 1e-4f) << "posed again";
+    anim.Load("Animation/arm");
+    world.StepFrames(15);
+    EXPECT_NEAR(anim.StateTime(), 0.25f, 1e-5f);
+    EXPECT_NEAR(anim.PoseOf(arm).offset.y, 2, 1e-4f) << "the new clip's target is found";
+    EXPECT_EQ(anim.PoseOf(body).offset, Vec2()) << "the body is no target of the new clip";
+}
+
 TEST_F(AnimatorTest, TracksChangeTheLookButNeverTheTransform) {
     Write("Animation/swing.json", R"({"states": [{"name": "swing", "length": 1, "loop": true, "tracks": [
         {"property": "position", "keys": [[0, 0, 0], [1, 2, 0]]},

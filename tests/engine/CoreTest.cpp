@@ -367,3 +367,112 @@ TEST(Core, RoutinesStoppedOrEndedInAPassNeverRunAgain) {
     world.StepFrames(2);
     EXPECT_EQ(log, (std::vector<std::string>{"d5", "a again0", "d6", "a again1"}));
 }
+
+namespace {
+Routine NoteAfter(std::vector<std::string>* log, std::string tag, Wait wait) {
+    co_await wait;
+    log->push_back(tag);
+}
+// Wakes on the next frame and starts another like it, from inside the frame loop's pass.
+Routine StartAnother(std::vector<std::string>* log, Component* owner) {
+    co_await NextFrame();
+    log->push_back("starter");
+    owner->StartRoutine(NoteAfter(log, "started", Wait(0)));
+}
+}  // namespace
+
+// Every wait counts from the frame after its routine began, also one begun by another's
+// body in the middle of a pass, on scaled or unscaled time; a routine whose owner is
+// destroyed while it waits never wakes, and those around it keep their order.
+TEST(Core, WaitsCountFromTheNextFrameAndEndWithTheirOwner) {
+    std::vector<std::string> log;
+    World world;
+    world.time().timeScale = 0.5f;  // frames of 1/120 s of scaled time
+    GameObject& g = world.CreateObject("g");
+    GameObject& doomed = world.CreateObject("doomed");
+    auto& keeper = g.AddComponent<NoHooks>();
+    auto& goner = doomed.AddComponent<NoHooks>();
+    keeper.StartRoutine(NoteAfter(&log, "scaled 0.02 s", Wait(0.02f)));            // 2.4 frames: the third
+    goner.StartRoutine(NoteAfter(&log, "owner gone", Wait(0.02f)));                // would be the third
+    keeper.StartRoutine(NoteAfter(&log, "unscaled 0.02 s", WaitUnscaled(0.02f)));  // 1.2 frames: the second
+    keeper.StartRoutine(StartAnother(&log, &keeper));
+    keeper.StartRoutine(NoteAfter(&log, "no wait", Wait(0)));
+    const std::vector<std::vector<std::string>> frames = {
+        {"starter", "no wait"},
+        {"unscaled 0.02 s", "started"},
+        {"scaled 0.02 s"},
+        {},
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        log.clear();
+        world.Step();
+        EXPECT_EQ(log, frames[f]) << "frame " << f + 1;
+        if (f == 0) world.Destroy(doomed);
+    }
+}
+
+namespace {
+Routine NoteFrames(std::string* log, std::string tag, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        *log += tag;
+    }
+}
+}  // namespace
+
+// Routines that are over wait in the list until a good part of it is: meanwhile they never
+// run again, stopping their owner's routines again changes nothing, and the others keep
+// their order, whichever of them end, are stopped or begin among them.
+TEST(Core, RoutinesOverWhileOthersRunNeverRunAgain) {
+    std::string log;  // a letter per routine's frame; '|' after those begun first
+    World world;
+    GameObject& g = world.CreateObject("g");
+    std::vector<NoHooks*> owners;
+    for (int k = 0; k < 6; ++k) {  // routine k runs k + 1 frames; 'z' runs on
+        owners.push_back(&g.AddComponent<NoHooks>());
+        owners.back()->StartRoutine(NoteFrames(&log, std::string(1, static_cast<char>('a' + k)), k + 1));
+    }
+    auto& last = g.AddComponent<NoHooks>();
+    last.StartRoutine(NoteFrames(&log, "z", 100));
+    auto& end = g.AddComponent<NoHooks>();
+    end.StartRoutine(NoteFrames(&log, "|", 100));
+    for (int frame = 1; frame <= 7; ++frame) {
+        world.Step();
+        if (frame == 2) owners[4]->StopAllRoutines();                       // e, from outside a pass
+        if (frame == 3) owners[0]->StopAllRoutines();                       // a, ended already
+        if (frame == 3) owners[1]->StartRoutine(NoteFrames(&log, "B", 2));  // begins behind the rest
+    }
+    EXPECT_EQ(log, "abcdefz|bcdefz|cdfz|dfz|Bfz|Bfz|z|");
+}
+
+namespace {
+// On its first frame, begins many routines like it, so the list moves in the middle of a pass.
+Routine BeginMany(std::string* log, Component* owner, int many) {
+    co_await NextFrame();
+    *log += '+';
+    for (int k = 0; k < many; ++k) owner->StartRoutine(NoteFrames(log, ".", 1));
+}
+}  // namespace
+
+// A body that begins enough routines to move the list: those behind it still run in their
+// turn in the same pass, and the new ones from the next frame, in the order they began.
+TEST(Core, RoutinesBehindABodyThatGrowsTheListRunInTheirTurn) {
+    std::string log;
+    World world;
+    auto& owner = world.CreateObject("g").AddComponent<NoHooks>();
+    owner.StartRoutine(NoteFrames(&log, "a", 3));
+    owner.StartRoutine(BeginMany(&log, &owner, 64));
+    owner.StartRoutine(NoteFrames(&log, "b", 3));
+    world.Step();
+    EXPECT_EQ(log, "a+b");
+    world.Step();
+    EXPECT_EQ(log,
+              "a+b"
+              "ab" +
+                  std::string(64, '.'));
+    world.Step();
+    EXPECT_EQ(log,
+              "a+b"
+              "ab" +
+                  std::string(64, '.') + "ab");
+}

@@ -218,6 +218,40 @@ TEST(Tween, EndedTweensLeaveWithoutDisturbingTheRest) {
     EXPECT_EQ(world.tweens().CountOf(keep), 2);
 }
 
+// Ended tweens stay in the list until they are a good part of it: meanwhile they take no
+// steps, count as none, their handles are not active, and a completion set on one of
+// them never runs; the running ones keep their order however many wait to be swept.
+TEST(Tween, EndedTweensWaitingForTheSweepStayEnded) {
+    World world;
+    auto& keep = world.CreateObject("keep");
+    std::string steps;  // one letter per step, a frame's steps then '|'
+    std::vector<Tween> handles;
+    for (int k = 0; k < 8; ++k) {  // tween k ends on frame k + 1; 'x' runs on
+        const char name = static_cast<char>('a' + k);
+        handles.push_back(
+            world.tweens().Value(keep, static_cast<float>(k + 1) / 60, [&steps, name](float) { steps += name; }));
+    }
+    world.tweens().Value(keep, 1, [&steps](float) { steps += 'x'; });
+    world.tweens().Value(world.CreateObject("log"), 1, [&steps](float) { steps += '|'; });
+    int lateCompletions = 0;
+    for (int frame = 1; frame <= 8; ++frame) {
+        world.Step();
+        EXPECT_EQ(world.tweens().ActiveCount(), 10 - frame) << "frame " << frame;
+        EXPECT_EQ(world.tweens().CountOf(keep), 9 - frame) << "frame " << frame;
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(handles[static_cast<size_t>(k)].IsActive(), k >= frame) << k;
+        Tween ended = handles[static_cast<size_t>(frame - 1)];
+        ended.OnComplete([&] { ++lateCompletions; });
+        ended.Kill();
+    }
+    world.StepFrames(3);
+    EXPECT_EQ(steps, "abcdefghx|bcdefghx|cdefghx|defghx|efghx|fghx|ghx|hx|x|x|x|");
+    EXPECT_EQ(lateCompletions, 0);
+    world.tweens().Kill(keep);
+    world.Step();
+    EXPECT_EQ(world.tweens().ActiveCount(), 1) << "only the log";
+    EXPECT_EQ(steps.back(), '|');
+}
+
 // Tweens look up their owners' parents only while something waits to be destroyed; game
 // code run among them (an update or a completion) may destroy a parent in the middle of
 // the frame, and the numbers after that code in the list take no more steps.
