@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -71,57 +72,57 @@ constexpr bool kHeapOnly = false;
 
 // Blocks by size in steps of kStep bytes: a block given back waits on the list of its size
 // for the next of that size (a troop's dozens of objects and components come back as the
-// same sizes again). New blocks are cut from large chunks, kept for the program's life;
-// blocks larger than kLargest come from the heap.
-class Pool {
-public:
-    void* Take(std::size_t size) {
-        const std::size_t kind = KindOf(size);
-        if (kHeapOnly || kind >= free_.size()) return ::operator new(size);
-        std::vector<void*>& list = free_[kind];
-        if (list.empty()) return Cut(kind * kStep);
-        void* block = list.back();
-        list.pop_back();
-        return block;
-    }
-    void Give(void* block, std::size_t size) {
-        const std::size_t kind = KindOf(size);
-        if (kHeapOnly || kind >= free_.size()) return ::operator delete(block);
-        free_[kind].push_back(block);
-    }
+// same sizes again), the newest first. The lists are threaded through the waiting blocks
+// themselves, so that giving back and taking again store and load one pointer. New blocks
+// are cut from large chunks, kept for the program's life; blocks larger than kLargest (and
+// a size of 0, which wraps round) come from the heap.
+constexpr std::size_t kStep = __STDCPP_DEFAULT_NEW_ALIGNMENT__;  // keeps every block so aligned
+constexpr std::size_t kLargest = 4096;
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kKinds = kLargest / kStep;
+static_assert(kStep >= sizeof(void*));
 
-private:
-    static constexpr std::size_t kStep = __STDCPP_DEFAULT_NEW_ALIGNMENT__;  // keeps every block so aligned
-    static constexpr std::size_t kLargest = 4096;
-    static constexpr std::size_t kChunk = 64 * 1024;
-    static std::size_t KindOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+// Kind k holds blocks of (k + 1) * kStep bytes.
+constexpr std::size_t KindOf(std::size_t size) { return (size - 1) / kStep; }
 
-    void* Cut(std::size_t bytes) {
-        if (bytes > left_) {  // the rest of the chunk is left unused
-            chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunk));
-            next_ = chunks_.back().get();
-            left_ = kChunk;
-        }
-        void* block = next_;
-        next_ += bytes;
-        left_ -= bytes;
-        return block;
-    }
-
-    std::vector<std::vector<void*>> free_ = std::vector<std::vector<void*>>(kLargest / kStep + 1);
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
-    std::byte* next_ = nullptr;
-    std::size_t left_ = 0;
+struct Waiting {
+    Waiting* next;
 };
-// Never destroyed, as the table above.
-Pool& ThePool() {
-    static Pool* pool = new Pool;
-    return *pool;
+// The lists' first blocks (not owners: the chunks own every block). Plain pointers with
+// nothing to destroy, so blocks may come and go during the program's exit, after every static.
+constinit std::array<Waiting*, kKinds> waiting{};
+
+std::byte* uncut = nullptr;  // the unused rest of the newest chunk
+std::size_t uncutBytes = 0;
+
+void* Cut(std::size_t bytes) {
+    if (bytes > uncutBytes) {  // the rest of the chunk is left unused
+        // Never destroyed, as the table above.
+        static auto* const chunks = new std::vector<std::unique_ptr<std::byte[]>>;
+        chunks->push_back(std::make_unique_for_overwrite<std::byte[]>(kChunk));
+        uncut = chunks->back().get();
+        uncutBytes = kChunk;
+    }
+    void* block = uncut;
+    uncut += bytes;
+    uncutBytes -= bytes;
+    return block;
 }
 }  // namespace
 
-void* Blocks::Take(std::size_t size) { return ThePool().Take(size); }
+void* Blocks::Take(std::size_t size) {
+    const std::size_t kind = KindOf(size);
+    if (kHeapOnly || kind >= kKinds) return ::operator new(size);
+    Waiting* const block = waiting[kind];
+    if (!block) return Cut((kind + 1) * kStep);
+    waiting[kind] = block->next;
+    return block;
+}
 
-void Blocks::Give(void* block, std::size_t size) noexcept { ThePool().Give(block, size); }
+void Blocks::Give(void* block, std::size_t size) noexcept {
+    const std::size_t kind = KindOf(size);
+    if (kHeapOnly || kind >= kKinds) return ::operator delete(block);
+    waiting[kind] = ::new (block) Waiting{waiting[kind]};
+}
 
 }  // namespace engine
