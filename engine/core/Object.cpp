@@ -11,9 +11,12 @@ namespace engine {
 namespace {
 constexpr uint32_t kWornOut = std::numeric_limits<uint32_t>::max();
 
+// The slots' counts and, for each released slot, the one released before it: the free
+// slots are a list threaded through nextFree from firstFree (0 when there is none), so that
+// an object made or destroyed reads and writes a few numbers, with no list to grow.
 struct Table {
     std::vector<uint32_t> counts{kWornOut};  // slot 0: the empty stamp's, never alive
-    std::vector<uint32_t> free;              // released slots, taken again first
+    std::vector<uint32_t> nextFree{0};
     std::size_t wornOut = 0;
 };
 // Never destroyed: objects may die during the program's exit, after every static.
@@ -21,35 +24,49 @@ Table& TheTable() {
     static Table* table = new Table;
     return *table;
 }
+// The table's storage, as Lives::counts_ (which the handles read), kept by NewSlot.
+uint32_t* counts = nullptr;
+uint32_t* nextFree = nullptr;
+uint32_t firstFree = 0;
+
+// The table grows by one slot (seldom: only while more objects live at once than ever before).
+[[gnu::noinline]] uint32_t NewSlot() {
+    Table& t = TheTable();
+    t.counts.push_back(1);
+    t.nextFree.push_back(0);
+    counts = t.counts.data();
+    nextFree = t.nextFree.data();
+    return static_cast<uint32_t>(t.counts.size() - 1);
+}
 }  // namespace
 
 Lives::Stamp Lives::Take() {
-    Table& t = TheTable();
-    uint32_t slot;
-    if (!t.free.empty()) {
-        slot = t.free.back();
-        t.free.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(t.counts.size());
-        t.counts.push_back(1);
+    if (firstFree == 0) {
+        const uint32_t slot = NewSlot();
+        counts_ = counts;
+        return {slot, 1};
     }
-    counts_ = t.counts.data();
-    return {slot, t.counts[slot]};
+    const uint32_t slot = firstFree;
+    firstFree = nextFree[slot];
+    return {slot, counts[slot]};
 }
 
 void Lives::Release(uint32_t slot) {
-    Table& t = TheTable();
     // A slot whose count would come round again to one a handle may still hold is
     // left out of use for good.
-    if (++t.counts[slot] == kWornOut)
-        ++t.wornOut;
-    else
-        t.free.push_back(slot);
+    if (++counts[slot] == kWornOut) {
+        ++TheTable().wornOut;
+        return;
+    }
+    nextFree[slot] = firstFree;
+    firstFree = slot;
 }
 
 std::size_t Lives::InUse() {
+    std::size_t free = 0;
+    for (uint32_t slot = firstFree; slot != 0; slot = nextFree[slot]) ++free;
     const Table& t = TheTable();
-    return t.counts.size() - 1 - t.free.size() - t.wornOut;
+    return t.counts.size() - 1 - free - t.wornOut;
 }
 
 std::size_t Lives::WornOut() { return TheTable().wornOut; }
@@ -95,7 +112,8 @@ constinit std::array<Waiting*, kKinds> waiting{};
 std::byte* uncut = nullptr;  // the unused rest of the newest chunk
 std::size_t uncutBytes = 0;
 
-void* Cut(std::size_t bytes) {
+// Out of line: taking and giving back are left a few instructions, with no registers to save.
+[[gnu::noinline]] void* Cut(std::size_t bytes) {
     if (bytes > uncutBytes) {  // the rest of the chunk is left unused
         // Never destroyed, as the table above.
         static auto* const chunks = new std::vector<std::unique_ptr<std::byte[]>>;
