@@ -144,7 +144,8 @@ void World::Awaken(GameObject& object) {
 void World::Destroy(GameObject& object) {
     if (object.destroying_) return;
     object.destroying_ = true;
-    object.PlaceAreasAgain();  // they stop taking part at once
+    // They stop taking part at once (in a world being torn down, nothing takes part again).
+    if (!tearingDown_) object.PlaceAreasAgain();
     pendingObjects_.emplace_back(&object);
 }
 

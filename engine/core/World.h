@@ -58,6 +58,8 @@ public:
     // Deferred: the object (or component) is removed at the end of this frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // The world is going away: the destruction hooks still run, but no frame runs again.
+    bool tearingDown() const { return tearingDown_; }
     void DontDestroyOnLoad(GameObject& object);
     const OwnedList<GameObject>& roots() const { return roots_; }
     // First object with this name, searching roots and their children depth first.

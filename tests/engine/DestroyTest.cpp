@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TriggerArea.h"
 
 using namespace engine;
 
@@ -114,4 +117,48 @@ TEST(Destroy, TeardownRunsEachTreesHooksInOrderAndForgetsTheGone) {
     }
     EXPECT_EQ(log, (Log{"a:OnDisable", "1:OnDisable", "a:OnDestroy sees a1b", "1:OnDestroy sees a1b", "b:OnDisable",
                         "b:OnDestroy sees b"}));
+}
+
+namespace {
+struct HearsExits : Component {
+    Log* log = nullptr;
+    explicit HearsExits(Log* l) : log(l) {}
+    void OnTriggerEnter2D(TriggerArea& other) override {
+        log->push_back(gameObject().name + " enters " + other.gameObject().name);
+    }
+    void OnTriggerExit2D(TriggerArea& other) override {
+        log->push_back(gameObject().name + " exits " + other.gameObject().name);
+    }
+    void OnDestroy() override { log->push_back(gameObject().name + " destroyed"); }
+};
+}  // namespace
+
+// Areas still meeting as the world goes away: in battle the one left hears the other leave;
+// in the teardown every object is on its way out, and nobody hears a pair end.
+TEST(Destroy, AreasMeetingAtTeardownEndWithoutReports) {
+    Log log;
+    {
+        World world;
+        const auto make = [&](const std::string& name) -> GameObject& {
+            GameObject& g = world.CreateObject(name);
+            g.AddComponent<Rigidbody2D>(BodyType::Dynamic);
+            g.AddComponent<CircleArea>(1.0f);
+            g.AddComponent<HearsExits>(&log);
+            return g;
+        };
+        GameObject& a = make("a");
+        world.CreateObject("a child", &a).AddComponent<HearsExits>(&log);
+        make("b");
+        GameObject& c = make("c");
+        world.Step();
+        std::sort(log.begin(), log.end());  // the order of the reports is the physics' own
+        EXPECT_EQ(log, (Log{"a enters b", "a enters c", "b enters a", "b enters c", "c enters a", "c enters b"}));
+        log.clear();
+        world.Destroy(c);
+        world.Step();
+        std::sort(log.begin(), log.end());
+        EXPECT_EQ(log, (Log{"a exits c", "b exits c", "c destroyed"}));
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"a destroyed", "a child destroyed", "b destroyed"}));
 }
