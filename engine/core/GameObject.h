@@ -124,6 +124,10 @@ private:
     mutable WorldPose pose_;
     mutable bool poseKnown_ = false;
     mutable bool childPoseKnown_ = false;  // some child may keep a pose: ForgetPoses goes down
+    // The world rotation, kept only while the pose is (so that a change here or above forgets
+    // it too): units face their way every frame under parents that never turn.
+    mutable bool rotationKnown_ = false;
+    mutable float rotation_ = 0;
     uint32_t poseChanges_ = 0;
 };
 
