@@ -85,8 +85,7 @@ void Transform::SetPosition(Vec2 world) {
     SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-float Transform::rotationY() const {
-    if (rotationKnown_) return rotation_;
+float Transform::WorkOutRotation() const {
     float r = localRotationY_;
     for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotationY_;
     if (r < 0 || r >= 360) {  // (in range already, it is what the division would give)

@@ -79,7 +79,8 @@ public:
 
     Vec2 position() const { return worldPose().position; }
     void SetPosition(Vec2 world);
-    float rotationY() const;  // world rotation, in [0, 360)
+    // The world rotation, in [0, 360).
+    float rotationY() const { return rotationKnown_ ? rotation_ : WorkOutRotation(); }
     void SetRotationY(float worldDegrees);
     Vec2 lossyScale() const;  // world scale including mirroring by negative scale only
 
@@ -111,6 +112,7 @@ private:
     }
     void ForgetPoses();
     WorldPose WorkOutPose() const;  // from the parent's, kept until something moves
+    float WorkOutRotation() const;  // kept as the pose is
     // Moved by its own setters: the trigger areas on the object and below it are placed
     // again (one walk down for the whole subtree, not one per frame ForgetPoses visits).
     void Changed();
