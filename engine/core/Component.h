@@ -72,7 +72,8 @@ private:
     bool updates_ = true;  // false once the default Update ran: nothing to call
     bool lateUpdates_ = true;
     bool ranRoutines_ = false;  // it has started a routine (which may still be running)
-    bool forgotten_ = false;    // on its way out: taken out of the world's lists (World::Forget)
+    // On its way out: its destruction hooks run, then it leaves the world's lists (World::Forget).
+    bool leaving_ = false;
     // The trigger hooks not known to do nothing here.
     uint8_t hears_ = kEnterHook | kStayHook | kExitHook;
     // Where this component stands in the world's lists (of all components, of those not

@@ -71,6 +71,7 @@ WorldPose Transform::PoseUnder(const WorldPose& parent) const {
 
 void Transform::ForgetPoses() {
     poseKnown_ = false;
+    rotationKnown_ = false;
     if (!std::exchange(childPoseKnown_, false)) return;  // no child was asked: none to visit
     for (const auto& child : owner_.children()) child->transform().Moved();
 }
@@ -84,12 +85,17 @@ void Transform::SetPosition(Vec2 world) {
     SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-float Transform::rotationY() const {
+float Transform::WorkOutRotation() const {
     float r = localRotationY_;
     for (const Transform* p = parent(); p; p = p->parent()) r += p->localRotationY_;
-    if (r >= 0 && r < 360) return r;  // already in range: what the division would give
-    r = std::fmod(r, 360.0f);
-    return r < 0 ? r + 360.0f : r;
+    if (r < 0 || r >= 360) {  // (in range already, it is what the division would give)
+        r = std::fmod(r, 360.0f);
+        if (r < 0) r += 360.0f;
+    }
+    worldPose();  // known from here on, so that what changes it forgets the rotation too
+    rotation_ = r;
+    rotationKnown_ = true;
+    return r;
 }
 
 void Transform::SetRotationY(float worldDegrees) {

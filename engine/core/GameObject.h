@@ -79,7 +79,8 @@ public:
 
     Vec2 position() const { return worldPose().position; }
     void SetPosition(Vec2 world);
-    float rotationY() const;  // world rotation, in [0, 360)
+    // The world rotation, in [0, 360).
+    float rotationY() const { return rotationKnown_ ? rotation_ : WorkOutRotation(); }
     void SetRotationY(float worldDegrees);
     Vec2 lossyScale() const;  // world scale including mirroring by negative scale only
 
@@ -111,6 +112,7 @@ private:
     }
     void ForgetPoses();
     WorldPose WorkOutPose() const;  // from the parent's, kept until something moves
+    float WorkOutRotation() const;  // kept as the pose is
     // Moved by its own setters: the trigger areas on the object and below it are placed
     // again (one walk down for the whole subtree, not one per frame ForgetPoses visits).
     void Changed();
@@ -124,6 +126,10 @@ private:
     mutable WorldPose pose_;
     mutable bool poseKnown_ = false;
     mutable bool childPoseKnown_ = false;  // some child may keep a pose: ForgetPoses goes down
+    // The world rotation, kept only while the pose is (so that a change here or above forgets
+    // it too): units face their way every frame under parents that never turn.
+    mutable bool rotationKnown_ = false;
+    mutable float rotation_ = 0;
     uint32_t poseChanges_ = 0;
 };
 

@@ -51,6 +51,7 @@ World::World(uint64_t seed) : random_(seed) {
 
 World::~World() {
     // Tear down the scene with the usual hooks so components can unhook themselves.
+    tearingDown_ = true;
     for (auto& root : roots_) Destroy(*root);
     FlushDestroyed();
     routines_.clear();
@@ -143,7 +144,8 @@ void World::Awaken(GameObject& object) {
 void World::Destroy(GameObject& object) {
     if (object.destroying_) return;
     object.destroying_ = true;
-    object.PlaceAreasAgain();  // they stop taking part at once
+    // They stop taking part at once (in a world being torn down, nothing takes part again).
+    if (!tearingDown_) object.PlaceAreasAgain();
     pendingObjects_.emplace_back(&object);
 }
 
@@ -354,13 +356,23 @@ void World::DestroyNow(GameObject& object) {
     std::vector<Component*> all = std::move(destroyScratch_);  // its storage, kept from the last object
     all.clear();
     object.GetComponentsInChildren<Component>(all);
+    bool routines = false;
     for (Component* c : all) {
-        c->StopAllRoutines();
+        c->leaving_ = true;
+        routines = routines || c->ranRoutines_;
+    }
+    // Their routines stop first, in one walk of the list for the whole tree (and none for the
+    // many trees that never started one).
+    if (routines) {
+        for (OwnedRoutine& r : routines_)
+            if (const Component* owner = r.owner.get(); owner && owner->leaving_) r.stopped = true;
+        routinesOrphaned_ = true;
+    }
+    for (Component* c : all)
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             c->OnDisable();
         }
-    }
     for (Component* c : all)
         if (c->awoken_) c->OnDestroy();
     Forget(all);
@@ -373,27 +385,11 @@ void World::DestroyNow(GameObject& object) {
     }
 }
 
-namespace {
-// Nulls c's entry, found at once at its slot; searched for only if c should be listed and
-// is not there. (A flag may be down while c is still listed, when a hook threw before
-// RunUpdates took out what it had learnt: the slot still finds it.)
-bool UnlistBySearch(std::vector<Component*>& list, const Component* c) {
-    auto it = std::find(list.begin(), list.end(), c);
+bool World::UnlistBySearch(std::vector<Component*>& list, const Component& c) {
+    auto it = std::find(list.begin(), list.end(), &c);
     if (it == list.end()) return false;
     *it = nullptr;
     return true;
-}
-inline bool Unlist(std::vector<Component*>& list, size_t slot, const Component* c, bool listed) {
-    if (slot < list.size() && list[slot] == c) {
-        list[slot] = nullptr;
-        return true;
-    }
-    return listed && UnlistBySearch(list, c);
-}
-}  // namespace
-
-void World::SlotList::Remove(const Component& c, bool listed) {
-    if (Unlist(items, c.*slot, &c, listed)) ++holes;
 }
 
 void World::SlotList::Renumber(size_t from) {
@@ -412,15 +408,17 @@ void World::SlotList::Squeeze() {
 
 void World::Forget(std::span<Component* const> doomed) {
     for (Component* c : doomed) {
+        c->leaving_ = true;
         components_.Remove(*c, true);
-        Unlist(unstarted_, c->unstartedSlot_, c, !c->started_);
+        // Only the frame reads the others: a world being torn down runs no frame again.
+        if (tearingDown_) continue;
+        if (!UnlistAt(unstarted_, c->unstartedSlot_, *c) && !c->started_) UnlistBySearch(unstarted_, *c);
         updaters_.Remove(*c, c->updates_);
         lateUpdaters_.Remove(*c, c->lateUpdates_);
-        c->forgotten_ = true;
     }
     // What was woken is a short list, most often empty, and holds only the living and
     // these: one pass, if any.
-    if (!woken_.empty()) std::erase_if(woken_, [](const Component* c) { return c->forgotten_; });
+    if (!woken_.empty()) std::erase_if(woken_, [](const Component* c) { return c->leaving_; });
 }
 
 void World::FlushDestroyed() {
@@ -433,6 +431,7 @@ void World::FlushDestroyed() {
             Component* c = ref.get();
             if (!c || c->owner_->destroying_) continue;
             c->StopAllRoutines();
+            routinesOrphaned_ = routinesOrphaned_ || c->ranRoutines_;
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
                 c->OnDisable();
@@ -455,8 +454,12 @@ void World::FlushDestroyed() {
         if (pendingObjects_.empty()) pendingObjects_.swap(objs);
     }
     // Each removal costs a constant share of one pass; unstarted_ is squeezed by RunStarts.
-    for (SlotList* list : {&components_, &updaters_, &lateUpdaters_}) list->Squeeze();
-    std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
+    if (!tearingDown_)
+        for (SlotList* list : {&components_, &updaters_, &lateUpdaters_}) list->Squeeze();
+    // The routines of the components destroyed go with them, now (a routine's frame may hold
+    // what its end lets go of).
+    if (std::exchange(routinesOrphaned_, false))
+        std::erase_if(routines_, [](const OwnedRoutine& r) { return !r.owner; });
 }
 
 // ---- scenes ----

@@ -58,6 +58,8 @@ public:
     // Deferred: the object (or component) is removed at the end of this frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // The world is going away: the destruction hooks still run, but no frame runs again.
+    bool tearingDown() const { return tearingDown_; }
     void DontDestroyOnLoad(GameObject& object);
     const OwnedList<GameObject>& roots() const { return roots_; }
     // First object with this name, searching roots and their children depth first.
@@ -169,6 +171,13 @@ private:
     std::unique_ptr<RenderSystem> render_;
 
     OwnedList<GameObject> roots_;
+    // Nulls c's entry in the list when it stands at slot; UnlistBySearch looks for it.
+    static bool UnlistAt(std::vector<Component*>& list, size_t slot, const Component& c) {
+        if (slot >= list.size() || list[slot] != &c) return false;
+        list[slot] = nullptr;
+        return true;
+    }
+    static bool UnlistBySearch(std::vector<Component*>& list, const Component& c);
     // Components in creation order, each knowing its place (slot), so that one leaves in
     // constant time; the nulls it leaves are squeezed out once they are a quarter of the list.
     struct SlotList {
@@ -180,8 +189,13 @@ private:
             c.*slot = items.size();
             items.push_back(&c);
         }
-        void Remove(const Component& c, bool listed);  // listed: c should be in the list
-        void Renumber(size_t from);                    // after items moved from this place on
+        // Nulls c's entry, found at once at its slot; searched for only if c should be listed
+        // (listed) and is not there. (A flag may be down while c is still listed, when a hook
+        // threw before RunUpdates took out what it had learnt: the slot still finds it.)
+        void Remove(const Component& c, bool listed) {
+            if (UnlistAt(items, c.*slot, c) || (listed && UnlistBySearch(items, c))) ++holes;
+        }
+        void Renumber(size_t from);  // after items moved from this place on
         void Squeeze();
     };
     SlotList components_{&Component::allSlot_};  // all of them
@@ -193,6 +207,8 @@ private:
     std::vector<OwnedRoutine> routines_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
+    bool routinesOrphaned_ = false;  // a component destroyed had started routines: the flush drops them
+    bool tearingDown_ = false;       // the world is going away: no frame runs again
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;  // > 0 while a template is being built: Awake waits for the whole tree
     // What may have become ready to start (a new component, an object woken, a component

@@ -82,7 +82,8 @@ Rigidbody2D* TriggerArea::attachedRigidbody() const { return gameObject().GetCom
 void TriggerArea::Awake() { world().physics().Add(*this); }
 
 void TriggerArea::OnDestroy() {
-    if (system_) system_->Remove(*this, true);
+    // A world being torn down has every object on its way out: no pair's end has anyone to hear it.
+    if (system_) system_->Remove(*this, !world().tearingDown());
 }
 
 std::string TriggerArea::Describe() const {

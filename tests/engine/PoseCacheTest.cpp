@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ WorldPose Fresh(const GameObject& g) {
 
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
+// The world rotation as the sum of the turns from the object up, brought into [0, 360).
+float FreshRotation(const GameObject& g) {
+    float r = g.transform().localRotationY();
+    for (const GameObject* p = g.parent(); p; p = p->parent()) r += p->transform().localRotationY();
+    r = std::fmod(r, 360.0f);
+    return r < 0 ? r + 360.0f : r;
+}
+
 ::testing::AssertionResult MatchesFresh(const GameObject& g) {
     const WorldPose kept = g.transform().worldPose();
     const WorldPose fresh = Fresh(g);
@@ -42,11 +51,13 @@ bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_
     if (SameBits(kept.position.x, fresh.position.x) && SameBits(kept.position.y, fresh.position.y) &&
         SameBits(kept.xFactor, fresh.xFactor) && SameBits(kept.yFactor, fresh.yFactor) &&
         SameBits(position.x, fresh.position.x) && SameBits(position.y, fresh.position.y) &&
-        SameBits(g.transform().WorldXFactor(), fresh.xFactor) && SameBits(g.transform().WorldYFactor(), fresh.yFactor))
+        SameBits(g.transform().WorldXFactor(), fresh.xFactor) &&
+        SameBits(g.transform().WorldYFactor(), fresh.yFactor) && SameBits(g.transform().rotationY(), FreshRotation(g)))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << g.name << ": kept (" << kept.position.x << ", " << kept.position.y << ") x"
                                          << kept.xFactor << " y" << kept.yFactor << ", fresh (" << fresh.position.x
-                                         << ", " << fresh.position.y << ") x" << fresh.xFactor << " y" << fresh.yFactor;
+                                         << ", " << fresh.position.y << ") x" << fresh.xFactor << " y" << fresh.yFactor
+                                         << ", turned " << g.transform().rotationY() << " for " << FreshRotation(g);
 }
 
 }  // namespace
@@ -103,8 +114,9 @@ TEST(PoseCache, KeptPosesFollowEveryChangeUpAndDownTheTree) {
                 }
                 break;
         }
-        // Ask for a few poses, so that some are kept and some are not when the next change comes.
+        // Ask for a few poses and turns, so that some are kept and some are not when the next change comes.
         for (int k = 0; k < 3; ++k) (void)objects[pick(objects.size())]->transform().position();
+        (void)objects[pick(objects.size())]->transform().rotationY();
         if (step % 50 == 0) {
             for (const GameObject* o : objects) ASSERT_TRUE(MatchesFresh(*o)) << "after step " << step;
         }
