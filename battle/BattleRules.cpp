@@ -16,6 +16,14 @@ int RoundHalfEven(float value) {
     // std::nearbyint rounds in the current mode, which is to-nearest-even unless
     // someone changed it; do it by hand so the shown numbers never depend on that.
     const double v = static_cast<double>(value);
+    // The cooldowns shown every frame: within int range the floor is an integer
+    // conversion, with the same half-way rule by the integer's lowest bit.
+    if (std::fabs(v) < 0x1p30) {
+        const auto toward = static_cast<int>(v);
+        const int floor = toward - (static_cast<double>(toward) > v ? 1 : 0);
+        const double diff = v - static_cast<double>(floor);
+        return diff > 0.5 || (diff == 0.5 && (floor & 1) != 0) ? floor + 1 : floor;
+    }
     const double floor = std::floor(v);
     const double diff = v - floor;
     double result = floor;

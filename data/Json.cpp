@@ -1,5 +1,6 @@
 #include "data/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +56,28 @@ double ShortestDouble(float value) {
 }
 
 // ---- Writing ----
+
+// By a character's first byte: its length in bytes (0: never copied as it is) and
+// the range of its second byte.
+struct Lead {
+    unsigned length, lo, hi;
+};
+constexpr std::array<Lead, 256> kLeads = [] {
+    std::array<Lead, 256> leads{};
+    const auto set = [&](unsigned first, unsigned last, unsigned length) {
+        for (unsigned c = first; c <= last; ++c) leads[c] = {length, 0x80, 0xBF};
+    };
+    set(0x20, 0x7F, 1);
+    leads['"'].length = leads['\\'].length = 0;
+    set(0xC2, 0xDF, 2);
+    set(0xE0, 0xEF, 3);
+    leads[0xE0].lo = 0xA0;  // no overlong forms
+    leads[0xED].hi = 0x9F;  // no surrogates
+    set(0xF0, 0xF4, 4);
+    leads[0xF0].lo = 0x90;  // no overlong forms
+    leads[0xF4].hi = 0x8F;  // nothing past U+10FFFF
+    return leads;
+}();
 
 // Writes a record straight into its text, in exactly the bytes the library's own
 // writer gives for the same values (compact, no ASCII escaping, bad UTF-8 replaced):
@@ -136,34 +159,21 @@ private:
     }
     // Whether the printer would copy the text unchanged: well-formed UTF-8 without
     // control characters, quotes or backslashes (the game's texts, Chinese included).
+    // Every save of the run checks the whole perk catalogue's texts, so each character
+    // costs one look at its first byte's row and a test of each following byte.
     static bool Plain(std::string_view text) {
         const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-        const auto tail = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-            return i < text.size() && byte(i) >= lo && byte(i) <= hi;
-        };
         for (size_t i = 0; i < text.size();) {
-            const unsigned c = byte(i);
-            if (c < 0x80) {
-                if (c < 0x20 || c == '"' || c == '\\') return false;
+            const Lead lead = kLeads[byte(i)];
+            if (lead.length == 1) {
                 i += 1;
                 continue;
             }
-            if (c >= 0xC2 && c <= 0xDF) {
-                if (!tail(i + 1)) return false;
-                i += 2;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                // No overlong forms (E0 A0..) and no surrogates (ED ..9F).
-                const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-                if (!tail(i + 1, lo, hi) || !tail(i + 2)) return false;
-                i += 3;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                // No overlong forms (F0 90..) and nothing past U+10FFFF (F4 ..8F).
-                const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-                if (!tail(i + 1, lo, hi) || !tail(i + 2) || !tail(i + 3)) return false;
-                i += 4;
-            } else {
-                return false;
-            }
+            if (lead.length == 0 || text.size() - i < lead.length) return false;
+            if (byte(i + 1) - lead.lo > lead.hi - lead.lo) return false;
+            for (size_t k = 2; k < lead.length; ++k)
+                if ((byte(i + k) & 0xC0) != 0x80) return false;
+            i += lead.length;
         }
         return true;
     }

@@ -24,6 +24,13 @@ engine::Routine DestroyAfter(engine::Ref<engine::GameObject> object, float secon
 std::string FormatDamage(float amount) {
     if (!std::isfinite(amount)) return amount != amount ? "0" : (amount > 0 ? "99999999" : "-99999999");
     char buffer[64];
+    // Most hits are whole numbers: below 2^24 every whole float is its own shortest
+    // form, so the integer's digits are the text (minus zero included, as "0").
+    if (std::fabs(amount) < 0x1p24f) {
+        const auto whole = static_cast<int>(amount);
+        if (static_cast<float>(whole) == amount)
+            return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, whole).ptr);
+    }
     auto result = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed);
     std::string text(buffer, result.ptr);
     if (text == "-0") text = "0";

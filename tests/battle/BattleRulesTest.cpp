@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "battle/BattleRules.h"
 
@@ -16,6 +21,25 @@ TEST(BattleRules, ShownIntegersRoundHalvesToEven) {
     for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.shown) << c.value;
     EXPECT_EQ(RoundHalfEven(3e9f), std::numeric_limits<int>::max());
     EXPECT_EQ(RoundHalfEven(-std::numeric_limits<float>::infinity()), std::numeric_limits<int>::min());
+}
+
+// Near halves, near the edge of the integer shortcut (2^30) and beyond, and random
+// bit patterns: always the nearest integer, halves to even, as the default rounding
+// mode gives it, clamped to int (NaN shows 0).
+TEST(BattleRules, RoundingAgreesWithTheDefaultModeEverywhere) {
+    std::vector<float> values = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min()};
+    for (const float base : {0.0f, 1.0f, 2.0f, 7.0f, 1073741824.0f, 2147483648.0f, 16777216.0f, 8388608.0f})
+        for (const float edge : {base - 0.5f, base, base + 0.5f, base + 1.5f})
+            for (const float near : {std::nextafter(edge, -1e38f), edge, std::nextafter(edge, 1e38f)})
+                values.insert(values.end(), {near, -near});
+    std::mt19937 bits(7);
+    for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(static_cast<uint32_t>(bits())));
+    for (int i = -4000; i <= 4000; ++i) values.push_back(static_cast<float>(i) / 8.0f);
+    for (const float value : values) {
+        const double nearest = std::nearbyint(static_cast<double>(value));
+        EXPECT_EQ(RoundHalfEven(value), ClampToInt(nearest)) << value;
+    }
 }
 
 TEST(BattleRules, FloatsPrintInShortestForm) {

@@ -145,6 +145,19 @@ TEST(RecordText, StringsNeedingEscapesOrRepairKeepTheirBytes) {
     }
 }
 
+// Every first byte followed by every second byte, then two continuation bytes: each
+// lead byte's length and second-byte range decide whether the text is copied or
+// repaired, so all of them are tried against the tree writer.
+TEST(RecordText, EveryLeadAndSecondByteKeepsItsBytes) {
+    for (int lead = 0; lead < 256; ++lead)
+        for (int second = 0; second < 256; ++second) {
+            SkillInfo skill;
+            skill.name = std::string("a") + static_cast<char>(lead) + static_cast<char>(second) + "\x80\x80z";
+            skill.skillDes = std::string(1, static_cast<char>(lead));  // cut short at the end
+            ASSERT_EQ(ToJson(skill), TreeText(skill)) << lead << " " << second;
+        }
+}
+
 TEST(RecordText, FloatsKeepTheirBytes) {
     std::vector<float> values = {0.0f,
                                  -0.0f,

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +106,31 @@ TEST(Damage, FormatsWithoutTrailingZerosOrExponents) {
     EXPECT_EQ(units::FormatDamage(2.5f * 12), "30");
     EXPECT_EQ(units::FormatDamage(0.1f), "0.1");
     EXPECT_EQ(units::FormatDamage(1e7f), "10000000");
+}
+
+// Whole numbers are written by their integer digits: around every power of two up to
+// 2^24 and past it, halves and random bit patterns, the text is the float's own
+// shortest fixed form.
+TEST(Damage, FormatsEveryNumberInItsShortestFixedForm) {
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, 1e-3f, std::numeric_limits<float>::denorm_min()};
+    for (float power = 1; power <= 0x1p26f; power *= 2)
+        for (int half = -8; half <= 8; ++half) {
+            const float near = power + 0.5f * static_cast<float>(half);
+            values.insert(values.end(), {near, -near});
+        }
+    for (int i = 0; i <= 70000; ++i) values.push_back(static_cast<float>(i));
+    std::mt19937 bits(11);
+    for (int i = 0; i < 20000; ++i) {
+        const float value = std::bit_cast<float>(static_cast<uint32_t>(bits()));
+        if (std::isfinite(value) && std::fabs(value) < 1e30f) values.push_back(value);
+        values.push_back(std::round(static_cast<float>(bits() % (1u << 25)) - 0x1p24f));
+    }
+    for (const float value : values) {
+        char buffer[64];
+        std::string want(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
+        if (want == "-0") want = "0";
+        EXPECT_EQ(units::FormatDamage(value), want) << value;
+    }
 }
 
 TEST(Damage, PlainShieldTakesFirst) {
