@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <forward_list>
 #include <functional>
 #include <limits>
 #include <map>
@@ -49,7 +50,10 @@ public:
     // starts its default state with the parameters at their defaults.
     void Load(const std::string& controllerPath);
     bool HasController() const { return controller_ != nullptr; }
-    const std::string& controllerPath() const { return controllerPath_; }
+    const std::string& controllerPath() const {
+        static const std::string none;
+        return controllerPath_ ? *controllerPath_ : none;
+    }
 
     // Jumps to a state now, from its start (also when it is the current state).
     // An unknown state is an EngineError naming the state and the clip file.
@@ -109,7 +113,7 @@ private:
     friend class AnimationSystem;
 
     struct Parameter {
-        std::string name;
+        std::string_view name;  // the controller's own, or one of addedNames_
         bool isBool = false;
         int value = 0;
     };
@@ -164,10 +168,12 @@ private:
     std::string Where() const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::string controllerPath_;
+    const std::string* controllerPath_ = nullptr;  // kept for the program with the controller
     // The controller's parameters first, in its order (transitions read them by index),
     // then those only the game sets. A controller has a handful: a plain search beats a map.
     std::vector<Parameter> parameters_;
+    // The names of those only the game sets: a list, so they stay put, and empty costs nothing.
+    std::forward_list<std::string> addedNames_;
     // Which load of a controller the parameters belong to: unique in the program, so a
     // slot of another animator or of an earlier load never matches.
     uint64_t load_ = NextLoad();

@@ -459,6 +459,36 @@ TEST_F(AnimatorTest, ParameterTypesAreKept) {
     EXPECT_EQ(anim.GetInteger("combo"), 3);
 }
 
+// The animator keeps no copy of the controller's names or path: the names the game adds
+// must outlive the text they came from and the many added after them, and a load starts
+// the game's own names afresh and names the path loaded last.
+TEST_F(AnimatorTest, NamesTheGameAddsAndThePathOutliveTheirText) {
+    Write("Animation/other.json", R"({"defaultState": "idle", "parameters": {"atk": 0},
+      "states": [{"name": "idle", "length": 1, "loop": true}]})");
+    World world;
+    auto& anim = world.CreateObject("Troop").AddComponent<Animator>();
+    EXPECT_EQ(anim.controllerPath(), "");
+    anim.Load("Animation/unit");
+    EXPECT_EQ(anim.controllerPath(), "Animation/unit");
+    const auto nameOf = [](int i) { return "a parameter only the game sets, number " + std::to_string(i); };
+    for (int i = 0; i < 40; ++i) {
+        std::string name = nameOf(i);  // gone once set: the animator must hold its own
+        anim.SetInteger(name, i + 1);
+        name.assign(name.size(), '?');
+    }
+    anim.SetInteger("atk", 2);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(anim.GetInteger(nameOf(i)), i + 1) << nameOf(i);
+    EXPECT_EQ(anim.GetInteger("atk"), 2);
+    EXPECT_THROW(anim.SetBool(nameOf(7), true), EngineError) << "an added name keeps its type";
+
+    anim.Load("Animation/other");
+    EXPECT_EQ(anim.controllerPath(), "Animation/other");
+    EXPECT_EQ(anim.GetInteger(nameOf(3)), 0) << "a load forgets what the game added";
+    EXPECT_EQ(anim.GetInteger("atk"), 0);
+    anim.SetBool(nameOf(3), true);  // now a bool: a fresh entry
+    EXPECT_TRUE(anim.GetBool(nameOf(3)));
+}
+
 // A slot keeps a parameter's place; it must never set another parameter, also after a
 // load that puts the parameters in another order or on another animator.
 TEST_F(AnimatorTest, ParameterSlotsFollowLoadsAndAnimators) {
