@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
@@ -223,18 +224,29 @@ int Animator::GetInteger(std::string_view name) const {
 
 // ---- events ----
 
-void Animator::On(const std::string& eventName, std::function<void()> handler) {
-    handlers_[eventName] = std::move(handler);
+Animator::Handler* Animator::HandlerFor(std::string_view eventName) {
+    for (Handler& h : handlers_)
+        if (h.first == eventName) return &h;
+    return nullptr;
 }
-void Animator::Off(const std::string& eventName) { handlers_.erase(eventName); }
+
+void Animator::On(const std::string& eventName, std::function<void()> handler) {
+    if (Handler* h = HandlerFor(eventName))
+        h->second = std::move(handler);
+    else
+        handlers_.emplace_back(eventName, std::move(handler));
+}
+void Animator::Off(const std::string& eventName) {
+    if (const Handler* h = HandlerFor(eventName)) handlers_.erase(handlers_.begin() + (h - handlers_.data()));
+}
 
 // Calls the event's handler. False when the handler took the animator elsewhere
 // (another state, another controller, or switched it off): the rest of this
 // frame's playback of the old state is void.
 bool Animator::Fire(const AnimationEvent& event) {
-    auto it = handlers_.find(event.name);
-    if (it == handlers_.end() || !it->second) return true;
-    const auto handler = it->second;  // the handler may replace itself
+    const Handler* found = HandlerFor(event.name);
+    if (!found || !found->second) return true;
+    const auto handler = found->second;  // the handler may replace itself (or add others)
     const uint64_t entry = entries_;
     const auto controller = controller_;
     handler();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -178,7 +179,11 @@ private:
     // slot of another animator or of an earlier load never matches.
     uint64_t load_ = NextLoad();
     static uint64_t NextLoad();
-    std::map<std::string, std::function<void()>> handlers_;
+    // By event name. A unit listens for a handful: a plain search, and one block rather
+    // than a map's node for each (made and freed with every unit).
+    using Handler = std::pair<std::string, std::function<void()>>;
+    std::vector<Handler> handlers_;
+    Handler* HandlerFor(std::string_view eventName);
     std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
     uint64_t targetsLoad_ = 0;              // the controller load they were found for (0: not yet)
     int state_ = 0;

@@ -109,6 +109,29 @@ TEST_F(AnimatorTest, EventsFireOnceInTimeOrderWhateverTheFrameLength) {
     }
 }
 
+// An event has one handler, the last given: giving another replaces it, taking one away
+// leaves the others, and a handler may give handlers (its own name's too) while it runs.
+TEST_F(AnimatorTest, TheLastHandlerGivenForAnEventIsTheOneCalled) {
+    World world;
+    auto& anim = MakeUnit(world, "Animation/unit", {"Breath", "Early", "Hit", "Late"});
+    anim.On("Breath", [this] { Log("first"); });
+    anim.On("Breath", [this, &anim] {
+        Log("second");
+        for (int i = 0; i < 20; ++i) anim.On("unheard" + std::to_string(i), [] {});
+        anim.On("Breath", [this] { Log("third"); });
+    });
+    anim.Off("Late");
+    anim.Off("never given");
+    world.StepFrames(30);  // idle breathes at 0.1 s
+    EXPECT_EQ(log_, (Lines{"second"}));
+    world.StepFrames(60);  // and again a loop later
+    EXPECT_EQ(log_, (Lines{"second", "third"}));
+    log_.clear();
+    anim.Play("atk1");
+    world.StepFrames(80);
+    EXPECT_EQ(log_, (Lines{"Early@atk1", "Hit@atk1", "third"})) << "the others still heard, \"Late\" no more";
+}
+
 TEST_F(AnimatorTest, LoopWrapFiresTheEventsOfBothPasses) {
     Write("Animation/loop.json", R"({"states": [{"name": "spin", "length": 1, "loop": true,
         "events": [{"name": "Start", "time": 0.1}, {"name": "Mid", "time": 0.6}]}]})");
