@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Error.h"
@@ -42,6 +43,30 @@ void Sample(const Track& track, float t, float out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = k->value[i];
 }
 
+// The controller read from a path, kept with the path for the program: animators point at
+// the kept path and the controller's parameter names rather than copying them.
+using KeptController = std::pair<const std::string, std::shared_ptr<const AnimatorController>>;
+const KeptController& LoadKept(const std::string& path) {
+    // By data root, then path: found without building a key (every unit made asks).
+    using ByPath = std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>;
+    static std::map<std::string, ByPath, std::less<>> cache;
+    const std::string& root = Files::DataRoot();
+    auto rootAt = cache.find(root);
+    if (rootAt == cache.end()) rootAt = cache.emplace(root, ByPath{}).first;
+    ByPath& byPath = rootAt->second;
+    if (auto it = byPath.find(path); it != byPath.end()) return *it;
+    const std::string file = Files::DataPath(path + ".json");
+    const auto text = Files::TryReadText(file);
+    if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
+    std::shared_ptr<const AnimatorController> controller;
+    try {
+        controller = ParseAnimatorController(CompactJson(*text), file);
+    } catch (...) {
+        controller = ParseAnimatorController(*text, file);  // its error, placed in the text as written
+    }
+    return *byPath.emplace(path, std::move(controller)).first;
+}
+
 }  // namespace
 
 // ---- set-up ----
@@ -59,12 +84,13 @@ void Animator::Configure(const nlohmann::ordered_json& settings) {
 }
 
 void Animator::Load(const std::string& controllerPath) {
-    auto controller = world().animation().LoadController(controllerPath);
+    const KeptController& kept = LoadKept(controllerPath);
     RestorePose();
-    controller_ = std::move(controller);
-    controllerPath_ = controllerPath;
+    controller_ = kept.second;
+    controllerPath_ = &kept.first;
     targets_.clear();
     parameters_.clear();
+    addedNames_.clear();
     load_ = NextLoad();
     parameters_.reserve(controller_->parameters.size());
     for (const auto& p : controller_->parameters) parameters_.push_back({p.name, p.isBool, p.defaultValue});
@@ -171,12 +197,12 @@ uint64_t Animator::NextLoad() {
 }
 
 Animator::Parameter& Animator::AddParameter(std::string_view name, bool isBool) {
-    return parameters_.emplace_back(Parameter{std::string(name), isBool, 0});
+    return parameters_.emplace_back(Parameter{addedNames_.emplace_front(name), isBool, 0});
 }
 
 void Animator::ThrowParameterType(const Parameter& p, bool isBool) const {
-    throw EngineError(Where() + ": parameter '" + p.name + "' is " + (p.isBool ? "a bool" : "an integer") + ", not " +
-                      (isBool ? "a bool" : "an integer"));
+    throw EngineError(Where() + ": parameter '" + std::string(p.name) + "' is " + (p.isBool ? "a bool" : "an integer") +
+                      ", not " + (isBool ? "a bool" : "an integer"));
 }
 
 void Animator::SetBool(std::string_view name, bool value) { SetValue(ParameterFor(name, true), value ? 1 : 0); }
@@ -198,18 +224,29 @@ int Animator::GetInteger(std::string_view name) const {
 
 // ---- events ----
 
-void Animator::On(const std::string& eventName, std::function<void()> handler) {
-    handlers_[eventName] = std::move(handler);
+Animator::Handler* Animator::HandlerFor(std::string_view eventName) {
+    for (Handler& h : handlers_)
+        if (h.first == eventName) return &h;
+    return nullptr;
 }
-void Animator::Off(const std::string& eventName) { handlers_.erase(eventName); }
+
+void Animator::On(const std::string& eventName, std::function<void()> handler) {
+    if (Handler* h = HandlerFor(eventName))
+        h->second = std::move(handler);
+    else
+        handlers_.emplace_back(eventName, std::move(handler));
+}
+void Animator::Off(const std::string& eventName) {
+    if (const Handler* h = HandlerFor(eventName)) handlers_.erase(handlers_.begin() + (h - handlers_.data()));
+}
 
 // Calls the event's handler. False when the handler took the animator elsewhere
 // (another state, another controller, or switched it off): the rest of this
 // frame's playback of the old state is void.
 bool Animator::Fire(const AnimationEvent& event) {
-    auto it = handlers_.find(event.name);
-    if (it == handlers_.end() || !it->second) return true;
-    const auto handler = it->second;  // the handler may replace itself
+    const Handler* found = HandlerFor(event.name);
+    if (!found || !found->second) return true;
+    const auto handler = found->second;  // the handler may replace itself (or add others)
     const uint64_t entry = entries_;
     const auto controller = controller_;
     handler();
@@ -467,25 +504,7 @@ void AnimationSystem::Leave(Animator& animator) {
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path) {
-    // By data root, then path: found without building a key (every unit made asks).
-    using ByPath = std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>;
-    static std::map<std::string, ByPath, std::less<>> cache;
-    const std::string& root = Files::DataRoot();
-    auto rootAt = cache.find(root);
-    if (rootAt == cache.end()) rootAt = cache.emplace(root, ByPath{}).first;
-    ByPath& byPath = rootAt->second;
-    if (auto it = byPath.find(path); it != byPath.end()) return it->second;
-    const std::string file = Files::DataPath(path + ".json");
-    const auto text = Files::TryReadText(file);
-    if (!text) throw EngineError(file + ": clip file not found (controller '" + path + "')");
-    std::shared_ptr<const AnimatorController> controller;
-    try {
-        controller = ParseAnimatorController(CompactJson(*text), file);
-    } catch (...) {
-        controller = ParseAnimatorController(*text, file);  // its error, placed in the text as written
-    }
-    byPath.emplace(path, controller);
-    return controller;
+    return LoadKept(path).second;
 }
 
 }  // namespace engine

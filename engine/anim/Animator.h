@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <forward_list>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -49,7 +51,10 @@ public:
     // starts its default state with the parameters at their defaults.
     void Load(const std::string& controllerPath);
     bool HasController() const { return controller_ != nullptr; }
-    const std::string& controllerPath() const { return controllerPath_; }
+    const std::string& controllerPath() const {
+        static const std::string none;
+        return controllerPath_ ? *controllerPath_ : none;
+    }
 
     // Jumps to a state now, from its start (also when it is the current state).
     // An unknown state is an EngineError naming the state and the clip file.
@@ -109,7 +114,7 @@ private:
     friend class AnimationSystem;
 
     struct Parameter {
-        std::string name;
+        std::string_view name;  // the controller's own, or one of addedNames_
         bool isBool = false;
         int value = 0;
     };
@@ -164,15 +169,21 @@ private:
     std::string Where() const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::string controllerPath_;
+    const std::string* controllerPath_ = nullptr;  // kept for the program with the controller
     // The controller's parameters first, in its order (transitions read them by index),
     // then those only the game sets. A controller has a handful: a plain search beats a map.
     std::vector<Parameter> parameters_;
+    // The names of those only the game sets: a list, so they stay put, and empty costs nothing.
+    std::forward_list<std::string> addedNames_;
     // Which load of a controller the parameters belong to: unique in the program, so a
     // slot of another animator or of an earlier load never matches.
     uint64_t load_ = NextLoad();
     static uint64_t NextLoad();
-    std::map<std::string, std::function<void()>> handlers_;
+    // By event name. A unit listens for a handful: a plain search, and one block rather
+    // than a map's node for each (made and freed with every unit).
+    using Handler = std::pair<std::string, std::function<void()>>;
+    std::vector<Handler> handlers_;
+    Handler* HandlerFor(std::string_view eventName);
     std::vector<Ref<GameObject>> targets_;  // the objects the controller's targets name, found at the first frame
     uint64_t targetsLoad_ = 0;              // the controller load they were found for (0: not yet)
     int state_ = 0;

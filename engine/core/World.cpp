@@ -8,7 +8,6 @@
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -28,11 +27,9 @@ namespace {
 // the first time one of them runs it, a fact of the program that every world shares.
 // Kept by the type's own record: every component made asks, and hashing an address is
 // cheap where hashing the type's name is not (a type met under two records is learnt twice).
-using TypeSet = std::unordered_set<const std::type_info*>;
-struct DefaultHookTypes {
-    TypeSet update;
-    TypeSet lateUpdate;
-};
+// Both facts of a type sit in one entry, so a component made costs one look-up.
+enum DefaultHook : unsigned char { kDefaultUpdate = 1, kDefaultLateUpdate = 2 };
+using DefaultHookTypes = std::unordered_map<const std::type_info*, unsigned char>;
 DefaultHookTypes& DefaultTypes() {
     static DefaultHookTypes types;
     return types;
@@ -89,13 +86,14 @@ void World::Register(Component& c) {
     components_.Add(c);
     c.unstartedSlot_ = unstarted_.size();
     unstarted_.push_back(&c);
-    const std::type_info* type = &typeid(c);
     const DefaultHookTypes& defaults = DefaultTypes();
-    if (defaults.update.contains(type))
+    const auto known = defaults.find(&typeid(c));
+    const unsigned char idle = known == defaults.end() ? 0 : known->second;
+    if (idle & kDefaultUpdate)
         c.updates_ = false;
     else
         updaters_.Add(c);
-    if (defaults.lateUpdate.contains(type))
+    if (idle & kDefaultLateUpdate)
         c.lateUpdates_ = false;
     else
         lateUpdaters_.Add(c);
@@ -302,11 +300,14 @@ void World::RunUpdates(SlotList& updaters) {
     }
     if (!idle) return;
     // What was learnt also holds for the components of those types that have not run yet.
-    TypeSet& defaults = Late ? DefaultTypes().lateUpdate : DefaultTypes().update;
+    constexpr unsigned char bit = Late ? kDefaultLateUpdate : kDefaultUpdate;
+    DefaultHookTypes& defaults = DefaultTypes();
     for (const Component* c : list)
-        if (c && !(c->*has)) defaults.insert(&typeid(*c));
+        if (c && !(c->*has)) defaults[&typeid(*c)] |= bit;
     std::erase_if(list, [&](Component* c) {
-        if (!c || !defaults.contains(&typeid(*c))) return false;
+        if (!c) return false;
+        const auto known = defaults.find(&typeid(*c));
+        if (known == defaults.end() || !(known->second & bit)) return false;
         c->*has = false;
         return true;
     });

@@ -109,6 +109,29 @@ TEST_F(AnimatorTest, EventsFireOnceInTimeOrderWhateverTheFrameLength) {
     }
 }
 
+// An event has one handler, the last given: giving another replaces it, taking one away
+// leaves the others, and a handler may give handlers (its own name's too) while it runs.
+TEST_F(AnimatorTest, TheLastHandlerGivenForAnEventIsTheOneCalled) {
+    World world;
+    auto& anim = MakeUnit(world, "Animation/unit", {"Breath", "Early", "Hit", "Late"});
+    anim.On("Breath", [this] { Log("first"); });
+    anim.On("Breath", [this, &anim] {
+        Log("second");
+        for (int i = 0; i < 20; ++i) anim.On("unheard" + std::to_string(i), [] {});
+        anim.On("Breath", [this] { Log("third"); });
+    });
+    anim.Off("Late");
+    anim.Off("never given");
+    world.StepFrames(30);  // idle breathes at 0.1 s
+    EXPECT_EQ(log_, (Lines{"second"}));
+    world.StepFrames(60);  // and again a loop later
+    EXPECT_EQ(log_, (Lines{"second", "third"}));
+    log_.clear();
+    anim.Play("atk1");
+    world.StepFrames(80);
+    EXPECT_EQ(log_, (Lines{"Early@atk1", "Hit@atk1", "third"})) << "the others still heard, \"Late\" no more";
+}
+
 TEST_F(AnimatorTest, LoopWrapFiresTheEventsOfBothPasses) {
     Write("Animation/loop.json", R"({"states": [{"name": "spin", "length": 1, "loop": true,
         "events": [{"name": "Start", "time": 0.1}, {"name": "Mid", "time": 0.6}]}]})");
@@ -457,6 +480,36 @@ TEST_F(AnimatorTest, ParameterTypesAreKept) {
     EXPECT_EQ(anim.GetInteger("neverSet"), 0);
     anim.SetInteger("combo", 3);  // not in the clip: kept, read by nobody but the game
     EXPECT_EQ(anim.GetInteger("combo"), 3);
+}
+
+// The animator keeps no copy of the controller's names or path: the names the game adds
+// must outlive the text they came from and the many added after them, and a load starts
+// the game's own names afresh and names the path loaded last.
+TEST_F(AnimatorTest, NamesTheGameAddsAndThePathOutliveTheirText) {
+    Write("Animation/other.json", R"({"defaultState": "idle", "parameters": {"atk": 0},
+      "states": [{"name": "idle", "length": 1, "loop": true}]})");
+    World world;
+    auto& anim = world.CreateObject("Troop").AddComponent<Animator>();
+    EXPECT_EQ(anim.controllerPath(), "");
+    anim.Load("Animation/unit");
+    EXPECT_EQ(anim.controllerPath(), "Animation/unit");
+    const auto nameOf = [](int i) { return "a parameter only the game sets, number " + std::to_string(i); };
+    for (int i = 0; i < 40; ++i) {
+        std::string name = nameOf(i);  // gone once set: the animator must hold its own
+        anim.SetInteger(name, i + 1);
+        name.assign(name.size(), '?');
+    }
+    anim.SetInteger("atk", 2);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(anim.GetInteger(nameOf(i)), i + 1) << nameOf(i);
+    EXPECT_EQ(anim.GetInteger("atk"), 2);
+    EXPECT_THROW(anim.SetBool(nameOf(7), true), EngineError) << "an added name keeps its type";
+
+    anim.Load("Animation/other");
+    EXPECT_EQ(anim.controllerPath(), "Animation/other");
+    EXPECT_EQ(anim.GetInteger(nameOf(3)), 0) << "a load forgets what the game added";
+    EXPECT_EQ(anim.GetInteger("atk"), 0);
+    anim.SetBool(nameOf(3), true);  // now a bool: a fresh entry
+    EXPECT_TRUE(anim.GetBool(nameOf(3)));
 }
 
 // A slot keeps a parameter's place; it must never set another parameter, also after a

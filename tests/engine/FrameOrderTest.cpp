@@ -87,3 +87,37 @@ TEST(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
     ASSERT_GE(log.size(), expected.size());
     EXPECT_EQ(Log(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
 }
+
+namespace {
+// Each overrides one of the two per-frame hooks and keeps the default of the other.
+struct UpdatesOnly : Component {
+    int* count;
+    explicit UpdatesOnly(int* c) : count(c) {}
+    void Update() override { ++*count; }
+};
+struct LateUpdatesOnly : Component {
+    int* count;
+    explicit LateUpdatesOnly(int* c) : count(c) {}
+    void LateUpdate() override { ++*count; }
+};
+}  // namespace
+
+// The world learns which types keep a default hook, and skips that hook for every
+// component of the type made later: learning one hook's default must not drop the other
+// hook of the same type, nor the same hook of another type.
+TEST(FrameOrder, ATypeLearntIdleForOneHookStillRunsTheOther) {
+    World world;
+    int updates = 0;
+    int lateUpdates = 0;
+    world.CreateObject("first").AddComponent<UpdatesOnly>(&updates);
+    world.CreateObject("second").AddComponent<LateUpdatesOnly>(&lateUpdates);
+    world.Step();  // both defaults are learnt here
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(lateUpdates, 1);
+    world.CreateObject("third").AddComponent<UpdatesOnly>(&updates);
+    world.CreateObject("fourth").AddComponent<LateUpdatesOnly>(&lateUpdates);
+    world.Step();
+    world.Step();
+    EXPECT_EQ(updates, 1 + 2 * 2);
+    EXPECT_EQ(lateUpdates, 1 + 2 * 2);
+}
